@@ -1,0 +1,72 @@
+#pragma once
+// Small platform services: the data folder, app identity from the settings in assets/, opening
+// addresses, network reachability and ping.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// The per-user persistent data folder: $XDG_DATA_HOME/skyway-stunts (or ~/.local/share/skyway-stunts),
+// unless a folder was given (`--data-dir`). Created on first use.
+std::filesystem::path defaultDataFolder();
+
+// Reads a JSON settings file of assets/ (e.g. "settings/app.json"). Missing or malformed files give
+// a console error and an empty object; files over 1 MiB are refused the same way.
+nlohmann::json readSettingsFile(const std::filesystem::path& assetsDir, std::string_view relativePath);
+
+struct AppInfo {
+    std::string identifier;  // e.g. "com.skywaystunts.game"
+    std::string version;     // e.g. "1.0.0"
+};
+
+// Opens an address with the system's opener (xdg-open, run without a shell). Headless runs only log
+// the address. Addresses that start with '-' or hold control characters are refused with an error.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open(std::string_view url) = 0;
+};
+std::unique_ptr<UrlOpener> makeSystemUrlOpener();
+std::unique_ptr<UrlOpener> makeLoggingUrlOpener();  // "Open URL: <url>"
+
+enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+// Whether the device has a network it could reach the internet through: a non-loopback interface
+// that is up and has an address. Tests override the answer.
+class ReachabilityMonitor {
+public:
+    Reachability current() const;
+    void setOverride(std::optional<Reachability> value) { override_ = value; }
+
+private:
+    std::optional<Reachability> override_;
+};
+
+// One ping to an IPv4 address in dotted form, polled once per frame (no threads). Uses an
+// unprivileged ICMP echo where the system allows it, otherwise the time a TCP connection attempt
+// takes to be answered (accepted or refused both mean the host replied).
+class Ping {
+public:
+    explicit Ping(std::string_view ip);
+    ~Ping();
+    Ping(const Ping&) = delete;
+    Ping& operator=(const Ping&) = delete;
+
+    bool isDone();             // polls; true once a reply arrived (never true for an unreachable host)
+    int time() const;          // reply time in ms, -1 until done
+    const std::string& ip() const { return ip_; }
+
+private:
+    struct Impl;
+    std::string ip_;
+    int timeMs_ = -1;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
