@@ -1,0 +1,71 @@
+// skyway: the game, its headless runs and its developer commands.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/engine.h"
+#include "engine/platform/console.h"
+#include "src/core/boot_scene.h"
+
+namespace {
+
+int runGame(const app::Options& options) {
+    engine::EngineOptions engineOptions;
+    engineOptions.headless = options.headless;
+    engineOptions.fixedFrameTime = options.fixedFrameTime;
+    engineOptions.dataFolder = options.dataFolder;
+    if (!options.assetsFolder.empty()) engineOptions.assetsFolder = options.assetsFolder;
+    if (options.headless && engineOptions.fixedFrameTime <= 0) engineOptions.fixedFrameTime = 1.0f / 60.0f;
+
+    engine::Engine engine(engineOptions, app::makeBackends(options));
+    skyway::registerGameScenes(engine.scenes());
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        auto script = engine::InputScript::load(options.scriptFile, error);
+        if (!script) {
+            engine::Console::error("Script " + options.scriptFile + ": " + error);
+            return 2;
+        }
+        engine.setInputScript(std::move(*script));
+    }
+    const std::string first = options.scene.empty() ? "boot" : options.scene;
+    if (!engine.scenes().hasScene(first)) {
+        engine::Console::error("Unknown scene '" + first + "'");
+        return 2;
+    }
+    engine.scenes().loadScene(first);
+    engine.runFrame();  // the first frame builds the first scene
+    const long frames = 1 + engine.run(options.frames < 0 ? -1 : options.frames - 1);
+    if (options.headless) {
+        char line[256];
+        std::snprintf(line, sizeof line, "headless run: %ld frames, %.2f s game time, scene \"%s\", %d errors", frames,
+                      engine.clock().time(), engine.scenes().activeSceneName().c_str(), engine::Console::errorCount());
+        engine::Console::info(line);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && app::isCommand(args[0])) return app::runCommand(args);
+
+    app::Options options;
+    std::string error;
+    if (!app::parseOptions(args, options, error)) {
+        std::cerr << "error: " << error << " (see skyway --help)\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "Skyway Stunts " << SKYWAY_VERSION << "\n";
+        return 0;
+    }
+    return runGame(options);
+}

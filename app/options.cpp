@@ -1,0 +1,92 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "engine/platform/console.h"
+
+namespace app {
+
+namespace {
+bool parseNumber(const std::string& text, long& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+bool parseNumber(const std::string& text, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.frames) || o.frames < 1) return (error = "--frames needs a whole number ≥ 1"), false;
+        } else if (a == "--fixed-dt") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.fixedFrameTime) || !(o.fixedFrameTime > 0 && o.fixedFrameTime <= 1))
+                return (error = "--fixed-dt needs seconds between 0 and 1"), false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataFolder)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assetsFolder)) return false;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return false;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string usage() {
+    return R"(Skyway Stunts: sky-high stunt driving.
+
+usage: skyway [options]
+       skyway COMMAND ...
+
+options:
+  --headless        run without a window or sound (null backends)
+  --frames N        stop after N frames
+  --fixed-dt S      every frame advances the clock by S seconds (headless default 1/60)
+  --data-dir DIR    keep preferences and saves in DIR instead of the per-user data folder
+  --assets DIR      read the game's content from DIR
+  --script FILE     play timed input from FILE (keys, pointer, touches, widget clicks)
+  --scene NAME      start in scene NAME instead of the start-up scene
+  --version         print the version
+  --help            print this help
+)";
+}
+
+engine::Backends makeBackends(const Options&) { return {}; }
+
+bool isCommand(const std::string&) { return false; }
+
+int runCommand(const std::vector<std::string>& args) {
+    std::cerr << "error: unknown command '" << (args.empty() ? "" : args[0]) << "'\n";
+    return 2;
+}
+
+}  // namespace app

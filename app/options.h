@@ -1,0 +1,33 @@
+#pragma once
+// The command line: game options, and the developer commands that run instead of the game.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    long frames = -1;
+    float fixedFrameTime = 0;
+    std::string dataFolder;
+    std::string assetsFolder;
+    std::string scriptFile;
+    std::string scene;
+    bool help = false;
+    bool version = false;
+};
+
+bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+std::string usage();
+
+// Backends for the run: the null ones for headless runs.
+engine::Backends makeBackends(const Options& options);
+
+// Developer commands ("skyway record show FILE", …).
+bool isCommand(const std::string& word);
+int runCommand(const std::vector<std::string>& args);
+
+}  // namespace app

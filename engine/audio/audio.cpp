@@ -1,0 +1,107 @@
+#include "engine/audio/audio.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+int RecordingAudio::createSource() { return nextSource_++; }
+
+void RecordingAudio::destroySource(int source) { std::erase(looping_, source); }
+
+void RecordingAudio::play(int source, const AudioClip& clip, bool loop) {
+    events_.push_back({AudioEvent::Op::Play, source, clip.name, 0, loop});
+    std::erase(looping_, source);
+    if (loop) looping_.push_back(source);
+}
+
+void RecordingAudio::stop(int source) {
+    events_.push_back({AudioEvent::Op::Stop, source, {}, 0, false});
+    std::erase(looping_, source);
+}
+
+void RecordingAudio::playOneShot(int source, const AudioClip& clip, float volumeScale) {
+    events_.push_back({AudioEvent::Op::OneShot, source, clip.name, volumeScale, false});
+}
+
+void RecordingAudio::setVolume(int source, float volume) {
+    events_.push_back({AudioEvent::Op::Volume, source, {}, volume, false});
+}
+
+void RecordingAudio::setPitch(int source, float pitch) {
+    events_.push_back({AudioEvent::Op::Pitch, source, {}, pitch, false});
+}
+
+bool RecordingAudio::isPlaying(int source) const {
+    return std::find(looping_.begin(), looping_.end(), source) != looping_.end();
+}
+
+void RecordingAudio::setMasterVolume(float volume) {
+    master_ = volume;
+    events_.push_back({AudioEvent::Op::MasterVolume, 0, {}, volume, false});
+}
+
+int RecordingAudio::timesPlayed(std::string_view clip) const {
+    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const AudioEvent& e) {
+        return (e.op == AudioEvent::Op::Play || e.op == AudioEvent::Op::OneShot) && e.clip == clip;
+    }));
+}
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Cloneable(other), clip(other.clip), loop(other.loop), playOnAwake(other.playOnAwake),
+      volume_(other.volume_), pitch_(other.pitch_) {}
+
+AudioSource::~AudioSource() {
+    if (source_ && Engine::exists()) Engine::current().audio().destroySource(source_);
+}
+
+int AudioSource::ensureSource() {
+    if (!source_) {
+        AudioBackend& backend = Engine::current().audio();
+        source_ = backend.createSource();
+        backend.setVolume(source_, volume_);
+        if (pitch_ != 1) backend.setPitch(source_, pitch_);
+    }
+    return source_;
+}
+
+void AudioSource::awake() {
+    if (playOnAwake && clip) play();
+}
+
+void AudioSource::onDisable() {
+    if (source_) Engine::current().audio().stop(source_);
+}
+
+void AudioSource::play() {
+    if (!clip) return;
+    Engine::current().audio().play(ensureSource(), *clip, loop);
+}
+
+void AudioSource::stop() {
+    if (source_) Engine::current().audio().stop(source_);
+}
+
+void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
+    if (!oneShot) return;
+    Engine::current().audio().playOneShot(ensureSource(), *oneShot, volumeScale);
+}
+
+bool AudioSource::isPlaying() const { return source_ && Engine::current().audio().isPlaying(source_); }
+
+void AudioSource::setVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (source_) Engine::current().audio().setVolume(source_, volume_);
+}
+
+void AudioSource::setPitch(float pitch) {
+    pitch_ = std::max(pitch, 0.01f);
+    if (source_) Engine::current().audio().setPitch(source_, pitch_);
+}
+
+float AudioListener::volume() { return Engine::current().masterVolume(); }
+
+void AudioListener::setVolume(float volume) { Engine::current().setMasterVolume(volume); }
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// Sound: clips, sources that play them, and the listener's master volume.
+// The backend is SDL_mixer in a window; headless runs and tests use the recording backend, which
+// plays nothing and keeps a log of what would have been heard.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+struct AudioClip {
+    std::string name;
+    std::filesystem::path file;  // WAV or OGG
+};
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual int createSource() = 0;
+    virtual void destroySource(int source) = 0;
+    // Plays `clip` on the source, replacing what it played (music, engine hum).
+    virtual void play(int source, const AudioClip& clip, bool loop) = 0;
+    // Stops the source's clip and every one-shot it started.
+    virtual void stop(int source) = 0;
+    // An overlapping one-shot on the source, at the source's volume times `volumeScale`.
+    virtual void playOneShot(int source, const AudioClip& clip, float volumeScale) = 0;
+    virtual void setVolume(int source, float volume) = 0;
+    virtual void setPitch(int source, float pitch) = 0;
+    virtual bool isPlaying(int source) const = 0;
+    virtual void setMasterVolume(float volume) = 0;
+};
+
+// What the recording backend heard.
+struct AudioEvent {
+    enum class Op { Play, Stop, OneShot, Volume, Pitch, MasterVolume };
+    Op op;
+    int source = 0;
+    std::string clip;
+    float value = 0;
+    bool loop = false;
+};
+
+class RecordingAudio : public AudioBackend {
+public:
+    int createSource() override;
+    void destroySource(int source) override;
+    void play(int source, const AudioClip& clip, bool loop) override;
+    void stop(int source) override;
+    void playOneShot(int source, const AudioClip& clip, float volumeScale) override;
+    void setVolume(int source, float volume) override;
+    void setPitch(int source, float pitch) override;
+    bool isPlaying(int source) const override;
+    void setMasterVolume(float volume) override;
+
+    const std::vector<AudioEvent>& events() const { return events_; }
+    void clear() { events_.clear(); }
+    // How many times `clip` was started (played or one-shot).
+    int timesPlayed(std::string_view clip) const;
+    float masterVolume() const { return master_; }
+
+private:
+    std::vector<AudioEvent> events_;
+    std::vector<int> looping_;  // sources with a looping clip running
+    int nextSource_ = 1;
+    float master_ = 1;
+};
+
+// A component that plays clips through the backend of the running engine.
+class AudioSource : public Cloneable<AudioSource> {
+public:
+    AudioClipRef clip;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    AudioSource() = default;
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
+
+    void play();
+    void stop();
+    void playOneShot(const AudioClipRef& clip, float volumeScale = 1.0f);
+    bool isPlaying() const;
+    float volume() const { return volume_; }
+    void setVolume(float volume);
+    float pitch() const { return pitch_; }
+    void setPitch(float pitch);
+    const char* typeName() const override { return "AudioSource"; }
+
+protected:
+    void awake() override;
+    void onDisable() override;
+
+private:
+    int ensureSource();
+    int source_ = 0;
+    float volume_ = 1;
+    float pitch_ = 1;
+};
+
+// The listener: the master volume of all sound.
+class AudioListener {
+public:
+    static float volume();
+    static void setVolume(float volume);
+};
+
+}  // namespace engine

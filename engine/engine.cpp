@@ -1,0 +1,128 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/platform/console.h"
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+Engine& Engine::current() { return *current_; }
+bool Engine::exists() { return current_ != nullptr; }
+
+Engine::Engine(EngineOptions options, Backends backends) : options_(std::move(options)) {
+    if (current_) Console::warning("A second engine was started; the newest one is current");
+    current_ = this;
+    world_.setScheduler(&sequences_);
+    scenes_.setThreadedBuilds(options_.threadedSceneBuilds);
+
+    dataFolder_ = options_.dataFolder.empty() ? defaultDataFolder() : options_.dataFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder_, ec);
+    if (ec) Console::error("Data folder " + dataFolder_.string() + " couldn't be created: " + ec.message());
+
+    appSettings_ = readSettingsFile(options_.assetsFolder, "settings/app.json");
+    appInfo_.identifier = appSettings_.value("identifier", std::string("com.skywaystunts.game"));
+    appInfo_.version = appSettings_.value("version", std::string(SKYWAY_VERSION));
+
+    preferences_ = std::make_unique<Preferences>(dataFolder_ / "preferences.sqlite");
+    window_ = backends.window ? std::move(backends.window) : std::make_unique<NullWindow>();
+    renderer_ = backends.renderer ? std::move(backends.renderer) : std::make_unique<NullRenderer>();
+    audio_ = backends.audio ? std::move(backends.audio) : std::make_unique<RecordingAudio>();
+    urlOpener_ = options_.headless ? makeLoggingUrlOpener() : makeSystemUrlOpener();
+}
+
+Engine::~Engine() {
+    // Components are torn down while the engine is still current and its services still exist.
+    scenes_.finishLoading();
+    world_.destroyAll();
+    if (current_ == this) current_ = nullptr;
+}
+
+AudioClipRef Engine::soundClip(const std::string& name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    for (const char* ext : {".wav", ".ogg"}) {
+        auto file = options_.assetsFolder / "sounds" / (name + ext);
+        if (std::filesystem::exists(file)) {
+            clip->file = file;
+            break;
+        }
+    }
+    if (clip->file.empty()) Console::warning("Sound clip '" + name + "' not found in assets/sounds");
+    clips_.emplace(name, clip);
+    return clip;
+}
+
+void Engine::setMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    audio_->setMasterVolume(masterVolume_);
+}
+
+void Engine::runFrame() {
+    const auto now = std::chrono::steady_clock::now();
+    float dt = options_.fixedFrameTime;
+    if (dt <= 0) {
+        dt = firstFrame_ ? 1.0f / std::max(1, options_.targetFrameRate)
+                         : std::chrono::duration<float>(now - lastFrame_).count();
+    }
+    firstFrame_ = false;
+    lastFrame_ = now;
+    // A minimised or unfocused game stands still, as a phone app does in the background.
+    if (!window_->focused()) dt = 0;
+
+    clock_.beginFrame(dt);
+    sequences_.gameTime = clock_.time();
+    sequences_.realTime = clock_.unscaledTime();
+
+    input_.beginFrame();
+    if (!window_->pollEvents(input_)) quitting_ = true;
+    if (script_)
+        script_->apply(input_, clock_.unscaledTime(), static_cast<long>(clock_.frameCount()), widgetClicker_,
+                       [this] { quitting_ = true; });
+    input_.endFrame(clock_.unscaledDeltaTime());
+
+    scenes_.activatePending(clock_.unscaledDeltaTime());
+    mainThread_.runPending();
+    world_.runStarts();
+
+    while (clock_.beginFixedStep()) {
+        world_.runFixedUpdate();
+        if (physicsStep_) physicsStep_(clock_.fixedDeltaTime());
+        sequences_.resumeAfterFixedStep();
+        clock_.endFixedStep();
+        world_.runStarts();
+    }
+
+    for (auto& hook : frameStartHooks_) hook();
+    world_.runUpdate();
+    sequences_.resumeAfterUpdate(clock_.time(), clock_.unscaledTime());
+    world_.runStarts();
+    world_.runLateUpdate();
+    sequences_.resumeAtEndOfFrame();
+    world_.flushDestroys();
+    scenes_.applyLoadRequests();
+
+    renderer_->render(world_);
+    window_->present();
+
+    if (options_.fixedFrameTime <= 0 && !window_->headless() && options_.targetFrameRate > 0) {
+        const auto period = std::chrono::duration<double>(1.0 / options_.targetFrameRate);
+        const auto target = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+        std::this_thread::sleep_until(target);
+    }
+}
+
+long Engine::run(long maxFrames) {
+    long frames = 0;
+    while (!quitting_ && (maxFrames < 0 || frames < maxFrames)) {
+        runFrame();
+        ++frames;
+    }
+    return frames;
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// Player input for one frame: keys, pointer, touches, game controller, tilt, and the virtual axes
+// built from them. Backends (SDL, the script player, tests) feed it; the game reads it.
+// Pointer and touch positions are in window pixels with the origin at the bottom-left corner, so
+// "up" is +y on screen as in the game's UI layout.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class Key : uint8_t {
+    Unknown,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Space, Return, Escape, Backspace, Tab,
+    Left, Right, Up, Down,
+    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+Key keyFromName(std::string_view name);  // "A", "Space", "Left", "F11"…; Unknown when not a key
+const char* keyName(Key key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0};
+    glm::vec2 deltaPosition{0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class ControllerAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+enum class ControllerButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
+
+class Input {
+public:
+    // Keys.
+    bool getKey(Key k) const { return held_[idx(k)]; }
+    bool getKeyDown(Key k) const { return down_[idx(k)]; }
+    bool getKeyUp(Key k) const { return up_[idx(k)]; }
+    bool anyKey() const;
+
+    // Pointer (mouse; on touch devices it follows the first touch).
+    glm::vec2 mousePosition() const { return mousePosition_; }
+    bool getMouseButton(int b) const { return b >= 0 && b < 3 && mouseHeld_[b]; }
+    bool getMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
+    bool getMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
+    glm::vec2 mouseScrollDelta() const { return scroll_; }
+
+    // Touches (mouse presses are not touches).
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    Touch getTouch(int index) const { return touches_.at(index); }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // Virtual axes "Horizontal", "Vertical" (smoothed, -1..1), "Mouse X", "Mouse Y" (pointer movement
+    // this frame), and buttons "Jump", "Fire1", "Submit", "Cancel".
+    float getAxis(std::string_view name) const;
+    float getAxisRaw(std::string_view name) const;
+    bool getButton(std::string_view name) const;
+    bool getButtonDown(std::string_view name) const;
+    bool getButtonUp(std::string_view name) const;
+
+    // Game controller.
+    bool controllerConnected() const { return controllerConnected_; }
+    float controllerAxis(ControllerAxis a) const { return controllerAxes_[static_cast<int>(a)]; }
+    bool controllerButton(ControllerButton b) const { return controllerHeld_[static_cast<int>(b)]; }
+    bool controllerButtonDown(ControllerButton b) const { return controllerDown_[static_cast<int>(b)]; }
+
+    // Device tilt (gravity in device axes, in g); none on desktops.
+    std::optional<glm::vec3> acceleration() const { return acceleration_; }
+
+    // Feeding, by backends. One frame: beginFrame(), events…, endFrame(dt).
+    void beginFrame();
+    void endFrame(float unscaledDeltaTime);
+    void setKey(Key k, bool pressed);
+    void setMousePosition(glm::vec2 position);
+    void setMouseButton(int button, bool pressed);
+    void addScroll(glm::vec2 delta) { scroll_ += delta; }
+    void touchBegin(int fingerId, glm::vec2 position);
+    void touchMove(int fingerId, glm::vec2 position);
+    void touchEnd(int fingerId, glm::vec2 position, bool canceled = false);
+    void setControllerConnected(bool connected);
+    void setControllerAxis(ControllerAxis a, float value) { controllerAxes_[static_cast<int>(a)] = value; }
+    void setControllerButton(ControllerButton b, bool pressed);
+    void setAcceleration(std::optional<glm::vec3> a) { acceleration_ = a; }
+    // Releases everything held (focus lost).
+    void releaseAll();
+
+private:
+    static size_t idx(Key k) { return static_cast<size_t>(k); }
+    Touch* findTouch(int fingerId);
+
+    static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+    std::array<bool, kKeys> held_{}, down_{}, up_{};
+    glm::vec2 mousePosition_{0}, previousMouse_{0}, mouseDelta_{0}, scroll_{0};
+    std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+    std::vector<Touch> touches_;
+    bool controllerConnected_ = false;
+    std::array<float, static_cast<size_t>(ControllerAxis::Count)> controllerAxes_{};
+    std::array<bool, static_cast<size_t>(ControllerButton::Count)> controllerHeld_{}, controllerDown_{};
+    std::optional<glm::vec3> acceleration_;
+    float horizontal_ = 0, vertical_ = 0;
+    bool mouseSeen_ = false;
+};
+
+}  // namespace engine

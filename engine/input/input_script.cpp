@@ -1,0 +1,153 @@
+#include "engine/input/input_script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/console.h"
+
+namespace engine {
+
+namespace {
+struct OpName {
+    const char* name;
+    InputScript::Op op;
+};
+constexpr OpName kOps[] = {
+    {"key_down", InputScript::Op::KeyDown},         {"key_up", InputScript::Op::KeyUp},
+    {"key_tap", InputScript::Op::KeyTap},           {"pointer_move", InputScript::Op::PointerMove},
+    {"pointer_down", InputScript::Op::PointerDown}, {"pointer_up", InputScript::Op::PointerUp},
+    {"touch_begin", InputScript::Op::TouchBegin},   {"touch_move", InputScript::Op::TouchMove},
+    {"touch_end", InputScript::Op::TouchEnd},       {"click", InputScript::Op::Click},
+    {"quit", InputScript::Op::Quit},
+};
+constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(std::string_view text, std::string& error) {
+    InputScript script;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream line(raw);
+        std::string when, opName;
+        if (!(line >> when)) continue;  // blank or comment
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNo) + ": " + why;
+            return std::nullopt;
+        };
+        Event e;
+        e.line = lineNo;
+        try {
+            size_t used = 0;
+            if (when[0] == '@') {
+                e.frame = std::stol(when.substr(1), &used);
+                if (used != when.size() - 1 || e.frame < 0) return fail("bad frame number '" + when + "'");
+            } else {
+                e.time = std::stod(when, &used);
+                if (used != when.size() || e.time < 0) return fail("bad time '" + when + "'");
+            }
+        } catch (const std::exception&) {
+            return fail("bad time '" + when + "'");
+        }
+        if (!(line >> opName)) return fail("missing event after the time");
+        auto found = std::find_if(std::begin(kOps), std::end(kOps), [&](const OpName& o) { return opName == o.name; });
+        if (found == std::end(kOps)) return fail("unknown event '" + opName + "'");
+        e.op = found->op;
+        switch (e.op) {
+            case Op::KeyDown:
+            case Op::KeyUp:
+            case Op::KeyTap: {
+                std::string key;
+                if (!(line >> key) || (e.key = keyFromName(key)) == Key::Unknown) return fail("unknown key '" + key + "'");
+                break;
+            }
+            case Op::PointerMove:
+            case Op::PointerDown:
+            case Op::PointerUp:
+                if (!(line >> e.position.x >> e.position.y)) return fail(opName + " needs x and y");
+                if (e.op != Op::PointerMove && (line >> e.id) && (e.id < 0 || e.id > 2)) return fail("mouse button must be 0, 1 or 2");
+                break;
+            case Op::TouchBegin:
+            case Op::TouchMove:
+            case Op::TouchEnd:
+                if (!(line >> e.id >> e.position.x >> e.position.y)) return fail(opName + " needs finger, x and y");
+                break;
+            case Op::Click:
+                if (!(line >> e.target)) return fail("click needs a widget id");
+                break;
+            case Op::Quit:
+                break;
+        }
+        std::string extra;
+        line.clear();
+        if (line >> extra) return fail("unexpected '" + extra + "'");
+        script.add(std::move(e));
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    if (size > kMaxScriptBytes) {
+        error = file.string() + " is larger than 4 MiB";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), error);
+}
+
+void InputScript::add(Event e) { events_.push_back(std::move(e)); }
+
+void InputScript::apply(Input& input, double unscaledTime, long frame,
+                        const std::function<bool(const std::string&)>& clickWidget, const std::function<void()>& quit) {
+    for (Key k : pendingTapUps_) input.setKey(k, false);
+    pendingTapUps_.clear();
+    // Every due event in the order written; scripts are short, so a scan per frame is cheap.
+    for (Event& e : events_) {
+        if (e.applied) continue;
+        const bool due = e.frame >= 0 ? frame >= e.frame : unscaledTime + 1e-9 >= e.time;
+        if (!due) continue;
+        e.applied = true;
+        ++applied_;
+        switch (e.op) {
+            case Op::KeyDown: input.setKey(e.key, true); break;
+            case Op::KeyUp: input.setKey(e.key, false); break;
+            case Op::KeyTap:
+                input.setKey(e.key, true);
+                pendingTapUps_.push_back(e.key);
+                break;
+            case Op::PointerMove: input.setMousePosition(e.position); break;
+            case Op::PointerDown:
+                input.setMousePosition(e.position);
+                input.setMouseButton(e.id, true);
+                break;
+            case Op::PointerUp:
+                input.setMousePosition(e.position);
+                input.setMouseButton(e.id, false);
+                break;
+            case Op::TouchBegin: input.touchBegin(e.id, e.position); break;
+            case Op::TouchMove: input.touchMove(e.id, e.position); break;
+            case Op::TouchEnd: input.touchEnd(e.id, e.position); break;
+            case Op::Click:
+                if (!clickWidget || !clickWidget(e.target))
+                    Console::error("script line " + std::to_string(e.line) + ": no pressable widget '" + e.target + "'");
+                break;
+            case Op::Quit:
+                if (quit) quit();
+                break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// The window the game runs in: events into Input, its size, presenting frames. Headless runs use
+// the null window, which has a fixed size and never receives events.
+#include <filesystem>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Input;
+
+class Window {
+public:
+    virtual ~Window() = default;
+    // Feeds the frame's events into `input`; returns false when the player closed the window.
+    virtual bool pollEvents(Input& input) = 0;
+    virtual glm::ivec2 size() const = 0;
+    // False while minimised or without focus: the game pauses its clock then.
+    virtual bool focused() const { return true; }
+    virtual void present() {}
+    virtual bool headless() const = 0;
+    virtual void setFullscreen(bool) {}
+    virtual bool fullscreen() const { return false; }
+    // Keep the screen from dimming while a level is played.
+    virtual void setKeepScreenOn(bool) {}
+};
+
+class NullWindow : public Window {
+public:
+    explicit NullWindow(glm::ivec2 size = {1280, 720}) : size_(size) {}
+    bool pollEvents(Input&) override { return true; }
+    glm::ivec2 size() const override { return size_; }
+    bool headless() const override { return true; }
+    void resize(glm::ivec2 size) { size_ = size; }
+
+private:
+    glm::ivec2 size_;
+};
+
+}  // namespace engine

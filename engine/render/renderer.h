@@ -1,0 +1,36 @@
+#pragma once
+// Draws the live scenes once per frame. The null renderer draws nothing (headless runs and tests).
+#include <cstdint>
+#include <filesystem>
+
+namespace engine {
+
+class World;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void render(World& world) = 0;
+    // Saves the frame just drawn as a PNG; false (with a console error) when it can't.
+    virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
+    virtual RenderStats stats() const { return {}; }
+    virtual bool drawsPixels() const = 0;
+};
+
+class NullRenderer : public Renderer {
+public:
+    void render(World&) override { ++frames_; }
+    bool saveScreenshot(const std::filesystem::path& file) override;
+    bool drawsPixels() const override { return false; }
+    int64_t frames() const { return frames_; }
+
+private:
+    int64_t frames_ = 0;
+};
+
+}  // namespace engine

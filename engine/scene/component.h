@@ -1,0 +1,92 @@
+#pragma once
+// A component: behaviour attached to a game object. The engine calls its hooks in this order:
+// awake (once, when the object first becomes active in a live scene), onEnable, start (once, before
+// the first update), then every frame update / fixedUpdate (every physics step) / lateUpdate while it
+// is enabled and its object is active; onDisable when either stops; onDestroy when it is destroyed.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/object.h"
+#include "engine/sequence/sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+struct Collision;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // Cloning copies a component's own fields; its place in the world is given to it anew.
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, its object active in the hierarchy, and its scene live.
+    bool isActiveAndEnabled() const { return enabledCalled_; }
+
+    // Timed sequences owned by this component. They stop when it is destroyed or its object is
+    // switched off. Starting one on an inactive object logs an error and returns an empty handle.
+    SequenceHandle startSequence(Sequence sequence);
+    void stopSequence(SequenceHandle& handle) { handle.stop(); }
+    void stopAllSequences();
+
+    // A copy for templates; components that can be cloned derive from `Cloneable`.
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
+    // After a template is cloned: points references into the template at the matching clone.
+    virtual void onCloned(const class CloneMap&) {}
+
+    virtual const char* typeName() const { return "Component"; }
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    // Physics reports, delivered in the fixed step on the main thread.
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+
+    // Hooks for engine-level base classes (single-instance bases, markers) that must run before the
+    // derived class's own awake / after its onDestroy.
+    virtual void engineAwake() { awake(); }
+    virtual void engineDestroyed() { onDestroy(); }
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class PhysicsEvents;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;
+    bool destroyed_ = false;
+    int behaviourIndex_ = -1;
+    std::vector<std::weak_ptr<SequenceRoot>> sequences_;
+};
+
+// Opt-in copy support for components placed on templates.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace engine

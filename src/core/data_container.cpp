@@ -1,0 +1,25 @@
+#include "src/core/data_container.h"
+
+#include "engine/platform/console.h"
+#include "src/core/database_manager.h"
+
+namespace skyway {
+
+void Data_Container::start() { gameObject().world().keepAcrossScenes(gameObject()); }
+
+int Data_Container::Coins() const { return engine::Engine::current().preferences().getInt("Coins"); }
+
+void Data_Container::Coins(int value) {
+    if (DatabaseManager::instance) DatabaseManager::instance->SetCoins(value);
+    else engine::Engine::current().preferences().setInt("Coins", value);
+    onCoinsUpdate.raise();
+}
+
+void Data_Container::RewardedAdWatched() {
+    engine::Console::info("Reward Received");
+    if (RewardReceiver::runningLevel) RewardReceiver::runningLevel->RewardUser();
+    else if (RewardReceiver::store) RewardReceiver::store->RewardUser();
+    else engine::Console::warning("Rewarded video watched but nothing is there to pay it");
+}
+
+}  // namespace skyway

@@ -1,0 +1,36 @@
+#pragma once
+// The coin balance as a property with a change notification, and the single payout point of every
+// rewarded video in the game.
+#include "src/core/event.h"
+#include "src/core/singleton.h"
+
+namespace skyway {
+
+// Pays a watched rewarded video. The running level's controller registers itself as `runningLevel`
+// while its scene runs; the menu's store panel registers as `store`.
+class RewardReceiver {
+public:
+    virtual ~RewardReceiver() = default;
+    virtual void RewardUser() = 0;
+
+    static inline RewardReceiver* runningLevel = nullptr;
+    static inline RewardReceiver* store = nullptr;
+};
+
+class Data_Container : public Singleton<Data_Container> {
+public:
+    Event<> onCoinsUpdate;
+
+    int Coins() const;
+    // Sets the balance (store and the progress store's memory together), then raises onCoinsUpdate.
+    void Coins(int value);
+    // The payout: the running level's pending reward, or the store's gift when no level runs.
+    void RewardedAdWatched();
+
+    const char* typeName() const override { return "Data_Container"; }
+
+protected:
+    void start() override;
+};
+
+}  // namespace skyway

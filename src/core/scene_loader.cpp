@@ -1,0 +1,39 @@
+#include "src/core/scene_loader.h"
+
+#include "engine/engine.h"
+
+namespace skyway {
+
+void SceneLoader::start() {
+    if (executeInStart) LoadScene();
+}
+
+void SceneLoader::update() { sceneLoaderEnabledTime += engine::Time::deltaTime(); }
+
+void SceneLoader::LoadScene() { startSequence(Loading()); }
+
+void SceneLoader::LoadScene(const std::string& sceneName) {
+    sceneName_s = sceneName;
+    LoadScene();
+}
+
+engine::Sequence SceneLoader::Loading() {
+    co_await engine::NextFrame{};
+    auto operation = engine::Engine::current().scenes().loadSceneAsync(sceneName_s);
+    if (!operation) co_return;  // unknown scene: the scene manager said so on the console
+    operation->allowSceneActivation = false;
+    while (!operation->isDone()) {
+        if (sceneLoaderEnabledTime > waitTimeToLoad) {
+            sceneLoaderEnabledTime = waitTimeToLoad;
+        } else if (loadingValue_T) {
+            const int percent = static_cast<int>(sceneLoaderEnabledTime / waitTimeToLoad * 100.0f);
+            loadingValue_T->text = "LOADING...     " + std::to_string(percent) + "%";
+        }
+        if (loadingBar_I) loadingBar_I->fillAmount = sceneLoaderEnabledTime / waitTimeToLoad;
+        if (operation->progress() >= 0.9f && autoLoadNextSceneOnComplete && sceneLoaderEnabledTime >= waitTimeToLoad)
+            operation->allowSceneActivation = true;
+        co_await engine::NextFrame{};
+    }
+}
+
+}  // namespace skyway

@@ -1,0 +1,33 @@
+#pragma once
+// Tags that level objects carry, shared texts, and the shared waits of the driving sequences.
+// The waits run on game time: they stretch in slow motion and stand still while paused. One wait
+// object holds only its duration, so every sequence may share it.
+#include <string>
+
+#include "engine/sequence/sequence.h"
+
+namespace skyway {
+
+struct StaticObjects {
+    static inline const std::string EndPointTag = "EndPoint";
+    static inline const std::string HurdleTag = "Hurdle";
+    static inline const std::string PropTag = "Prop";
+    static inline const std::string PinBallTag = "PinBall";
+    static inline const std::string FallTriggerTag = "FallTrigger";
+    static inline const std::string StartFixCameraUpTag = "StartFixCameraUp";
+    static inline const std::string EndFixCameraUpTag = "EndFixCameraUp";
+    static inline const std::string CoinTag = "Coin";
+    static inline const std::string SlowMoTag = "SlowMo";
+    static inline const std::string CheckPointTag = "CheckPoint";
+
+    static inline const std::string getAnotherChance = "GET ANOTHER CHANCE";
+    static inline const std::string rString = "R";
+    static inline const std::string nString = "N";
+
+    static inline const engine::WaitSeconds waitOneSecond{1.0};
+    static inline const engine::WaitSeconds waitHalfSecond{0.5};
+    static inline const engine::WaitSeconds waitPointZeroTwoSecond{0.02};
+    static inline const engine::EndOfFrame waitFrame{};
+};
+
+}  // namespace skyway

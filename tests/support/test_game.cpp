@@ -1,0 +1,64 @@
+#include "tests/support/test_game.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace skyway::test {
+
+TempFolder::TempFolder() {
+    static std::atomic<int> counter{0};
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("skyway-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+             std::to_string(random()));
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+HeadlessGame::HeadlessGame(HeadlessOptions options) {
+    engine::Console::setEcho(std::getenv("SKYWAY_TEST_ECHO") != nullptr);
+    engine::EngineOptions engineOptions;
+    engineOptions.headless = true;
+    engineOptions.fixedFrameTime = options.frameTime;
+    engineOptions.threadedSceneBuilds = false;
+    if (options.dataFolder.empty()) {
+        temp_ = std::make_unique<TempFolder>();
+        engineOptions.dataFolder = temp_->path();
+    } else {
+        engineOptions.dataFolder = options.dataFolder;
+    }
+    engine_ = std::make_unique<engine::Engine>(engineOptions);
+}
+
+HeadlessGame::~HeadlessGame() { engine_.reset(); }
+
+void HeadlessGame::frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->runFrame();
+}
+
+void HeadlessGame::seconds(double s) {
+    const double until = engine_->clock().unscaledTime() + s - 1e-9;
+    while (engine_->clock().unscaledTime() < until) engine_->runFrame();
+}
+
+int runSkyway(const std::string& args, std::string& output) {
+    const std::string command = std::string(SKYWAY_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    std::array<char, 4096> buffer{};
+    output.clear();
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace skyway::test

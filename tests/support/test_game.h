@@ -1,0 +1,66 @@
+#pragma once
+// A headless engine for tests: fixed 1/60 s frames, a throw-away data folder, scene builds on the
+// main thread (deterministic), and every console line captured.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/platform/console.h"
+
+namespace skyway::test {
+
+// A fresh, empty folder under the system temp folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct HeadlessOptions {
+    float frameTime = 1.0f / 60.0f;
+    std::filesystem::path dataFolder;  // empty: a fresh temp folder
+};
+
+class HeadlessGame {
+public:
+    explicit HeadlessGame(HeadlessOptions options = {});
+    ~HeadlessGame();
+
+    engine::Engine& engine() { return *engine_; }
+    engine::World& world() { return engine_->world(); }
+    engine::RecordingAudio& audio() { return static_cast<engine::RecordingAudio&>(engine_->audio()); }
+    const std::filesystem::path& dataFolder() const { return engine_->dataFolder(); }
+    engine::ConsoleCapture& console() { return console_; }
+
+    void frames(int n);
+    // Runs frames until `seconds` of unscaled time have passed.
+    void seconds(double seconds);
+    // Runs frames until `done()` or `maxFrames`; returns whether it became true.
+    template <class Pred>
+    bool runUntil(Pred done, int maxFrames = 10000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            engine_->runFrame();
+        }
+        return done();
+    }
+
+private:
+    std::unique_ptr<TempFolder> temp_;
+    engine::ConsoleCapture console_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+// Runs the skyway binary with `args`; returns its exit status and fills `output` (stdout + stderr).
+int runSkyway(const std::string& args, std::string& output);
+
+}  // namespace skyway::test
