@@ -1,0 +1,116 @@
+// The player's progress on the real SQLite store.
+#include <gtest/gtest.h>
+
+#include "src/core/boot_scene.h"
+#include "src/core/data_container.h"
+#include "src/core/database_manager.h"
+#include "tests/support/test_game.h"
+
+using skyway::DatabaseManager;
+using skyway::Data_Container;
+using skyway::test::HeadlessGame;
+using skyway::test::TempFolder;
+
+namespace {
+
+struct ProgressStoreTest : ::testing::Test {
+    void SetUp() override { startGame(); }
+    void startGame() {
+        game = std::make_unique<HeadlessGame>(skyway::test::HeadlessOptions{1.0f / 60, data.path()});
+        skyway::buildPersistentServices(game->world().activeScene());
+        game->frames(1);
+        db = DatabaseManager::instance;
+        ASSERT_NE(db, nullptr);
+    }
+    TempFolder data;
+    std::unique_ptr<HeadlessGame> game;
+    DatabaseManager* db = nullptr;
+};
+
+TEST_F(ProgressStoreTest, FreshInstallStartsAtZeroEverywhere) {
+    EXPECT_EQ(db->GetCoins(), 0);
+    EXPECT_EQ(db->GetCurrentVehicle(), 0);
+    EXPECT_EQ(db->GetCurrentLevel(), 0);
+    EXPECT_EQ(db->GetCurrentMode(), 0);  // RiveRadu
+    EXPECT_EQ(db->GetRARizoruLevelsUnlocked(), 0);
+    EXPECT_EQ(db->GetRiveRaduLevelsUnlocked(), 0);
+    EXPECT_EQ(db->GetGenericString("LastRewardTime"), "");
+    EXPECT_EQ(db->GetGenericFloat("Sound"), 0.0f);
+}
+
+TEST_F(ProgressStoreTest, CoinChangesReachTheStoreAtOnceAndSurviveARestart) {
+    db->AddCoins(100);
+    EXPECT_EQ(game->engine().preferences().getInt("Coins"), 100);
+    db->SubtractCoins(30);
+    db->SetCurrentLevel(4);
+    db->SetRARizoruLevelsUnlocked(3);
+    db->SetVehicleUnlocked(7);
+    game.reset();
+    startGame();
+    EXPECT_EQ(db->GetCoins(), 70);
+    EXPECT_EQ(db->GetCurrentLevel(), 4);
+    EXPECT_EQ(db->GetGenericInt("GTLevelsUnlocked"), 3);
+    EXPECT_EQ(db->GetVehicleUnlocked(7), 1);
+    EXPECT_EQ(db->GetVehicleUnlocked(6), 0);
+}
+
+TEST_F(ProgressStoreTest, CoinPropertyAndBalanceAgreeAndNotifyOncePerWrite) {
+    auto* coins = Data_Container::Instance();
+    ASSERT_NE(coins, nullptr);
+    int notified = 0;
+    coins->onCoinsUpdate.subscribe([&] { ++notified; });
+    coins->Coins(250);
+    EXPECT_EQ(db->GetCoins(), 250);
+    EXPECT_EQ(coins->Coins(), 250);
+    EXPECT_EQ(notified, 1);
+    coins->Coins(250);
+    EXPECT_EQ(notified, 2);
+}
+
+TEST_F(ProgressStoreTest, ChoosingAVehicleLeavesTheGarageOnItsOwn) {
+    db->currentVehicle = 3;
+    db->SetCurrentVehicle(5);
+    EXPECT_EQ(db->GetCurrentVehicle(), 5);
+    EXPECT_EQ(db->currentVehicle, 3);
+}
+
+TEST_F(ProgressStoreTest, RewardedVideoPaysTheStoreGiftWhenNoLevelRuns) {
+    struct Receiver : skyway::RewardReceiver {
+        int paid = 0;
+        void RewardUser() override { ++paid; }
+    } store, level;
+    skyway::RewardReceiver::store = &store;
+    Data_Container::Instance()->RewardedAdWatched();
+    EXPECT_EQ(store.paid, 1);
+    EXPECT_TRUE(game->console().contains("Reward Received"));
+
+    skyway::RewardReceiver::runningLevel = &level;
+    Data_Container::Instance()->RewardedAdWatched();
+    EXPECT_EQ(level.paid, 1);
+    EXPECT_EQ(store.paid, 1) << "never both";
+    skyway::RewardReceiver::runningLevel = nullptr;
+    skyway::RewardReceiver::store = nullptr;
+}
+
+TEST_F(ProgressStoreTest, ALaterCopyOfTheStoreGoesAndTheFirstKeepsItsValues) {
+    db->AddCoins(40);
+    auto* copy = game->world().createObject("Copy");
+    copy->addComponent<DatabaseManager>();
+    game->frames(1);
+    EXPECT_EQ(DatabaseManager::instance, db);
+    EXPECT_EQ(db->GetCoins(), 40);
+    EXPECT_EQ(game->world().find("Copy"), nullptr);
+}
+
+TEST(PreferencesTypeTest, AValueStoredAsOneTypeReadsAsTheDefaultUnderAnother) {
+    HeadlessGame game;
+    auto& prefs = game.engine().preferences();
+    prefs.setString("Coins", "lots");
+    EXPECT_EQ(prefs.getInt("Coins"), 0);
+    EXPECT_EQ(prefs.getInt("Coins", 9), 9);
+    prefs.setFloat("Sound", 0.5f);
+    EXPECT_EQ(prefs.getString("Sound", "x"), "x");
+    EXPECT_TRUE(prefs.hasKey("Sound"));
+}
+
+}  // namespace
