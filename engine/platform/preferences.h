@@ -3,6 +3,7 @@
 // Backed by SQLite in the data folder; every write is committed before it returns. Reads are served
 // from an in-memory copy that mirrors the database (the database stays the one truth on disk).
 // A value stored under one type and read as another reads as the default.
+// Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,9 +15,11 @@ namespace engine {
 
 class Preferences {
 public:
-    // Opens (or creates) the store at `file`. A file SQLite cannot open or that fails its integrity
-    // check is renamed beside itself ("<name>.corrupt-<unix time>", never deleted), a console error
-    // names both paths, and the store starts fresh.
+    // Opens (or creates) the store at `file`, creating its folders. A file that is not a database or
+    // that fails its integrity check is renamed beside itself ("<name>.corrupt-<unix time>", never
+    // deleted, its -wal/-shm with it), a console error names both paths, and the store starts fresh.
+    // A file that cannot be opened at all (no permission, a folder in the way) is left alone: the
+    // error is logged and the store runs empty, every write failing with an error.
     explicit Preferences(const std::filesystem::path& file);
     ~Preferences();
     Preferences(const Preferences&) = delete;
@@ -27,6 +30,8 @@ public:
     std::string getString(std::string_view key, std::string_view fallback = {}) const;
     bool hasKey(std::string_view key) const;
 
+    // A write that fails (disk full, read-only file) logs an error and changes nothing, in memory
+    // or on disk.
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);

@@ -26,7 +26,9 @@ struct AppInfo {
 };
 
 // Opens an address with the system's opener (xdg-open, run without a shell). Headless runs only log
-// the address. Addresses that start with '-' or hold control characters are refused with an error.
+// the address. Both refuse, with a console error, addresses that are empty, start with '-', hold
+// control characters or use a scheme other than http, https, mailto or market (links come from
+// downloaded feeds too, and the opener must never be handed a local file or program).
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
@@ -38,7 +40,8 @@ std::unique_ptr<UrlOpener> makeLoggingUrlOpener();  // "Open URL: <url>"
 enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
 // Whether the device has a network it could reach the internet through: a non-loopback interface
-// that is up and has an address. Tests override the answer.
+// that is up and running and has an IPv4/IPv6 address other than a link-local one. Tests override
+// the answer.
 class ReachabilityMonitor {
 public:
     Reachability current() const;
@@ -59,7 +62,7 @@ public:
     Ping& operator=(const Ping&) = delete;
 
     bool isDone();             // polls; true once a reply arrived (never true for an unreachable host)
-    int time() const;          // reply time in ms, -1 until done
+    int time() const;          // reply time in ms (as seen by the polling isDone()), -1 until done
     const std::string& ip() const { return ip_; }
 
 private:
