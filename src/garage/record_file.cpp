@@ -35,8 +35,8 @@ std::optional<PlayerData> loadRecordFile(const fs::path& file) {
 
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes(kMaxRecordFileBytes + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad() || !in.is_open()) {
+    if (in.is_open()) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in.is_open() || in.bad()) {
         engine::Console::error(where + " could not be read");
         return std::nullopt;
     }
