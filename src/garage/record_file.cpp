@@ -16,7 +16,10 @@ std::optional<fs::path> recordFilePath(const fs::path& dataFolder, std::string_v
     bool plain = !fileName.empty() && fileName != "." && fileName.find("..") == std::string_view::npos &&
                  fileName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
     if (!plain) {
-        engine::Console::error("Vehicle record file name \"" + std::string(fileName) +
+        std::string shown(fileName);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20) c = '?';
+        engine::Console::error("Vehicle record file name \"" + shown +
                                "\" is not a plain file name; the record is not read or saved");
         return std::nullopt;
     }

@@ -46,10 +46,10 @@ std::optional<VehicleSpecification> parseVehicleSpecification(std::string_view j
         return fail("no \"vehicleSpecs\" list");
     const auto& entries = doc["vehicleSpecs"];
     if (entries.size() != kVehicleCount)
-        return fail("has " + std::to_string(entries.size()) + " entries, one per vehicle (" +
-                    std::to_string(kVehicleCount) + ") is needed");
+        return fail("has " + std::to_string(entries.size()) + " entries; it needs one per vehicle (" +
+                    std::to_string(kVehicleCount) + ")");
 
-    VehicleSpecification spec;
+    VehicleSpecification specification;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string entry = "vehicleSpecs[" + std::to_string(i) + "]";
         const auto& e = entries[i];
@@ -70,9 +70,9 @@ std::optional<VehicleSpecification> parseVehicleSpecification(std::string_view j
             return fail(entry + " has no whole-number \"price\"");
         if (!fitsInt32(e["price"])) return fail(entry + " price " + e["price"].dump() + " is not a 32-bit integer");
         s.price = static_cast<std::int32_t>(e["price"].get<std::int64_t>());
-        spec.vehicleSpecs.push_back(s);
+        specification.vehicleSpecs.push_back(s);
     }
-    return spec;
+    return specification;
 }
 
 std::optional<VehicleSpecification> loadVehicleSpecification(const std::filesystem::path& file) {

@@ -14,12 +14,12 @@ const std::filesystem::path kShippedFile = std::filesystem::path(SKYWAY_ASSETS_D
 
 TEST(VehicleSpecification, ShippedFileHasOneValidEntryPerVehicleAndDearerVehiclesAreBetter) {
     engine::ConsoleCapture console;
-    auto spec = loadVehicleSpecification(kShippedFile);
-    ASSERT_TRUE(spec) << (console.lines().empty() ? "" : console.lines().back().text);
-    ASSERT_EQ(spec->vehicleSpecs.size(), kVehicleCount);
+    auto specification = loadVehicleSpecification(kShippedFile);
+    ASSERT_TRUE(specification) << (console.lines().empty() ? "" : console.lines().back().text);
+    ASSERT_EQ(specification->vehicleSpecs.size(), kVehicleCount);
     for (std::size_t i = 1; i < kVehicleCount; ++i) {
-        const auto& cheaper = spec->vehicleSpecs[i - 1];
-        const auto& dearer = spec->vehicleSpecs[i];
+        const auto& cheaper = specification->vehicleSpecs[i - 1];
+        const auto& dearer = specification->vehicleSpecs[i];
         EXPECT_GT(dearer.price, cheaper.price) << i;
         EXPECT_GE(dearer.speed, cheaper.speed) << i;
         EXPECT_GE(dearer.handling, cheaper.handling) << i;
@@ -39,16 +39,16 @@ std::string specText(const std::function<void(nlohmann::json&)>& change) {
 }
 
 TEST(VehicleSpecification, RangesIncludeTheirEnds) {
-    auto spec = parseVehicleSpecification(specText([](nlohmann::json& d) {
+    auto specification = parseVehicleSpecification(specText([](nlohmann::json& d) {
                                               d["vehicleSpecs"][0] = {{"speed", 0.1}, {"handling", 0.1}, {"brake", 0.1}, {"price", -5}};
                                               d["vehicleSpecs"][19] = {{"speed", 0.4}, {"handling", 0.6}, {"brake", 0.4}, {"price", 2147483647}};
                                           }),
                                           "test");
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->vehicleSpecs[0].speed, 0.1f);
-    EXPECT_EQ(spec->vehicleSpecs[0].price, -5);
-    EXPECT_EQ(spec->vehicleSpecs[19].handling, 0.6f);
-    EXPECT_EQ(spec->vehicleSpecs[19].price, 2147483647);
+    ASSERT_TRUE(specification);
+    EXPECT_EQ(specification->vehicleSpecs[0].speed, 0.1f);
+    EXPECT_EQ(specification->vehicleSpecs[0].price, -5);
+    EXPECT_EQ(specification->vehicleSpecs[19].handling, 0.6f);
+    EXPECT_EQ(specification->vehicleSpecs[19].price, 2147483647);
 }
 
 TEST(VehicleSpecification, BadContentIsAClearErrorNamingTheEntry) {
@@ -63,7 +63,7 @@ TEST(VehicleSpecification, BadContentIsAClearErrorNamingTheEntry) {
         {"{\"vehicleSpecs\": [", "not valid JSON"},
         {"[]", "no \"vehicleSpecs\" list"},
         {"{\"vehicleSpecs\": {}}", "no \"vehicleSpecs\" list"},
-        {specText([](nlohmann::json& d) { d["vehicleSpecs"].erase(19); }), "has 19 entries, one per vehicle (20)"},
+        {specText([](nlohmann::json& d) { d["vehicleSpecs"].erase(19); }), "has 19 entries; it needs one per vehicle (20)"},
         {specText([](nlohmann::json& d) { d["vehicleSpecs"].push_back(d["vehicleSpecs"][0]); }), "has 21 entries"},
         {specText([](nlohmann::json& d) { d["vehicleSpecs"][4] = 7; }), "vehicleSpecs[4] is not an object"},
         {entry(3, "speed", 0.45), "vehicleSpecs[3] speed 0.45 is outside 0.1..0.4"},
