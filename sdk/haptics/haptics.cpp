@@ -1,0 +1,29 @@
+#include "sdk/haptics/haptics.h"
+
+#include <SDL.h>
+
+namespace sdk {
+
+namespace {
+int pulses = 0;
+constexpr Uint16 kLowMotor = 0xC000;   // the heavy thump
+constexpr Uint16 kHighMotor = 0xFFFF;  // the sharp edge of the hit
+constexpr Uint32 kDurationMs = 90;
+}  // namespace
+
+void Haptics::HeavyImpact() {
+    ++pulses;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;  // headless runs: no devices
+    // The first controller the window layer has opened (a closed one returns null).
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i))) {
+            SDL_GameControllerRumble(controller, kLowMotor, kHighMotor, kDurationMs);
+            return;
+        }
+    }
+}
+
+int Haptics::pulseCount() { return pulses; }
+
+}  // namespace sdk

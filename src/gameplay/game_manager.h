@@ -1,0 +1,169 @@
+#pragma once
+// The level controller of the driving scene. It builds the level chosen in the menus with its two
+// gates and the chosen vehicle, counts down 3-2-1-GO, runs the level timer, shows speed and gear,
+// relays the on-screen controls to the vehicle, handles pause, restart, home and next, and owns
+// what the vehicle's contact rules report: coins, falls and the finish. The end of a level — the
+// finish show, rewards, unlock counters, achievements, the rating prompt, the complete and fail
+// panels and the rewarded-video payouts — is here too.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/sequence/sequence.h"
+#include "src/core/data_container.h"
+#include "src/gameplay/level_info.h"
+
+namespace engine {
+class GameObject;
+class Text;
+class ParticleSystem;
+}  // namespace engine
+namespace sdk {
+class FollowCamera;
+}
+
+namespace skyway {
+
+class BikeControl;
+class M_CarController;
+class RiderAnimation;
+class RiderCelebration;
+
+enum class GameState { Start = 0, Paused = 1, Complete = 2, Failed = 3 };
+
+class GameManager : public engine::Component, public RewardReceiver {
+public:
+    static inline GameManager* instance = nullptr;
+
+    // Set by the scene.
+    engine::GameObject* pausePanel = nullptr;
+    engine::GameObject* gameplayPanel = nullptr;
+    engine::GameObject* missionCompletePanel = nullptr;
+    engine::GameObject* missionFailPanel = nullptr;
+    std::vector<engine::GameObject*> bikeTemplates;  // index = vehicle index
+    std::vector<engine::GameObject*> tyreTemplates;  // index = rim index of the build record
+    std::vector<std::filesystem::path> riveRaduLevels, raRizoruLevels;  // level content files
+    engine::GameObject* startPointTemplate = nullptr;
+    engine::GameObject* finishPointTemplate = nullptr;
+    engine::GameObject* confettiParticles = nullptr;
+    engine::GameObject* levelCompleteButtons = nullptr;
+    std::vector<engine::GameObject*> stars;
+    engine::GameObject* tripleRewardButton = nullptr;
+    engine::GameObject* rateUsPanel = nullptr;
+    RiderCelebration* finishRiderAnimation = nullptr;
+    engine::GameObject* explosionParticle = nullptr;
+    engine::GameObject* blackScreen = nullptr;
+    std::vector<engine::GameObject*> coinAnims;
+    engine::GameObject* countDown = nullptr;
+    engine::ParticleSystem* nitroPS = nullptr;
+    engine::ParticleSystem* checkPointPS = nullptr;
+    sdk::FollowCamera* followCamera = nullptr;
+    engine::Component* cameraBlur = nullptr;
+    engine::Text* timerText = nullptr;
+    engine::Text* coinsTextGameplay = nullptr;
+    engine::Text* speedText = nullptr;
+    engine::Text* gearText = nullptr;
+    engine::Text* writeText = nullptr;
+    engine::Text* coinsTextGameover = nullptr;
+    engine::Text* levelCompleteRewardText = nullptr;
+    engine::Text* coinsTextGameComplete = nullptr;
+    engine::Text* failReasonText = nullptr;
+    engine::Text* betterLuckText = nullptr;
+
+    // The running level.
+    GameState gameState = GameState::Start;
+    int currentLevel = 0;
+    int currentBike = 0;
+    int currentMode = 0;     // stored numbering: 0 RiveRadu, anything else RARizoru
+    int currentReward = 0;   // rewarded video last asked for here: 1 triple reward, 2 skip level
+    int startCoins = 0;
+    int startTime = 0;       // whole seconds of game time when the level started
+    int timeLeft = 0;
+    std::string colonText = " : ";
+    engine::SequenceHandle timerSequence;
+    int gearst = 0;
+    float resetTime = 0;     // game time of the last respawn
+    bool isInFallDown = false;
+    int lives = 2;
+    int coinAnimCounter = 0;
+    glm::vec3 velocity{0};   // the vehicle's velocity when paused
+    LevelInfo* levelInfo = nullptr;
+    engine::GameObject* bikeObj = nullptr;
+    BikeControl* bikeScript = nullptr;
+
+    // On-screen controls.
+    void RaceInput(float amount);
+    void BrakeInput(float amount);
+    void SteerInput(float amount);
+    void HandBrakeInput(bool HBrakeing);
+    void NitroInput(bool Shifting);
+    void ResetBike();
+    void Pause();
+    void Resume();
+    void Home();
+    void Restart();
+    void Next();
+    void DestroyVehicle();
+
+    // Reported by the vehicle's contact rules.
+    void CoinPicked();
+    void FallDown();
+    void ResetVehicle();
+    void LevelComplete();
+    void LevelFail(int reason);
+
+    // Level end.
+    void EnableRateUsPanel();
+    void CloseRatePanel();
+    void TripleReward();
+    void SkipLevel();
+    void RewardUser() override;
+    void CalculateGameTime();
+
+    // Whether the level was built (a bad level file or index leaves the scene without one).
+    bool levelReady() const { return levelReady_; }
+
+    const char* typeName() const override { return "GameManager"; }
+
+protected:
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    bool buildLevel();
+    void createGates();
+    bool createVehicle();
+    M_CarController* carController() const;
+    engine::GameObject* rider() const;
+    RiderAnimation* riderAnimation() const;
+    void requestRewardedVideo();
+    void showFinish();
+    void payUnlockAndAchievements();
+    void offerRatingOrComplete();
+    void addEarnings(int coins);
+    void makeAchievementAvailable(int n);
+    void scaleMusic(float factor);
+    void sendAnalytics(const char* event);
+    void setFollowCamera(bool on);
+
+    engine::Sequence CountTextAnim();
+    engine::Sequence TimerSequence();
+    engine::Sequence CoinCountUp();
+    engine::Sequence CoinPopUp(engine::GameObject* popUp);
+    engine::Sequence FallSequence();
+    engine::Sequence WreckSequence();
+    engine::Sequence RatePanelAfterDelay();
+    engine::Sequence LevelCompleteSequence();
+    engine::Sequence LevelFailSequence();
+
+    bool levelReady_ = false;
+    // Music halved by an end sequence and not yet restored (put right if the scene goes first).
+    int musicHalvings_ = 0;
+};
+
+}  // namespace skyway

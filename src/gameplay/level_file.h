@@ -1,0 +1,87 @@
+#pragma once
+// Level content files (assets/levels/*.json): a level's values and its pieces, read into plain data
+// and checked before anything is built from them.
+//
+//   {
+//     "name": "Cloud Run", "levelReward": 300, "levelTime": 60, "levelType": "RiveRadu",
+//     "theme": "sky",
+//     "spawnPoint": {"position": [0, 1, -4], "rotation": [0, 0, 0]},
+//     "startPointPos": {"position": [0, 0, 0]}, "finishPointPos": {"position": [0, 0, 180]},
+//     "checkpoints": [{"position": [0, 0, 60]}, {"position": [0, 0, 120]}],
+//     "pieces": [
+//       {"kind": "road", "position": [0, -0.5, 90], "size": [10, 1, 200]},
+//       {"kind": "coins", "from": [0, 1, 20], "to": [0, 1, 40], "count": 5},
+//       {"kind": "hurdle", "position": [2, 1, 70], "size": [1, 2, 1], "move": {"offset": [-4, 0, 0], "period": 3}}
+//     ]
+//   }
+//
+// Positions are in metres, rotations Euler angles in degrees, sizes full extents. Each piece kind
+// stands for one marker tag and volume (see `pieceKinds`).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "src/gameplay/level_info.h"
+
+namespace skyway {
+
+enum class PieceVolume { Solid, Trigger, None };
+
+struct PieceKind {
+    std::string_view name;
+    std::string_view tag;  // a tag of StaticObjects, or "Untagged"
+    PieceVolume volume;
+    glm::vec3 defaultSize;
+};
+// Every kind a level file may use.
+const std::vector<PieceKind>& pieceKinds();
+const PieceKind* findPieceKind(std::string_view name);
+
+struct Pose {
+    glm::vec3 position{0};
+    glm::vec3 rotation{0};  // Euler degrees
+};
+
+// A moving piece goes under the level's "NonStatic" group.
+struct PieceMotion {
+    glm::vec3 offset{0};  // slides to position + offset and back
+    float period = 0;     // seconds for one full back-and-forth; 0 = no sliding
+    glm::vec3 spin{0};    // degrees per second about its own axes
+};
+
+struct PieceData {
+    std::string kind;
+    Pose pose;
+    glm::vec3 size{1};
+    std::optional<glm::vec3> color;
+    std::optional<PieceMotion> motion;
+};
+
+struct LevelData {
+    std::string name;
+    int levelReward = 0;
+    int levelTime = 60;
+    LevelType levelType = LevelType::RiveRadu;
+    std::string theme;
+    Pose spawnPoint, startPointPos, finishPointPos;
+    std::vector<PieceData> checkpoints;  // course order
+    std::vector<PieceData> pieces;       // coin rows already expanded into coins
+};
+
+// Reads a level; on bad content returns none and puts what is wrong (with its place) in `error`.
+std::optional<LevelData> parseLevel(const nlohmann::json& document, std::string& error);
+std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::string& error);
+
+// The level files of each mode, in level order, from assets/levels/levels.json.
+struct LevelList {
+    std::vector<std::filesystem::path> riveRadu;
+    std::vector<std::filesystem::path> raRizoru;
+};
+std::optional<LevelList> loadLevelList(const std::filesystem::path& assetsFolder, std::string& error);
+
+}  // namespace skyway

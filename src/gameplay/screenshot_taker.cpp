@@ -1,0 +1,32 @@
+#include "src/gameplay/screenshot_taker.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/platform/console.h"
+
+namespace skyway {
+
+void ScreenShotTaker::start() { ssNo = engine::Engine::current().preferences().getInt("ssNo"); }
+
+void ScreenShotTaker::update() {
+    if (!engine::Engine::current().input().getKeyDown(engine::Key::L)) return;
+    save(ssNo);
+    ++ssNo;
+    engine::Engine::current().preferences().setInt("ssNo", ssNo);
+}
+
+void ScreenShotTaker::TakeScreenShot() {
+    auto& prefs = engine::Engine::current().preferences();
+    ssNo = prefs.getInt("ssNo") + 1;
+    save(ssNo);
+    prefs.setInt("ssNo", ssNo);
+}
+
+void ScreenShotTaker::save(int number) {
+    auto& engine = engine::Engine::current();
+    const auto file = engine.dataFolder() / (std::to_string(number) + ".png");
+    if (engine.renderer().saveScreenshot(file)) engine::Console::info("Screenshot saved: " + file.string());
+}
+
+}  // namespace skyway
