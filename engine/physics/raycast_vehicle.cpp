@@ -69,7 +69,7 @@ void RaycastVehicle::onEnable() {
         body_ = nullptr;
         return;
     }
-    if (!vehicle_) build();
+    build();  // from the wheel settings as they are now
     PhysicsWorld::current().addVehicle(*this);
 }
 
@@ -83,6 +83,7 @@ void RaycastVehicle::onDestroy() {
 
 void RaycastVehicle::build() {
     PhysicsWorld& world = PhysicsWorld::current();
+    built_ = wheels;
     btRigidBody* chassis = body_->bulletBody();
     body_->setNeverSleeps(true);
     raycaster_ = std::make_unique<WheelRays>(world.bullet(), *chassis, layerMask, wheelCount());
@@ -106,9 +107,9 @@ void RaycastVehicle::build() {
 
 void RaycastVehicle::prepareStep(float subStep) {
     const glm::vec3 centre = body_->centerOfMass();
-    for (int i = 0; i < wheelCount(); ++i) {
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
         btWheelInfo& info = vehicle_->getWheelInfo(i);
-        info.m_chassisConnectionPointCS = bt::vec(wheels[static_cast<size_t>(i)].mountPoint - centre);
+        info.m_chassisConnectionPointCS = bt::vec(built_[static_cast<size_t>(i)].mountPoint - centre);
         // Bullet takes the brake as the most impulse a wheel may resist with in one sub-step.
         info.m_brake = brakeForces_[static_cast<size_t>(i)] * subStep;
     }
@@ -140,7 +141,7 @@ WheelState RaycastVehicle::wheelState(int wheel) const {
     WheelState s;
     if (!valid(vehicle_, wheel) || !body_) return s;
     const btWheelInfo& info = vehicle_->getWheelInfo(wheel);
-    const WheelSettings& settings = wheels[static_cast<size_t>(wheel)];
+    const WheelSettings& settings = built_[static_cast<size_t>(wheel)];
     s.grounded = inWorld_ && info.m_raycastInfo.m_isInContact;
     s.contactPoint = bt::vec(info.m_raycastInfo.m_contactPointWS);
     s.contactNormal = bt::vec(info.m_raycastInfo.m_contactNormalWS);

@@ -50,14 +50,14 @@ struct WheelState {
 
 class RaycastVehicle : public Cloneable<RaycastVehicle> {
 public:
-    std::vector<WheelSettings> wheels;  // read when the component wakes
+    std::vector<WheelSettings> wheels;  // read each time the component is enabled
     int layerMask = ~0;
 
     RaycastVehicle();
     RaycastVehicle(const RaycastVehicle& other);
     ~RaycastVehicle() override;
 
-    int wheelCount() const { return static_cast<int>(wheels.size()); }
+    int wheelCount() const { return static_cast<int>(built_.size()); }
     // Per physics step, from game code.
     void setSteering(int wheel, float radians);
     void setDriveForce(int wheel, float newtons);  // along the wheel's heading; negative drives back
@@ -88,6 +88,7 @@ private:
     Rigidbody* body_ = nullptr;
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
+    std::vector<WheelSettings> built_;  // the wheels Bullet has
     std::vector<float> brakeForces_;
     bool inWorld_ = false;
 };
