@@ -1,0 +1,119 @@
+#include "src/gameplay/level_builder.h"
+
+#include <memory>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+#include "src/gameplay/coins.h"
+#include "src/gameplay/level_info.h"
+#include "src/gameplay/piece_mover.h"
+
+namespace skyway {
+
+namespace {
+
+// Bumpers throw the vehicle back; everything else is dead.
+constexpr float kBumperBounce = 0.9f;
+constexpr float kRoadFriction = 0.9f;
+
+void place(engine::GameObject& object, const Pose& pose) {
+    object.transform().setLocalPosition(pose.position);
+    object.transform().setLocalRotation(engine::quatFromEuler(pose.rotation));
+}
+
+engine::GameObject* marker(engine::World& world, engine::Transform& parent, const char* name, const Pose& pose) {
+    auto* object = world.createObject(name, &parent);
+    place(*object, pose);
+    return object;
+}
+
+// A wedge on the ground: full width, rising from nothing at the back (−z) to `size.y` at the front.
+std::shared_ptr<engine::CollisionMesh> wedge(const glm::vec3& size) {
+    auto mesh = std::make_shared<engine::CollisionMesh>();
+    const float w = size.x / 2, h = size.y, l = size.z / 2;
+    mesh->vertices = {{-w, 0, -l}, {w, 0, -l}, {-w, 0, l}, {w, 0, l}, {-w, h, l}, {w, h, l}};
+    mesh->indices = {0, 2, 1, 1, 2, 3, 0, 4, 2, 1, 3, 5, 0, 1, 5, 0, 5, 4, 2, 4, 5, 2, 5, 3};
+    return mesh;
+}
+
+void addVolume(engine::GameObject& object, const PieceKind& kind, const glm::vec3& size) {
+    if (kind.volume == PieceVolume::None) return;
+    const bool trigger = kind.volume == PieceVolume::Trigger;
+    if (kind.name == "ramp") {
+        auto* collider = object.addComponent<engine::MeshCollider>();
+        collider->mesh = wedge(size);
+        collider->convex = true;
+        collider->friction = kRoadFriction;
+    } else if (kind.name == "bumper") {
+        auto* collider = object.addComponent<engine::CapsuleCollider>();
+        collider->radius = size.x / 2;
+        collider->height = std::max(size.y, size.x);
+        collider->restitution = kBumperBounce;
+    } else {
+        auto* collider = object.addComponent<engine::BoxCollider>();
+        collider->size = size;
+        collider->isTrigger = trigger;
+        if (kind.name == "road" || kind.name == "platform") collider->friction = kRoadFriction;
+    }
+}
+
+}  // namespace
+
+engine::GameObject* buildPiece(const PieceData& piece, engine::World& world, engine::Transform& parent) {
+    const PieceKind* kind = findPieceKind(piece.kind);
+    auto* object = world.createObject(piece.kind, &parent);
+    place(*object, piece.pose);
+    object->tag = std::string(kind->tag);
+    auto* info = object->addComponent<LevelPiece>();
+    info->kind = piece.kind;
+    info->size = piece.size;
+    if (piece.kind == "coin") {
+        // Coins stand on edge with their own x axis pointing up, so the spin turns them like a top.
+        object->transform().setLocalRotation(object->transform().localRotation() *
+                                             engine::quatFromEuler({0, 0, 90}));
+    }
+    if (piece.motion) {
+        info->isStatic = false;
+        // Moved by its mover, pushing the vehicle as a kinematic body does.
+        auto* body = object->addComponent<engine::Rigidbody>();
+        body->setKinematic(true);
+        auto* mover = object->addComponent<PieceMover>();
+        mover->offset = piece.motion->offset;
+        mover->period = piece.motion->period;
+        mover->spin = piece.motion->spin;
+    }
+    addVolume(*object, *kind, piece.size);
+    return object;
+}
+
+engine::GameObject* buildLevel(const LevelData& level, engine::World& world) {
+    auto* root = world.createObject("Level " + level.name);
+    auto* info = root->addComponent<LevelInfo>();
+    info->levelReward = level.levelReward;
+    info->levelTime = level.levelTime;
+    info->levelType = level.levelType;
+    auto& t = root->transform();
+    info->spawnPoint = marker(world, t, "SpawnPoint", level.spawnPoint);
+    info->startPointPos = marker(world, t, "StartPointPos", level.startPointPos);
+    info->finishPointPos = marker(world, t, "FinishPointPos", level.finishPointPos);
+
+    auto* staticGroup = world.createObject("Static", &t);
+    auto* nonStatic = world.createObject("NonStatic", &t);
+    auto* coins = world.createObject("Coins", &t);
+    auto* checkpoints = world.createObject("CheckPoints", &t);
+    info->checkpoints = checkpoints;
+
+    for (const PieceData& piece : level.checkpoints) buildPiece(piece, world, checkpoints->transform());
+    for (const PieceData& piece : level.pieces) {
+        engine::GameObject* group = piece.kind == "coin" ? coins : piece.motion ? nonStatic : staticGroup;
+        auto* object = buildPiece(piece, world, group->transform());
+        if (group != staticGroup)
+            if (auto* p = object->getComponent<LevelPiece>()) p->isStatic = false;
+    }
+    // Started after its coins exist, so it records all of them.
+    coins->addComponent<CoinsRotator>();
+    return root;
+}
+
+}  // namespace skyway

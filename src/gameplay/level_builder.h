@@ -1,0 +1,17 @@
+#pragma once
+// Builds a level from its content: the level root with its `LevelInfo`, the markers, the
+// checkpoints in course order, and every piece with its tag and its solid or trigger volume.
+// Fixed pieces go under "Static", moving ones under "NonStatic", coins under "Coins" (which spins
+// them).
+#include "engine/scene/world.h"
+#include "src/gameplay/level_file.h"
+
+namespace skyway {
+
+// Under the active scene's root. Returns the level root, which carries the `LevelInfo`.
+engine::GameObject* buildLevel(const LevelData& level, engine::World& world);
+
+// A piece on its own (the level tools use it too), under `parent`.
+engine::GameObject* buildPiece(const PieceData& piece, engine::World& world, engine::Transform& parent);
+
+}  // namespace skyway
