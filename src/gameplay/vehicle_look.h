@@ -1,0 +1,41 @@
+#pragma once
+// How a vehicle, a rim and the driver figure look, as procedural shapes: boxes and cylinders in the
+// object's own space with a colour and a material role. The renderer builds meshes from them; the
+// physics never reads them.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+
+namespace skyway {
+
+enum class ShapeKind { Box, Cylinder };  // cylinders lie along the object's X axis (wheels, rims)
+
+// "paint" takes the body colour of the build record, "glass", "trim", "tyre", "light", "metal".
+struct ShapePart {
+    ShapeKind kind = ShapeKind::Box;
+    glm::vec3 center{0};
+    glm::vec3 size{1};  // box: full extents; cylinder: (width, diameter, diameter)
+    glm::vec3 color{1};
+    std::string material = "paint";
+};
+
+class ShapeLook : public engine::Cloneable<ShapeLook> {
+public:
+    std::string style;  // what was built: "sports", "pickup", "rim:spoked"…
+    std::vector<ShapePart> parts;
+    const char* typeName() const override { return "ShapeLook"; }
+};
+
+// An axle point: the rim mounted on it shows at both hubs, `halfTrack` to either side.
+class WheelPair : public engine::Cloneable<WheelPair> {
+public:
+    float halfTrack = 0.8f;
+    float wheelRadius = 0.35f;
+    float tyreWidth = 0.25f;
+    const char* typeName() const override { return "WheelPair"; }
+};
+
+}  // namespace skyway
