@@ -6,6 +6,7 @@
 // finish show, rewards, unlock counters, achievements, the rating prompt, the complete and fail
 // panels and the rewarded-video payouts — is here too.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,17 @@
 #include "engine/scene/object.h"
 #include "engine/sequence/sequence.h"
 #include "src/core/data_container.h"
+#include "src/gameplay/driving_level.h"
 #include "src/gameplay/level_info.h"
 
 namespace engine {
 class GameObject;
 class Text;
-class ParticleSystem;
 }  // namespace engine
 namespace sdk {
+class FlyByAnimator;
 class FollowCamera;
-}
+}  // namespace sdk
 
 namespace skyway {
 
@@ -35,7 +37,17 @@ class RiderCelebration;
 
 enum class GameState { Start = 0, Paused = 1, Complete = 2, Failed = 3 };
 
-class GameManager : public engine::Component, public RewardReceiver {
+// A button of the level's panels that can be made not pressable.
+class PanelButton : public engine::Cloneable<PanelButton> {
+public:
+    bool interactable = true;
+    std::function<void()> onPress;
+    // What a tap does: nothing while not pressable or hidden.
+    bool press();
+    const char* typeName() const override { return "PanelButton"; }
+};
+
+class GameManager : public engine::Component, public RewardReceiver, public DrivingLevel {
 public:
     static inline GameManager* instance = nullptr;
 
@@ -52,17 +64,17 @@ public:
     engine::GameObject* confettiParticles = nullptr;
     engine::GameObject* levelCompleteButtons = nullptr;
     std::vector<engine::GameObject*> stars;
-    engine::GameObject* tripleRewardButton = nullptr;
+    PanelButton* tripleRewardButton = nullptr;
     engine::GameObject* rateUsPanel = nullptr;
     RiderCelebration* finishRiderAnimation = nullptr;
     engine::GameObject* explosionParticle = nullptr;
     engine::GameObject* blackScreen = nullptr;
     std::vector<engine::GameObject*> coinAnims;
     engine::GameObject* countDown = nullptr;
-    engine::ParticleSystem* nitroPS = nullptr;
-    engine::ParticleSystem* checkPointPS = nullptr;
+    engine::GameObject* nitroPS = nullptr;       // nitro flames
+    engine::GameObject* checkPointPS = nullptr;  // burst, replayed each time it is switched on
     sdk::FollowCamera* followCamera = nullptr;
-    engine::Component* cameraBlur = nullptr;
+    engine::Component* cameraBlur = nullptr;  // a full-screen blur, switched by its enabled flag
     engine::Text* timerText = nullptr;
     engine::Text* coinsTextGameplay = nullptr;
     engine::Text* speedText = nullptr;
@@ -124,6 +136,19 @@ public:
     void RewardUser() override;
     void CalculateGameTime();
 
+    // How a rewarded video is asked for (the ad dispatcher's ShowRewardedAd).
+    std::function<void()> showRewardedAd;
+    // Where the level start, complete and fail events go (event name, mode name, level); nothing is
+    // sent while it is empty (no analytics controller).
+    std::function<void(const std::string&, const std::string&, int)> analyticsEvent;
+
+    // Plays `checkPointPS` once more: a checkpoint was passed.
+    void playCheckpointEffect();
+
+    // What the driven vehicle asks of its level.
+    const std::vector<engine::GameObject*>& rimModels() const override { return tyreTemplates; }
+    bool levelOver() const override { return gameState == GameState::Complete || gameState == GameState::Failed; }
+
     // Whether the level was built (a bad level file or index leaves the scene without one).
     bool levelReady() const { return levelReady_; }
 
@@ -142,6 +167,9 @@ private:
     engine::GameObject* rider() const;
     RiderAnimation* riderAnimation() const;
     void requestRewardedVideo();
+    sdk::FlyByAnimator* flyBy() const;
+    void playFlyBy(int take);
+    void stopFlyBy();
     void showFinish();
     void payUnlockAndAchievements();
     void offerRatingOrComplete();

@@ -1,0 +1,223 @@
+#include "src/gameplay/driving_scene.h"
+
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/platform/console.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/widgets.h"
+#include "sdk/vehicle_physics/follow_camera.h"
+#include "src/core/static_objects.h"
+#include "sdk/vehicle_physics/drive_controls.h"
+#include "src/gameplay/finish_show.h"
+#include "src/gameplay/game_manager.h"
+#include "src/gameplay/level_file.h"
+#include "src/gameplay/keyboard_drive_buttons.h"
+#include "src/gameplay/level_info.h"
+#include "src/gameplay/m_car_controller.h"
+#include "src/gameplay/screenshot_taker.h"
+#include "src/gameplay/slow_mo_camera.h"
+#include "src/gameplay/stress_receiver.h"
+
+namespace skyway {
+
+namespace {
+
+engine::GameObject* hidden(engine::GameObject* object) {
+    object->setActive(false);
+    return object;
+}
+
+engine::Text* label(engine::Scene& scene, engine::GameObject* parent, const std::string& name, float fontSize = 40) {
+    auto* object = scene.createObject(name, &parent->transform());
+    auto* text = object->addComponent<engine::Text>();
+    text->fontSize = fontSize;
+    return text;
+}
+
+engine::GameObject* panel(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                          glm::vec4 color = {0, 0, 0, 0}) {
+    auto* object = scene.createObject(name, parent ? &parent->transform() : nullptr);
+    object->addComponent<engine::Image>()->color = color;
+    return object;
+}
+
+PanelButton* button(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                    std::function<void()> onPress) {
+    auto* object = scene.createObject(name, &parent->transform());
+    object->addComponent<engine::Image>();
+    label(scene, object, name + "Label", 32)->text = name;
+    auto* b = object->addComponent<PanelButton>();
+    b->onPress = std::move(onPress);
+    return b;
+}
+
+// The start gate: an arch over the road with the three fly-by positions around it.
+engine::GameObject* startGateTemplate(engine::Scene& scene) {
+    auto* gate = scene.createTemplate("StartPoint");
+    auto* script = gate->addComponent<StartPointScript>();
+    const glm::vec3 shots[] = {{-8, 3, -10}, {8, 2, 6}, {0, 6, 14}};
+    engine::Ref<engine::GameObject>* fields[] = {&script->cameraAnimPos1, &script->cameraAnimPos2, &script->cameraAnimPos3};
+    for (int i = 0; i < 3; ++i) {
+        auto* shot = scene.createObject("CameraAnimPos" + std::to_string(i + 1), &gate->transform());
+        shot->transform().setLocalPosition(shots[i]);
+        *fields[i] = shot;
+    }
+    return gate;
+}
+
+// The finish gate: the finish line (a trigger across the road), the podium, the camera rig and the
+// rider's spot.
+engine::GameObject* finishGateTemplate(engine::Scene& scene) {
+    auto* gate = scene.createTemplate("FinishPoint");
+    auto* script = gate->addComponent<EndPointScript>();
+    auto* line = scene.createObject("FinishLine", &gate->transform());
+    line->tag = StaticObjects::EndPointTag;
+    line->transform().setLocalPosition({0, 2, 0});
+    auto* trigger = line->addComponent<engine::BoxCollider>();
+    trigger->size = {14, 4, 1};
+    trigger->isTrigger = true;
+
+    auto* podium = scene.createObject("CarEndPos", &gate->transform());
+    podium->transform().setLocalPosition({0, 0.6f, 8});
+    script->carEndPos = podium;
+    auto* rig = scene.createObject("CameraEndPos", &gate->transform());
+    rig->transform().setLocalPosition({-4, 2.5f, 16});
+    auto* sweep = rig->addComponent<CameraEndAnimation>();
+    sweep->pivot = podium;
+    sweep->setEnabled(false);
+    script->cameraEndPos = rig;
+    auto* spot = scene.createObject("PlayerEndPos", &gate->transform());
+    spot->transform().setLocalPosition({2.2f, 0.6f, 9});
+    script->playerEndPos = spot;
+    return gate;
+}
+
+// The five drive buttons (thumb-sized, in the bottom corners) and their keyboard keys, relayed to
+// the level controller's input operations.
+void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager* gm) {
+    auto* controls = scene.createObject("DriveControls", &parent->transform());
+    auto driveButton = [&](const char* name, glm::vec4 rect) {
+        auto* b = scene.createObject(name, &controls->transform())->addComponent<sdk::DriveButton>();
+        b->rect = rect;
+        return b;
+    };
+    auto* drive = controls->addComponent<sdk::DriveControls>();
+    drive->leftButton = driveButton("LeftButton", {40, 40, 150, 150});
+    drive->rightButton = driveButton("RightButton", {210, 40, 150, 150});
+    drive->brakeButton = driveButton("BrakeButton", {920, 40, 150, 150});
+    drive->raceButton = driveButton("RaceButton", {1090, 40, 150, 150});
+    drive->nitroButton = driveButton("NitroButton", {1090, 210, 150, 150});
+    drive->race = [gm](float amount) { gm->RaceInput(amount); };
+    drive->brakeInput = [gm](float amount) { gm->BrakeInput(amount); };
+    drive->steer = [gm](float amount) { gm->SteerInput(amount); };
+    drive->handBrake = [gm](bool on) { gm->HandBrakeInput(on); };
+    drive->nitro = [gm](bool on) { gm->NitroInput(on); };
+    auto* keys = controls->addComponent<KeyboardDriveButtons>();
+    keys->raceButton = drive->raceButton;
+    keys->brakeButton = drive->brakeButton;
+    keys->leftButton = drive->leftButton;
+    keys->rightButton = drive->rightButton;
+    keys->nitroButton = drive->nitroButton;
+}
+
+}  // namespace
+
+void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content) {
+    auto* controller = scene.createObject("GameManager");
+    auto* gm = controller->addComponent<GameManager>();
+    controller->addComponent<ScreenShotTaker>();
+    gm->finishRiderAnimation = controller->addComponent<RiderCelebration>();
+
+    std::string error;
+    if (auto levels = loadLevelList(engine::Engine::current().assetsFolder(), error)) {
+        gm->riveRaduLevels = levels->riveRadu;
+        gm->raRizoruLevels = levels->raRizoru;
+    } else {
+        engine::Console::error("No level list: " + error);
+    }
+    if (content.vehicleTemplates) gm->bikeTemplates = content.vehicleTemplates(scene);
+    for (auto* vehicle : gm->bikeTemplates)
+        if (vehicle && !vehicle->getComponent<M_CarController>()) vehicle->addComponent<M_CarController>();
+    if (content.rimModels) gm->tyreTemplates = content.rimModels(scene);
+    gm->startPointTemplate = startGateTemplate(scene);
+    gm->finishPointTemplate = finishGateTemplate(scene);
+
+    // One camera object: the chase camera, the jump's orbit camera and the shake.
+    auto* camera = scene.createObject("MainCamera");
+    camera->tag = "MainCamera";
+    camera->addComponent<engine::Camera>()->fieldOfView = 65;
+    gm->followCamera = camera->addComponent<sdk::FollowCamera>();
+    camera->addComponent<sdk::FlyByAnimator>();
+    camera->addComponent<SlowMoCamera>()->setEnabled(false);
+    camera->addComponent<StressReceiver>();
+
+    // Effects.
+    gm->confettiParticles = hidden(scene.createObject("ConfettiParticles"));
+    gm->explosionParticle = hidden(scene.createObject("ExplosionParticle"));
+    gm->nitroPS = scene.createObject("NitroPS");
+    gm->checkPointPS = hidden(scene.createObject("CheckPointPS"));
+
+    // The interface.
+    auto* canvas = panel(scene, nullptr, "Canvas");
+    auto* gameplay = hidden(panel(scene, canvas, "GameplayPanel"));
+    gm->gameplayPanel = gameplay;
+    gm->timerText = label(scene, gameplay, "TimerText", 56);
+    gm->coinsTextGameplay = label(scene, gameplay, "CoinsTextGameplay");
+    gm->speedText = label(scene, gameplay, "SpeedText", 64);
+    gm->gearText = label(scene, gameplay, "GearText", 48);
+    driveControls(scene, gameplay, gm);
+    button(scene, gameplay, "Pause", [gm] { gm->Pause(); });
+    button(scene, gameplay, "ResetBike", [gm] { gm->ResetBike(); });
+    for (int i = 0; i < 3; ++i) {
+        auto* popUp = label(scene, gameplay, "CoinAnim" + std::to_string(i), 48);
+        popUp->text = "+100";
+        gm->coinAnims.push_back(hidden(&popUp->gameObject()));
+    }
+
+    auto* countDown = panel(scene, canvas, "CountDown");
+    gm->countDown = countDown;
+    for (const char* image : {"3", "2", "1", "GO"}) {
+        auto* number = label(scene, countDown, std::string("CountDown") + image, 160);
+        number->text = image;
+        hidden(&number->gameObject());
+    }
+
+    auto* pause = hidden(panel(scene, canvas, "PausePanel", {0, 0, 0, 0.6f}));
+    gm->pausePanel = pause;
+    label(scene, pause, "PauseTitle", 72)->text = "PAUSED";
+    button(scene, pause, "Resume", [gm] { gm->Resume(); });
+    button(scene, pause, "Restart", [gm] { gm->Restart(); });
+    button(scene, pause, "Home", [gm] { gm->Home(); });
+
+    auto* complete = hidden(panel(scene, canvas, "MissionCompletePanel", {0, 0, 0, 0.7f}));
+    gm->missionCompletePanel = complete;
+    label(scene, complete, "CompleteTitle", 72)->text = "LEVEL COMPLETE";
+    for (int i = 0; i < 3; ++i) gm->stars.push_back(hidden(panel(scene, complete, "Star" + std::to_string(i), {1, 0.85f, 0.2f, 1})));
+    gm->levelCompleteRewardText = label(scene, complete, "LevelCompleteRewardText", 56);
+    gm->coinsTextGameComplete = label(scene, complete, "CoinsTextGameComplete", 56);
+    auto* completeButtons = panel(scene, complete, "LevelCompleteButtons");
+    gm->levelCompleteButtons = completeButtons;
+    button(scene, completeButtons, "Next", [gm] { gm->Next(); });
+    button(scene, completeButtons, "Restart", [gm] { gm->Restart(); });
+    button(scene, completeButtons, "Home", [gm] { gm->Home(); });
+    gm->tripleRewardButton = button(scene, completeButtons, "TripleReward", [gm] { gm->TripleReward(); });
+
+    auto* fail = hidden(panel(scene, canvas, "MissionFailPanel", {0, 0, 0, 0.7f}));
+    gm->missionFailPanel = fail;
+    gm->failReasonText = label(scene, fail, "FailReasonText", 72);
+    gm->betterLuckText = label(scene, fail, "BetterLuckText", 48);
+    gm->coinsTextGameover = label(scene, fail, "CoinsTextGameover");
+    button(scene, fail, "Restart", [gm] { gm->Restart(); });
+    button(scene, fail, "Home", [gm] { gm->Home(); });
+    button(scene, fail, "SkipLevel", [gm] { gm->SkipLevel(); });
+
+    gm->rateUsPanel = hidden(panel(scene, canvas, "RateUsPanel", {0, 0, 0, 0.7f}));
+    button(scene, gm->rateUsPanel, "Close", [gm] { gm->CloseRatePanel(); });
+
+    auto* black = hidden(panel(scene, canvas, "BlackScreen", {0, 0, 0, 1}));
+    gm->blackScreen = black;
+    gm->writeText = label(scene, black, "WriteText", 64);
+}
+
+}  // namespace skyway

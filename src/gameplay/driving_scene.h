@@ -1,0 +1,23 @@
+#pragma once
+// The driving scene: the level controller with its gates, camera, read-outs, panels and effects.
+// The vehicles and rim models come from their own content; the scene takes them as templates.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/world.h"
+
+namespace skyway {
+
+inline const std::string drivingSceneName = "driving";
+
+struct DrivingSceneContent {
+    // Templates made in the scene; index = vehicle index / rim index.
+    std::function<std::vector<engine::GameObject*>(engine::Scene&)> vehicleTemplates;
+    std::function<std::vector<engine::GameObject*>(engine::Scene&)> rimModels;
+};
+
+// Builds the scene's objects; the level itself is built when the level controller wakes.
+void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content);
+
+}  // namespace skyway

@@ -1,0 +1,700 @@
+#include "src/gameplay/game_manager.h"
+
+#include <cstdio>
+
+#include "engine/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/console.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/widgets.h"
+#include "sdk/vehicle_physics/follow_camera.h"
+#include "src/core/database_manager.h"
+#include "src/core/sound_manager.h"
+#include "src/core/static_objects.h"
+#include "src/gameplay/bike_control.h"
+#include "src/gameplay/finish_show.h"
+#include "src/gameplay/level_builder.h"
+#include "src/gameplay/level_file.h"
+#include "src/gameplay/m_car_controller.h"
+#include "src/gameplay/rider_animation.h"
+
+namespace skyway {
+
+namespace {
+
+constexpr int kLastLevelIndex = 14;         // every mode has 15 levels
+constexpr int kFirstAchievementCounter = 4;  // unlock counter that makes achievement 4 available
+constexpr int kCoinReward = 100;
+constexpr int kCountUpSteps = 50;
+constexpr float kRespawnSpacing = 5;         // seconds of game time between two respawns
+constexpr float kFinishShowScale = 1.25f;
+const std::string kBetterLuck = "Better Luck Next Time";
+
+DatabaseManager& progress() { return *DatabaseManager::instance; }
+
+void show(engine::GameObject* object, bool visible) {
+    if (object) object->setActive(visible);
+}
+
+void write(engine::Text* label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+void playOneShot(engine::AudioClipRef SoundManager::*clip) {
+    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
+}
+
+void stopOneShots() {
+    if (auto* sound = SoundManager::instance) sound->StopOneShotClip();
+}
+
+double gameTime() { return engine::Time::time(); }
+
+std::string twoDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Level start
+
+bool PanelButton::press() {
+    if (!interactable || !gameObject().activeInHierarchy() || !onPress) return false;
+    onPress();
+    return true;
+}
+
+void GameManager::awake() {
+    instance = this;
+    RewardReceiver::runningLevel = this;
+    DrivingLevel::current = this;
+    engine::Time::setTimeScale(1);
+    gameState = GameState::Start;
+
+    if (!DatabaseManager::instance || !SoundManager::instance) {
+        engine::Console::error("The driving scene needs the progress store and the sound manager; start it from the menu");
+        return;
+    }
+    currentLevel = progress().GetCurrentLevel();
+    currentBike = progress().GetCurrentVehicle();
+    currentMode = progress().GetCurrentMode();
+
+    if (!buildLevel()) return;
+    createGates();
+    if (!createVehicle()) return;
+    levelReady_ = true;
+
+    write(coinsTextGameplay, std::to_string(progress().GetCoins()));
+    startCoins = progress().GetCoins();
+    startTime = static_cast<int>(gameTime());
+
+    SoundManager::instance->ChangeBGAudioSource(SoundManager::instance->gameplayClip);
+    playOneShot(&SoundManager::engineStartClip);
+    sendAnalytics("LevelStartEvent");
+    startSequence(CountTextAnim());
+}
+
+bool GameManager::buildLevel() {
+    const auto& levels = currentMode == 0 ? riveRaduLevels : raRizoruLevels;
+    const char* modeName = currentMode == 0 ? "RiveRadu" : "RARizoru";
+    if (currentLevel < 0 || currentLevel >= static_cast<int>(levels.size())) {
+        engine::Console::error("Stored level " + std::to_string(currentLevel) + " is not a level of " + modeName +
+                               " (it has " + std::to_string(levels.size()) + ")");
+        return false;
+    }
+    std::string error;
+    auto data = loadLevelFile(levels[currentLevel], error);
+    if (!data) {
+        engine::Console::error("Level " + std::to_string(currentLevel) + " of " + modeName + " can't be built: " + error);
+        return false;
+    }
+    engine::GameObject* level = skyway::buildLevel(*data, gameObject().world());
+    levelInfo = level->getComponent<LevelInfo>();
+    return true;
+}
+
+void GameManager::createGates() {
+    auto& world = gameObject().world();
+    auto place = [&](engine::GameObject* gateTemplate, const engine::Ref<engine::GameObject>& marker) -> engine::GameObject* {
+        if (!gateTemplate || !marker) return nullptr;
+        const auto& t = marker->transform();
+        return world.instantiate(*gateTemplate, t.position(), t.rotation());
+    };
+    levelInfo->startPoint = place(startPointTemplate, levelInfo->startPointPos);
+    levelInfo->finishPoint = place(finishPointTemplate, levelInfo->finishPointPos);
+}
+
+bool GameManager::createVehicle() {
+    if (currentBike < 0 || currentBike >= static_cast<int>(bikeTemplates.size()) || !bikeTemplates[currentBike]) {
+        engine::Console::error("Stored vehicle " + std::to_string(currentBike) + " is not one of the " +
+                               std::to_string(bikeTemplates.size()) + " vehicles");
+        return false;
+    }
+    const auto& spawn = levelInfo->spawnPoint->transform();
+    bikeObj = gameObject().world().instantiate(*bikeTemplates[currentBike], spawn.position(), spawn.rotation());
+    bikeObj->setActive(true);
+    bikeScript = bikeObj->getComponent<BikeControl>();
+    if (!bikeScript) {
+        engine::Console::error("Vehicle " + std::to_string(currentBike) + " has no drive component");
+        return false;
+    }
+    if (followCamera) followCamera->target = bikeScript;
+    return true;
+}
+
+// Countdown: one row every two seconds from t = 1 s, fly-by shots behind the numbers.
+engine::Sequence GameManager::CountTextAnim() {
+    co_await StaticObjects::waitOneSecond;
+    if (!progress().isTesting) {
+        setFollowCamera(false);
+        auto image = [this](int i) { return countDown ? &countDown->transform().child(i)->gameObject() : nullptr; };
+        show(image(0), true);
+        playOneShot(&SoundManager::threeClip);
+        playFlyBy(1);
+        co_await StaticObjects::waitOneSecond;
+        co_await StaticObjects::waitOneSecond;
+
+        show(image(0), false);
+        show(image(1), true);
+        playOneShot(&SoundManager::twoClip);
+        playFlyBy(2);
+        co_await StaticObjects::waitOneSecond;
+        co_await StaticObjects::waitOneSecond;
+
+        show(image(1), false);
+        show(image(2), true);
+        playOneShot(&SoundManager::oneClip);
+        playFlyBy(3);
+        co_await StaticObjects::waitOneSecond;
+        co_await StaticObjects::waitOneSecond;
+
+        playOneShot(&SoundManager::goClip);
+        show(image(2), false);
+        show(image(3), true);
+        co_await StaticObjects::waitOneSecond;
+        co_await StaticObjects::waitOneSecond;
+        show(image(3), false);
+    }
+    setFollowCamera(true);
+    stopFlyBy();
+    show(countDown, false);
+    timeLeft = levelInfo->levelTime;
+    timerSequence = startSequence(TimerSequence());
+    show(gameplayPanel, true);
+}
+
+// The timer: "m : s" for the first second, then "m : ss" down to 0 : 01; the level fails one second
+// after that, so 0 : 00 never shows.
+engine::Sequence GameManager::TimerSequence() {
+    co_await engine::NextFrame{};
+    write(timerText, std::to_string(timeLeft / 60) + colonText + std::to_string(timeLeft % 60));
+    co_await StaticObjects::waitOneSecond;
+    for (;;) {
+        if (timeLeft <= 0) {
+            if (gameState == GameState::Start) LevelFail(1);
+            co_return;
+        }
+        write(timerText, std::to_string(timeLeft / 60) + colonText + twoDigits(timeLeft % 60));
+        co_await StaticObjects::waitOneSecond;
+        timeLeft -= 1;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every frame
+
+void GameManager::update() {
+    if (!levelReady_) return;
+    if (engine::Engine::current().input().getKeyDown(engine::Key::M)) LevelComplete();
+    if (!bikeScript) return;
+    write(speedText, std::to_string(static_cast<int>(bikeScript->speed)));
+    gearst = bikeScript->currentGear;
+    if (bikeScript->speed <= 1) write(gearText, StaticObjects::nString);
+    else if (gearst < 1) write(gearText, StaticObjects::rString);
+    else write(gearText, std::to_string(gearst));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void GameManager::RaceInput(float amount) {
+    if (bikeScript) bikeScript->accelFwd = amount;
+}
+
+void GameManager::BrakeInput(float amount) {
+    if (bikeScript) bikeScript->accelBack = amount;
+}
+
+void GameManager::SteerInput(float amount) {
+    if (bikeScript) bikeScript->steerAmount = amount;
+}
+
+void GameManager::HandBrakeInput(bool HBrakeing) {
+    if (bikeScript) bikeScript->brake = HBrakeing;
+}
+
+void GameManager::NitroInput(bool Shifting) {
+    if (cameraBlur) cameraBlur->setEnabled(Shifting);
+    if (!bikeScript) return;
+    bikeScript->shift = Shifting;
+    bikeScript->accelFwd = Shifting ? 1.0f : 0.0f;
+}
+
+void GameManager::ResetBike() {
+    if (bikeScript) bikeScript->ResetBike();
+}
+
+void GameManager::Pause() {
+    engine::Time::setTimeScale(0);
+    gameState = GameState::Paused;
+    show(pausePanel, true);
+    show(gameplayPanel, false);
+    if (bikeObj) {
+        if (auto* body = bikeObj->getComponent<engine::Rigidbody>()) velocity = body->velocity();
+        bikeObj->setActive(false);
+    }
+    playOneShot(&SoundManager::buttonClickClip);
+}
+
+void GameManager::Resume() {
+    engine::Time::setTimeScale(1);
+    gameState = GameState::Start;
+    show(pausePanel, false);
+    show(gameplayPanel, true);
+    playOneShot(&SoundManager::buttonClickClip);
+    if (bikeObj) {
+        bikeObj->setActive(true);
+        if (auto* body = bikeObj->getComponent<engine::Rigidbody>()) body->setVelocity(velocity);
+    }
+}
+
+void GameManager::Home() {
+    playOneShot(&SoundManager::buttonClickClip);
+    engine::Engine::current().scenes().loadScene("home");
+}
+
+void GameManager::Restart() {
+    playOneShot(&SoundManager::buttonClickClip);
+    auto& scenes = engine::Engine::current().scenes();
+    scenes.loadScene(scenes.activeSceneName());
+}
+
+// Every fourth use goes back to the menu, with the following level already stored.
+void GameManager::Next() {
+    playOneShot(&SoundManager::buttonClickClip);
+    auto& scenes = engine::Engine::current().scenes();
+    if (currentLevel < static_cast<int>(riveRaduLevels.size()) - 1) {
+        currentLevel += 1;
+        progress().SetCurrentLevel(currentLevel);
+        const int completeCount = progress().GetGenericInt("CompleteCount") + 1;
+        progress().SetGenericInt("CompleteCount", completeCount);
+        if (completeCount % 4 == 3) scenes.loadScene("home");
+        else scenes.loadScene(scenes.activeSceneName());
+    } else {
+        scenes.loadScene("home");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coins
+
+void GameManager::CoinPicked() {
+    playOneShot(&SoundManager::coinPickClip);
+    startSequence(CoinCountUp());
+    progress().AddCoins(kCoinReward);
+    if (!coinAnims.empty()) {
+        startSequence(CoinPopUp(coinAnims[coinAnimCounter]));
+        coinAnimCounter = (coinAnimCounter + 1) % static_cast<int>(coinAnims.size());
+    }
+}
+
+// The label runs up from the balance before the pick-up and lands on the true balance on the 50th
+// frame, however many pick-ups overlap.
+engine::Sequence GameManager::CoinCountUp() {
+    int shown = progress().GetCoins();
+    write(coinsTextGameplay, std::to_string(shown));
+    for (int frame = 1; frame < kCountUpSteps; ++frame) {
+        co_await engine::NextFrame{};
+        shown += 2;
+        write(coinsTextGameplay, std::to_string(shown));
+    }
+    co_await engine::NextFrame{};
+    write(coinsTextGameplay, std::to_string(progress().GetCoins()));
+}
+
+engine::Sequence GameManager::CoinPopUp(engine::GameObject* popUp) {
+    show(popUp, true);
+    co_await StaticObjects::waitOneSecond;
+    show(popUp, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Falls, respawn and wrecks
+
+void GameManager::FallDown() {
+    if (isInFallDown) return;
+    // A level that has ended keeps its panel: nothing puts the vehicle back behind it.
+    if (gameState == GameState::Complete || gameState == GameState::Failed) return;
+    if (lives <= 0) {
+        LevelFail(0);
+        return;
+    }
+    lives -= 1;
+    isInFallDown = true;
+    startSequence(FallSequence());
+}
+
+engine::Sequence GameManager::FallSequence() {
+    write(writeText, "");
+    show(blackScreen, true);
+    co_await StaticObjects::waitHalfSecond;
+    for (char c : StaticObjects::getAnotherChance) {
+        if (writeText) writeText->text += c;
+        for (int frame = 0; frame < 3; ++frame) co_await engine::NextFrame{};
+    }
+    ResetVehicle();
+    co_await StaticObjects::waitOneSecond;
+    show(blackScreen, false);
+    isInFallDown = false;
+}
+
+void GameManager::ResetVehicle() {
+    const float now = static_cast<float>(gameTime());
+    if (now - resetTime < kRespawnSpacing) return;
+    resetTime = now;
+    if (!bikeObj) return;
+    bikeObj->setActive(true);
+    if (auto* controller = carController()) controller->ResetVehicle();
+}
+
+void GameManager::DestroyVehicle() { startSequence(WreckSequence()); }
+
+engine::Sequence GameManager::WreckSequence() {
+    if (auto* animation = riderAnimation()) animation->PlyerDead();
+    playOneShot(&SoundManager::explosionClip);
+    show(explosionParticle, true);
+    for (int i = 0; i < 3; ++i) co_await StaticObjects::waitOneSecond;
+    if (auto* animation = riderAnimation()) animation->EnablePlayer();
+    FallDown();
+    show(explosionParticle, false);
+}
+
+M_CarController* GameManager::carController() const {
+    return bikeObj ? bikeObj->getComponent<M_CarController>() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level complete
+
+void GameManager::LevelComplete() {
+    if (gameState == GameState::Complete || gameState == GameState::Failed) return;
+    if (!levelReady_) return;
+    gameState = GameState::Complete;
+    sendAnalytics("LevelCompleteEvent");
+    CalculateGameTime();
+    stopSequence(timerSequence);
+    show(nitroPS, false);
+
+    showFinish();
+    progress().AddCoins(levelInfo->levelReward);
+    payUnlockAndAchievements();
+    offerRatingOrComplete();
+}
+
+// The vehicle on its podium at the finish gate, the rider celebrating beside it, the camera rig's
+// animation running.
+void GameManager::showFinish() {
+    auto* end = levelInfo->finishPoint ? levelInfo->finishPoint->getComponent<EndPointScript>() : nullptr;
+    setFollowCamera(false);
+    if (end && end->cameraEndPos) {
+        if (auto* animation = end->cameraEndPos->getComponent<CameraEndAnimation>()) animation->setEnabled(true);
+        if (followCamera) {
+            auto& camera = followCamera->transform();
+            camera.setParent(&end->cameraEndPos->transform(), false);
+            camera.setLocalPosition(glm::vec3(0));
+            camera.setLocalRotation(glm::quat(1, 0, 0, 0));
+        }
+    }
+    if (bikeObj) {
+        if (auto* body = bikeObj->getComponent<engine::Rigidbody>()) {
+            body->setVelocity(glm::vec3(0));
+            body->setAngularVelocity(glm::vec3(0));
+            body->setKinematic(true);
+        }
+        if (end && end->carEndPos) {
+            auto& car = bikeObj->transform();
+            car.setParent(&end->carEndPos->transform(), false);
+            car.setLocalPosition(glm::vec3(0));
+            car.setLocalRotation(glm::quat(1, 0, 0, 0));
+            car.setLocalScale(glm::vec3(kFinishShowScale));
+        }
+    }
+    if (auto* figure = rider(); figure && end && end->playerEndPos) {
+        auto& t = figure->transform();
+        t.setParent(&end->playerEndPos->transform(), false);
+        t.setLocalPosition(glm::vec3(0));
+        t.setLocalRotation(glm::quat(1, 0, 0, 0));
+        if (finishRiderAnimation) finishRiderAnimation->play(*figure);
+    }
+    if (bikeScript) bikeScript->DisableSounds();
+    if (cameraBlur) cameraBlur->setEnabled(false);
+    if (followCamera)
+        if (auto* camera = followCamera->camera()) camera->fieldOfView = 60;
+    playOneShot(&SoundManager::confettiBlastClip);
+}
+
+engine::GameObject* GameManager::rider() const { return bikeScript ? bikeScript->rider : nullptr; }
+
+RiderAnimation* GameManager::riderAnimation() const {
+    auto* figure = rider();
+    return figure ? figure->getComponent<RiderAnimation>() : nullptr;
+}
+
+void GameManager::payUnlockAndAchievements() {
+    const bool riveRadu = levelInfo->levelType == LevelType::RiveRadu;
+    int counter = riveRadu ? progress().GetRiveRaduLevelsUnlocked() : progress().GetRARizoruLevelsUnlocked();
+    if (counter <= kLastLevelIndex - 1 && currentLevel >= counter) {
+        counter += 1;
+        if (riveRadu) progress().SetRiveRaduLevelsUnlocked(counter);
+        else progress().SetRARizoruLevelsUnlocked(counter);
+    }
+    if (counter == kLastLevelIndex) makeAchievementAvailable(6);
+    else if (counter == kFirstAchievementCounter) makeAchievementAvailable(4);
+}
+
+// An unrated game asks for a rating at every fourth completion, 2 s after the finish; the complete
+// sequence then waits for the prompt to close.
+void GameManager::offerRatingOrComplete() {
+    if (progress().GetGenericInt("IsRated") != 0) {
+        startSequence(LevelCompleteSequence());
+        return;
+    }
+    const int count = progress().GetGenericInt("RateUsCount");
+    if (count % 4 == 3) startSequence(RatePanelAfterDelay());
+    else startSequence(LevelCompleteSequence());
+    progress().SetGenericInt("RateUsCount", count + 1);
+}
+
+engine::Sequence GameManager::RatePanelAfterDelay() {
+    co_await StaticObjects::waitOneSecond;
+    co_await StaticObjects::waitOneSecond;
+    EnableRateUsPanel();
+}
+
+void GameManager::EnableRateUsPanel() { show(rateUsPanel, true); }
+
+void GameManager::CloseRatePanel() {
+    show(rateUsPanel, false);
+    startSequence(LevelCompleteSequence());
+}
+
+engine::Sequence GameManager::LevelCompleteSequence() {
+    scaleMusic(0.5f);
+    show(gameplayPanel, false);
+    show(confettiParticles, true);
+    co_await engine::NextFrame{};
+
+    if (bikeObj) {
+        auto& car = bikeObj->transform();
+        car.setLocalPosition(glm::vec3(0));
+        car.setLocalRotation(glm::quat(1, 0, 0, 0));
+        car.setLocalScale(glm::vec3(kFinishShowScale));
+    }
+    for (int i = 0; i < 5; ++i) co_await StaticObjects::waitOneSecond;
+
+    playOneShot(&SoundManager::levelCompleteClip);
+    show(levelCompleteButtons, false);
+    show(missionCompletePanel, true);
+    show(bikeObj, false);
+
+    if (!progress().isTesting) {
+        for (auto* star : stars) {
+            show(star, true);
+            co_await StaticObjects::waitOneSecond;
+        }
+
+        const int reward = levelInfo->levelReward;
+        const int rewardStep = reward / kCountUpSteps;
+        int shown = 0;
+        playOneShot(&SoundManager::coinsCounting);
+        for (int i = 0; i < kCountUpSteps; ++i) {
+            shown += rewardStep;
+            write(levelCompleteRewardText, std::to_string(shown));
+            co_await StaticObjects::waitPointZeroTwoSecond;
+        }
+        write(levelCompleteRewardText, std::to_string(reward));
+        stopOneShots();
+
+        const int total = progress().GetCoins();
+        const int steps = total > 49 ? kCountUpSteps : total;
+        const int step = total > 49 ? total / kCountUpSteps : 1;
+        shown = 0;
+        playOneShot(&SoundManager::coinsCounting);
+        for (int i = 0; i < steps; ++i) {
+            shown += step;
+            write(coinsTextGameComplete, std::to_string(shown));
+            co_await StaticObjects::waitPointZeroTwoSecond;
+        }
+        write(coinsTextGameComplete, std::to_string(total));
+    }
+
+    show(levelCompleteButtons, true);
+    scaleMusic(2.0f);
+    addEarnings(levelInfo->levelReward);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level fail
+
+void GameManager::LevelFail(int reason) {
+    if (gameState == GameState::Complete || gameState == GameState::Failed) return;
+    gameState = GameState::Failed;
+    sendAnalytics("LevelFailEvent");
+    CalculateGameTime();
+    stopSequence(timerSequence);
+    show(nitroPS, false);
+
+    write(coinsTextGameover, "Coins: " + std::to_string(progress().GetCoins()));
+    write(failReasonText, reason == 1 ? "Time's Up" : "You Lose");
+    startSequence(LevelFailSequence());
+    addEarnings(progress().GetCoins() - startCoins);
+}
+
+engine::Sequence GameManager::LevelFailSequence() {
+    show(gameplayPanel, false);
+    setFollowCamera(false);
+    co_await StaticObjects::waitOneSecond;
+    co_await StaticObjects::waitOneSecond;
+
+    show(missionFailPanel, true);
+    show(bikeObj, false);
+    write(betterLuckText, "");
+    scaleMusic(0.5f);
+    playOneShot(&SoundManager::typingClip);
+    for (char c : kBetterLuck) {
+        if (betterLuckText) betterLuckText->text += c;
+        for (int i = 0; i < 3; ++i) co_await StaticObjects::waitPointZeroTwoSecond;
+    }
+    stopOneShots();
+    scaleMusic(2.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rewarded videos
+
+void GameManager::TripleReward() {
+    currentReward = 1;
+    requestRewardedVideo();
+}
+
+void GameManager::SkipLevel() {
+    currentReward = 2;
+    requestRewardedVideo();
+}
+
+void GameManager::RewardUser() {
+    if (currentReward == 2) {
+        const bool riveRadu = levelInfo && levelInfo->levelType == LevelType::RiveRadu;
+        const int counter = riveRadu ? progress().GetRiveRaduLevelsUnlocked() : progress().GetRARizoruLevelsUnlocked();
+        if (counter <= kLastLevelIndex - 1 && currentLevel >= counter) {
+            if (riveRadu) progress().SetRiveRaduLevelsUnlocked(counter + 1);
+            else progress().SetRARizoruLevelsUnlocked(counter + 1);
+        }
+        if (currentLevel <= kLastLevelIndex - 1) {
+            currentLevel += 1;
+            progress().SetCurrentLevel(currentLevel);
+        }
+        auto& scenes = engine::Engine::current().scenes();
+        scenes.loadScene(scenes.activeSceneIndex());
+    } else if (currentReward == 1) {
+        const int reward = levelInfo ? levelInfo->levelReward : 0;
+        progress().AddCoins(2 * reward);
+        write(levelCompleteRewardText, std::to_string(3 * reward));
+        write(coinsTextGameComplete, std::to_string(progress().GetCoins()));
+        if (tripleRewardButton) tripleRewardButton->interactable = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accounting
+
+void GameManager::CalculateGameTime() {
+    if (!DatabaseManager::instance) return;
+    const int gameTimeTotal = progress().GetGenericInt("GameTime") + (static_cast<int>(gameTime()) - startTime);
+    progress().SetGenericInt("GameTime", gameTimeTotal);
+    if (gameTimeTotal >= 600) makeAchievementAvailable(1);
+    if (gameTimeTotal >= 1200) makeAchievementAvailable(3);
+}
+
+void GameManager::addEarnings(int coins) {
+    if (progress().GetGenericInt("Achievement5Claimed") != 0) return;
+    const int earnings = progress().GetGenericInt("GameEarnings") + coins;
+    progress().SetGenericInt("GameEarnings", earnings);
+    if (earnings >= 50000) makeAchievementAvailable(5);
+}
+
+void GameManager::makeAchievementAvailable(int n) {
+    const std::string key = "Achievement" + std::to_string(n);
+    if (progress().GetGenericInt(key + "Claimed") == 0) progress().SetGenericInt(key + "Available", 1);
+}
+
+void GameManager::onDestroy() {
+    // Leaving the scene (home, restart, next, skip, quitting) counts the play time once more.
+    if (levelReady_) CalculateGameTime();
+    // An end sequence cut short (Restart while the consolation line types) gives the music back.
+    while (musicHalvings_ > 0) scaleMusic(2.0f);
+    if (instance == this) instance = nullptr;
+    if (RewardReceiver::runningLevel == this) RewardReceiver::runningLevel = nullptr;
+    if (DrivingLevel::current == this) DrivingLevel::current = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+void GameManager::scaleMusic(float factor) {
+    auto* sound = SoundManager::instance;
+    if (sound && sound->bgAudioSource) sound->bgAudioSource->setVolume(sound->bgAudioSource->volume() * factor);
+    if (factor < 1) ++musicHalvings_;
+    else if (musicHalvings_ > 0) --musicHalvings_;
+}
+
+void GameManager::setFollowCamera(bool on) {
+    if (followCamera) followCamera->setEnabled(on);
+}
+
+sdk::FlyByAnimator* GameManager::flyBy() const {
+    return followCamera ? followCamera->gameObject().getComponent<sdk::FlyByAnimator>() : nullptr;
+}
+
+void GameManager::playFlyBy(int take) {
+    if (auto* animator = flyBy()) {
+        animator->setEnabled(true);
+        animator->setInteger("take", take);
+    }
+}
+
+void GameManager::stopFlyBy() {
+    if (auto* animator = flyBy()) animator->setEnabled(false);
+}
+
+void GameManager::playCheckpointEffect() {
+    // The burst plays whenever its object is switched on.
+    if (!checkPointPS) return;
+    checkPointPS->setActive(false);
+    checkPointPS->setActive(true);
+}
+
+void GameManager::sendAnalytics(const char* event) {
+    if (analyticsEvent) analyticsEvent(event, currentMode == 0 ? "RiveRadu" : "RARizoru", currentLevel);
+}
+
+void GameManager::requestRewardedVideo() {
+    if (showRewardedAd) showRewardedAd();
+    else engine::Console::warning("No rewarded video can be shown here");
+}
+
+}  // namespace skyway
