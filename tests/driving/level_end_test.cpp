@@ -1,0 +1,295 @@
+// Level end on the real driving scene: the finish show, reward, unlock counters and achievements
+// in the real store, the rating prompt, the complete and fail sequences, rewarded videos, Next, and
+// the play-time accounting when the scene goes.
+#include "tests/driving/driving_fixture.h"
+
+#include "engine/engine.h"
+#include "sdk/vehicle_physics/follow_camera.h"
+#include "src/core/sound_manager.h"
+#include "src/gameplay/finish_show.h"
+
+using namespace skyway;
+using namespace skyway::test;
+
+namespace {
+
+std::function<void(DatabaseManager&)> rated() {
+    return [](DatabaseManager& db) { db.SetGenericInt("IsRated", 1); };
+}
+
+}  // namespace
+
+class LevelEndTest : public DrivingTest {
+protected:
+    void driveThroughFinish() { placeCar({0, 1, 60}); }
+    std::vector<bool> starsShown() const {
+        std::vector<bool> out;
+        for (auto* star : gm()->stars) out.push_back(shown(star));
+        return out;
+    }
+    // The stored value as a fresh look-up in the SQLite store would give it.
+    int stored(const std::string& key) { return game->engine().preferences().getInt(key); }
+};
+
+TEST_F(LevelEndTest, CompletingPaysTheRewardShowsTheFinishAndRunsTheCompleteSequence) {
+    start({.levelIndex = 3, .prefs = [](DatabaseManager& db) {
+               db.SetRiveRaduLevelsUnlocked(3);
+               db.SetGenericInt("IsRated", 1);
+               db.AddCoins(1000);
+           }});
+    until(9.5);
+    driveThroughFinish();
+    EXPECT_EQ(gm()->gameState, GameState::Complete);
+    EXPECT_EQ(stored("Coins"), 1500);
+    EXPECT_EQ(stored("MegaLevelsUnlocked"), 4);
+    EXPECT_EQ(stored("Achievement4Available"), 1);
+    EXPECT_EQ(stored("RateUsCount"), 0) << "only counted while unrated";
+
+    // On show at the finish gate.
+    auto* end = gm()->levelInfo->finishPoint->getComponent<EndPointScript>();
+    EXPECT_EQ(car()->transform().parent(), &end->carEndPos->transform());
+    EXPECT_FLOAT_EQ(car()->transform().localScale().x, 1.25f);
+    EXPECT_TRUE(car()->getComponent<engine::Rigidbody>()->isKinematic());
+    EXPECT_EQ(gm()->followCamera->transform().parent(), &end->cameraEndPos->transform());
+    EXPECT_FALSE(gm()->followCamera->enabled());
+    EXPECT_TRUE(end->cameraEndPos->getComponent<CameraEndAnimation>()->enabled());
+    EXPECT_EQ(gm()->bikeScript->rider->transform().parent(), &end->playerEndPos->transform());
+    EXPECT_FALSE(gm()->bikeScript->engineSounds->activeSelf()) << "engine sounds off";
+    EXPECT_FALSE(shown(gm()->nitroPS));
+
+    // Confetti at once, the panel after 5 s, a star a second, then the count-ups.
+    game->frames(2);
+    EXPECT_TRUE(shown(gm()->confettiParticles));
+    EXPECT_FALSE(shown(gm()->gameplayPanel));
+    EXPECT_FALSE(shown(gm()->missionCompletePanel));
+    seconds(5);
+    EXPECT_TRUE(shown(gm()->missionCompletePanel));
+    EXPECT_FALSE(shown(gm()->levelCompleteButtons));
+    EXPECT_FALSE(car()->activeSelf());
+    EXPECT_EQ(starsShown(), (std::vector<bool>{true, false, false}));
+    seconds(2);
+    EXPECT_EQ(starsShown(), (std::vector<bool>{true, true, true}));
+    // The third star's second, then the count-ups: 50 steps of 0.02 s each, a step every other
+    // frame at 60 frames a second.
+    seconds(1 + 1.75);
+    EXPECT_EQ(text(gm()->levelCompleteRewardText), "500");
+    EXPECT_FALSE(shown(gm()->levelCompleteButtons));
+    seconds(1.75);
+    EXPECT_EQ(text(gm()->coinsTextGameComplete), "1500");
+    EXPECT_TRUE(shown(gm()->levelCompleteButtons));
+    EXPECT_EQ(stored("GameEarnings"), 500);
+
+    // Reaching the finish again or running out of time changes nothing now.
+    gm()->LevelFail(1);
+    gm()->LevelComplete();
+    EXPECT_EQ(gm()->gameState, GameState::Complete);
+    EXPECT_EQ(stored("Coins"), 1500);
+}
+
+TEST_F(LevelEndTest, UnlockCounterRules) {
+    struct Case { int level; int counter; int after; int achievement4; int achievement6; };
+    for (const Case& c : {Case{0, 5, 5, 0, 0}, Case{3, 3, 4, 1, 0}, Case{13, 13, 14, 0, 1}, Case{14, 14, 14, 0, 1},
+                          Case{9, 2, 3, 0, 0}}) {
+        start({.levelIndex = c.level, .prefs = [c](DatabaseManager& db) {
+                   db.SetRiveRaduLevelsUnlocked(c.counter);
+                   db.SetGenericInt("IsRated", 1);
+               }});
+        gm()->LevelComplete();
+        EXPECT_EQ(stored("MegaLevelsUnlocked"), c.after) << "level " << c.level << " counter " << c.counter;
+        EXPECT_EQ(stored("GTLevelsUnlocked"), 0) << "the other mode's counter stays";
+        EXPECT_EQ(stored("Achievement4Available"), c.achievement4) << "level " << c.level;
+        EXPECT_EQ(stored("Achievement6Available"), c.achievement6) << "level " << c.level;
+        game.reset();
+        std::filesystem::remove(data / "prefs.db");
+        for (auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry.path());
+    }
+}
+
+TEST_F(LevelEndTest, ALevelOfTheOtherModeAdvancesItsOwnCounter) {
+    start({.level = testLevel(60, 500, "RARizoru"), .mode = 1, .prefs = rated()});
+    gm()->LevelComplete();
+    EXPECT_EQ(stored("GTLevelsUnlocked"), 1);
+    EXPECT_EQ(stored("MegaLevelsUnlocked"), 0);
+}
+
+TEST_F(LevelEndTest, RatingPromptAtTheFourthCompletionHoldsTheCompleteSequence) {
+    start({.prefs = [](DatabaseManager& db) { db.SetGenericInt("RateUsCount", 3); }});
+    until(9.5);
+    driveThroughFinish();
+    EXPECT_EQ(stored("RateUsCount"), 4);
+    seconds(1.9);
+    EXPECT_FALSE(shown(gm()->rateUsPanel));
+    seconds(0.2);
+    EXPECT_TRUE(shown(gm()->rateUsPanel));
+    seconds(10);
+    EXPECT_FALSE(shown(gm()->confettiParticles)) << "nothing until the prompt closes";
+    EXPECT_FALSE(shown(gm()->missionCompletePanel));
+    gm()->CloseRatePanel();
+    EXPECT_FALSE(shown(gm()->rateUsPanel));
+    EXPECT_TRUE(shown(gm()->confettiParticles));
+    seconds(5.1);
+    EXPECT_TRUE(shown(gm()->missionCompletePanel));
+}
+
+TEST_F(LevelEndTest, CountUpsOfAnOddRewardAndASmallBalance) {
+    // Reward 120: 2, 4 … 100, then 120. A balance of 30: 1 … 30.
+    start({.level = testLevel(60, 120), .prefs = [](DatabaseManager& db) {
+               db.SetGenericInt("IsRated", 1);
+               db.SubtractCoins(db.GetCoins());
+           }});
+    gm()->LevelComplete();
+    db->SubtractCoins(90);  // the balance after the reward is 30
+    std::vector<std::string> rewards, balances;
+    auto record = [](std::vector<std::string>& seen, const std::string& value) {
+        if (!value.empty() && (seen.empty() || seen.back() != value)) seen.push_back(value);
+    };
+    ASSERT_TRUE(game->runUntil([&] {
+        record(rewards, text(gm()->levelCompleteRewardText));
+        record(balances, text(gm()->coinsTextGameComplete));
+        return shown(gm()->levelCompleteButtons);
+    }));
+    ASSERT_GE(rewards.size(), 3u);
+    EXPECT_EQ(rewards.size(), 51u);
+    EXPECT_EQ(rewards[0], "2");
+    EXPECT_EQ(rewards[rewards.size() - 2], "100");
+    EXPECT_EQ(rewards.back(), "120");
+    ASSERT_GE(balances.size(), 2u);
+    EXPECT_EQ(balances.front(), "1");
+    EXPECT_EQ(balances.back(), "30");
+    EXPECT_EQ(balances.size(), 30u);
+}
+
+TEST_F(LevelEndTest, TripleRewardIsPaidThroughARewardedVideoOnce) {
+    start({.prefs = rated()});
+    gm()->LevelComplete();
+    seconds(12);
+    ASSERT_TRUE(shown(gm()->levelCompleteButtons));
+    EXPECT_EQ(db->GetCoins(), 500);
+    videoWatched = false;  // not watched to the end: nothing is paid
+    EXPECT_TRUE(gm()->tripleRewardButton->press());
+    EXPECT_EQ(db->GetCoins(), 500);
+    videoWatched = true;
+    EXPECT_TRUE(gm()->tripleRewardButton->press());
+    EXPECT_EQ(gm()->currentReward, 1);
+    EXPECT_EQ(stored("Coins"), 1500);
+    EXPECT_EQ(text(gm()->levelCompleteRewardText), "1500");
+    EXPECT_EQ(text(gm()->coinsTextGameComplete), "1500");
+    EXPECT_FALSE(gm()->tripleRewardButton->press()) << "no longer pressable";
+    EXPECT_EQ(videosAsked, 2);
+    EXPECT_EQ(stored("Coins"), 1500);
+}
+
+TEST_F(LevelEndTest, FailTypesTheConsolationLineAndCountsTheLevelsCoinsAsEarnings) {
+    start({.level = testLevel(5)});
+    until(9.5);
+    placeCar({0, 1, 8});  // one coin: 100
+    until(9 + 6 + 0.05);
+    EXPECT_EQ(gm()->gameState, GameState::Failed);
+    EXPECT_EQ(text(gm()->failReasonText), "Time's Up");
+    EXPECT_EQ(text(gm()->coinsTextGameover), "Coins: 100");
+    EXPECT_EQ(stored("GameEarnings"), 100);
+    EXPECT_FALSE(shown(gm()->gameplayPanel));
+    EXPECT_FALSE(gm()->followCamera->enabled());
+    EXPECT_FALSE(shown(gm()->missionFailPanel));
+    seconds(2);
+    EXPECT_TRUE(shown(gm()->missionFailPanel));
+    EXPECT_FALSE(car()->activeSelf());
+    seconds(0.5);
+    const std::string typing = text(gm()->betterLuckText);
+    EXPECT_GT(typing.size(), 3u);
+    EXPECT_LT(typing.size(), 21u);
+    // 21 letters, 0.06 s each (three 0.02 s waits, two frames each at 60 frames a second).
+    seconds(1.7);
+    EXPECT_EQ(text(gm()->betterLuckText), "Better Luck Next Time");
+    // Reaching the finish after the time-out changes nothing.
+    gm()->LevelComplete();
+    EXPECT_EQ(gm()->gameState, GameState::Failed);
+    EXPECT_EQ(stored("Coins"), 100);
+    EXPECT_EQ(stored("MegaLevelsUnlocked"), 0);
+}
+
+TEST_F(LevelEndTest, SkipLevelThroughARewardedVideoStartsTheNextLevel) {
+    start({.levelIndex = 2, .prefs = [](DatabaseManager& db) { db.SetRiveRaduLevelsUnlocked(2); }});
+    gm()->LevelFail(0);
+    seconds(4);
+    gm()->SkipLevel();
+    EXPECT_EQ(gm()->currentReward, 2);
+    game->frames(2);
+    ASSERT_NE(gm(), nullptr);
+    EXPECT_EQ(gm()->currentLevel, 3) << "the scene started again on the next level";
+    EXPECT_EQ(gm()->gameState, GameState::Start);
+    EXPECT_EQ(gm()->lives, 2);
+    EXPECT_EQ(stored("CurrentLevel"), 3);
+    EXPECT_EQ(stored("MegaLevelsUnlocked"), 3);
+    EXPECT_EQ(stored("CompleteCount"), 0) << "skipping is not a Next";
+}
+
+TEST_F(LevelEndTest, SkipOnTheLastLevelReplaysIt) {
+    start({.levelIndex = 14, .prefs = [](DatabaseManager& db) { db.SetRiveRaduLevelsUnlocked(14); }});
+    gm()->SkipLevel();
+    game->frames(2);
+    EXPECT_EQ(gm()->currentLevel, 14);
+    EXPECT_EQ(stored("MegaLevelsUnlocked"), 14);
+}
+
+TEST_F(LevelEndTest, EveryThirdNextSinceInstallGoesBackToTheMenu) {
+    start({.prefs = rated()});
+    std::vector<std::string> scenes;
+    for (int i = 0; i < 4; ++i) {
+        if (!GameManager::instance) {
+            game->engine().scenes().loadScene(drivingSceneName);
+            game->frames(2);
+        }
+        gm()->LevelComplete();
+        gm()->Next();
+        game->frames(2);
+        scenes.push_back(game->engine().scenes().activeSceneName());
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"driving", "driving", "home", "driving"}));
+    EXPECT_EQ(stored("CompleteCount"), 4);
+    EXPECT_EQ(stored("CurrentLevel"), 4) << "the following level is already stored";
+}
+
+TEST_F(LevelEndTest, NextOnTheLastLevelGoesHomeAndStoresNothing) {
+    start({.levelIndex = 14, .prefs = rated()});
+    gm()->LevelComplete();
+    gm()->Next();
+    game->frames(2);
+    EXPECT_EQ(game->engine().scenes().activeSceneName(), "home");
+    EXPECT_EQ(stored("CurrentLevel"), 14);
+    EXPECT_EQ(stored("CompleteCount"), 0);
+}
+
+TEST_F(LevelEndTest, PlayTimeIsCountedAtTheEndAndAgainWhenTheSceneGoes) {
+    // A level finished after 40 s, left with Next 10 s later: 40 at the finish and 50 more.
+    start({.prefs = [](DatabaseManager& db) {
+               db.SetGenericInt("IsRated", 1);
+               db.SetGenericInt("GameTime", 560);
+           }});
+    until(40.01);
+    gm()->LevelComplete();
+    EXPECT_EQ(stored("GameTime"), 600);
+    EXPECT_EQ(stored("Achievement1Available"), 1);
+    EXPECT_EQ(stored("Achievement3Available"), 0);
+    seconds(10);
+    gm()->Next();
+    game->frames(1);
+    EXPECT_EQ(stored("GameTime"), 650);
+    EXPECT_EQ(RewardReceiver::runningLevel, GameManager::instance) << "the new level took the payouts over";
+}
+
+TEST_F(LevelEndTest, LeavingFromThePausePanelCountsOnceAndRestoresNothingItDidNotChange) {
+    start({.prefs = [](DatabaseManager& db) { db.SetGenericInt("Achievement1Claimed", 1); db.SetGenericInt("GameTime", 1190); }});
+    until(12.01);
+    gm()->Pause();
+    gm()->Home();
+    game->frames(1);
+    EXPECT_EQ(game->engine().scenes().activeSceneName(), "home");
+    EXPECT_EQ(stored("GameTime"), 1202);
+    EXPECT_EQ(stored("Achievement1Available"), 0) << "already claimed";
+    EXPECT_EQ(stored("Achievement3Available"), 1);
+    EXPECT_EQ(GameManager::instance, nullptr);
+    EXPECT_EQ(RewardReceiver::runningLevel, nullptr) << "a later payout goes to the store";
+    game->frames(2);
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "the menu is left as the pause left it";
+}

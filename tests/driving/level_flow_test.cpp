@@ -1,0 +1,215 @@
+// The level flow on the real driving scene: countdown, timer, read-outs, coins, checkpoints, falls
+// and respawns, pause.
+#include "tests/driving/driving_fixture.h"
+
+#include "engine/engine.h"
+#include "sdk/vehicle_physics/follow_camera.h"
+
+using namespace skyway;
+using namespace skyway::test;
+
+namespace {
+
+std::vector<std::string> shownCountdownImages(GameManager& gm) {
+    std::vector<std::string> out;
+    auto& t = gm.countDown->transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (t.child(i)->gameObject().activeInHierarchy()) out.push_back(t.child(i)->gameObject().name);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DrivingTest, FreshInstallBuildsTheFirstRiveRaduLevelWithVehicleZeroOnItsSpawnPoint) {
+    start();
+    EXPECT_EQ(gm()->currentMode, 0);
+    EXPECT_EQ(gm()->currentLevel, 0);
+    EXPECT_EQ(gm()->currentBike, 0);
+    ASSERT_NE(gm()->levelInfo, nullptr);
+    EXPECT_EQ(gm()->levelInfo->levelTime, 60);
+    ASSERT_TRUE(gm()->levelInfo->startPoint && gm()->levelInfo->finishPoint);
+    EXPECT_FLOAT_EQ(gm()->levelInfo->finishPoint->transform().position().z, 60);
+    EXPECT_NEAR(car()->transform().position().z, -6, 1e-4);
+    EXPECT_EQ(gm()->followCamera->target, gm()->bikeScript);
+    EXPECT_EQ(gm()->startCoins, 0);
+    EXPECT_EQ(text(gm()->coinsTextGameplay), "0");
+}
+
+TEST_F(DrivingTest, CountdownShowsThreeTwoOneGoWithFlyBysThenTheHudAndTimer) {
+    start();
+    struct Row { double t; std::vector<std::string> images; int take; bool hud; };
+    const Row rows[] = {
+        {0.5, {}, 0, false},
+        {1.5, {"CountDown3"}, 1, false},
+        {3.5, {"CountDown2"}, 2, false},
+        {5.5, {"CountDown1"}, 3, false},
+        {7.5, {"CountDownGO"}, 3, false},
+        {9.5, {}, 0, true},
+    };
+    for (const Row& row : rows) {
+        until(row.t);
+        EXPECT_EQ(shownCountdownImages(*gm()), row.images) << "t=" << row.t;
+        auto* flyBy = gm()->followCamera->gameObject().getComponent<sdk::FlyByAnimator>();
+        if (row.take > 0) EXPECT_EQ(flyBy->getInteger("take"), row.take) << "t=" << row.t;
+        EXPECT_EQ(flyBy->enabled(), row.t < 9) << "fly-bys end with the countdown";
+        EXPECT_EQ(shown(gm()->gameplayPanel), row.hud) << "t=" << row.t;
+        EXPECT_EQ(gm()->followCamera->enabled(), row.t < 1 || row.t > 9) << "t=" << row.t;
+    }
+    EXPECT_FALSE(shown(gm()->countDown));
+    EXPECT_EQ(gm()->timeLeft, 60);
+    EXPECT_EQ(text(gm()->timerText), "1 : 0") << "the first second: plain seconds";
+    until(10.5);
+    EXPECT_EQ(text(gm()->timerText), "1 : 00");
+    until(11.5);
+    EXPECT_EQ(text(gm()->timerText), "0 : 59");
+}
+
+TEST_F(DrivingTest, TestingSwitchSkipsTheCountdown) {
+    start({.prefs = [](DatabaseManager& db) { db.isTesting = true; }});
+    until(0.9);
+    EXPECT_FALSE(shown(gm()->gameplayPanel));
+    until(1.1);
+    EXPECT_TRUE(shown(gm()->gameplayPanel));
+    EXPECT_TRUE(shownCountdownImages(*gm()).empty());
+    EXPECT_EQ(text(gm()->timerText), "1 : 0");
+    until(2.1);
+    EXPECT_EQ(text(gm()->timerText), "1 : 00");
+}
+
+TEST_F(DrivingTest, FiveSecondLevelReadsSecondBySecondThenTimesUp) {
+    start({.level = testLevel(5)});
+    std::vector<std::string> seen;
+    until(9.05);
+    for (int i = 0; i < 8; ++i) {
+        seen.push_back(text(gm()->timerText));
+        seconds(1);
+    }
+    const std::vector<std::string> expected = {"0 : 5", "0 : 05", "0 : 04", "0 : 03", "0 : 02", "0 : 01", "0 : 01", "0 : 01"};
+    EXPECT_EQ(seen, expected) << "0 : 00 never shows";
+    EXPECT_EQ(gm()->gameState, GameState::Failed);
+    EXPECT_EQ(text(gm()->failReasonText), "Time's Up");
+    EXPECT_EQ(text(gm()->coinsTextGameover), "Coins: 0");
+}
+
+TEST_F(DrivingTest, PauseFreezesTheTimerAndResumeGivesTheVehicleItsVelocityBack) {
+    start({.level = testLevel(5)});
+    until(12.1);  // 0 : 03 (checked: the count reads 5, 05, 04, 03)
+    EXPECT_EQ(text(gm()->timerText), "0 : 03");
+    car()->getComponent<engine::Rigidbody>()->setVelocity({0, 0, 7});
+    game->frames(1);
+    const glm::vec3 before = car()->getComponent<engine::Rigidbody>()->velocity();
+    gm()->Pause();
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_FALSE(car()->activeSelf());
+    EXPECT_TRUE(shown(gm()->pausePanel));
+    EXPECT_FALSE(shown(gm()->gameplayPanel));
+    game->seconds(10);  // real time; the game clock stands still
+    EXPECT_EQ(text(gm()->timerText), "0 : 03");
+    EXPECT_EQ(gm()->gameState, GameState::Paused);
+    gm()->Resume();
+    EXPECT_TRUE(car()->activeSelf());
+    EXPECT_NEAR(car()->getComponent<engine::Rigidbody>()->velocity().z, before.z, 1e-3);
+    seconds(1);
+    EXPECT_EQ(text(gm()->timerText), "0 : 02");
+    seconds(2.1);
+    EXPECT_EQ(gm()->gameState, GameState::Failed);
+}
+
+TEST_F(DrivingTest, SpeedAndGearReadOuts) {
+    start();
+    struct Case { float speed; int gear; const char* shownGear; const char* shownSpeed; };
+    for (const Case& c : {Case{0.5f, 1, "N", "0"}, Case{20, 0, "R", "20"}, Case{20, 3, "3", "20"}, Case{1, 3, "N", "1"},
+                          Case{57.9f, 2, "2", "57"}}) {
+        gm()->bikeScript->setEnabled(false);  // its own read-outs stand still
+        gm()->bikeScript->speed = c.speed;
+        gm()->bikeScript->currentGear = c.gear;
+        game->engine().runFrame();
+        EXPECT_EQ(text(gm()->gearText), c.shownGear) << c.speed << " in " << c.gear;
+        EXPECT_EQ(text(gm()->speedText), c.shownSpeed) << c.speed;
+    }
+}
+
+TEST_F(DrivingTest, CoinsPayOnceCountUpAndPopUpInTurn) {
+    start({.prefs = [](DatabaseManager& db) { db.AddCoins(40); }});
+    until(9.5);
+    placeCar({0, 1, 8});
+    EXPECT_EQ(db->GetCoins(), 140);
+    EXPECT_EQ(db->GetGenericInt("Coins"), 140) << "saved at once";
+    placeCar({0, 1, 14}, 1);
+    EXPECT_EQ(db->GetCoins(), 240) << "the balance rises by 200 at once";
+    EXPECT_TRUE(shown(gm()->coinAnims[0]));
+    EXPECT_TRUE(shown(gm()->coinAnims[1]));
+    EXPECT_EQ(gm()->coinAnimCounter, 2);
+    const int midway = std::stoi(text(gm()->coinsTextGameplay));
+    EXPECT_LT(midway, 240) << "the label counts up";
+    game->frames(60);
+    EXPECT_EQ(text(gm()->coinsTextGameplay), "240") << "each count-up ends on the true balance";
+    EXPECT_FALSE(shown(gm()->coinAnims[0])) << "pop-ups hide after 1 s";
+    // Back through the same coins: they are gone.
+    placeCar({0, 1, 8});
+    placeCar({0, 1, 14});
+    EXPECT_EQ(db->GetCoins(), 240);
+}
+
+TEST_F(DrivingTest, FallsRespawnOnTheLastCheckpointAndTheThirdFails) {
+    start();
+    until(9.5);
+    // Before any checkpoint: back on the spawn point.
+    placeCar({0, -40, 30});
+    EXPECT_TRUE(gm()->isInFallDown);
+    EXPECT_EQ(gm()->lives, 1);
+    EXPECT_TRUE(shown(gm()->blackScreen));
+    EXPECT_EQ(text(gm()->writeText), "");
+    placeCar({0, -40, 35}, 1);  // another fall volume contact during the black screen
+    EXPECT_EQ(gm()->lives, 1) << "one plunge costs one chance";
+    seconds(0.5 + 18 * 3 / 60.0 + 0.05);
+    EXPECT_EQ(text(gm()->writeText), "GET ANOTHER CHANCE");
+    EXPECT_NEAR(car()->transform().position().z, -6, 0.5) << "respawned on the spawn point";
+    seconds(1);
+    EXPECT_FALSE(shown(gm()->blackScreen));
+    EXPECT_FALSE(gm()->isInFallDown);
+
+    // Checkpoints A then B; the respawn is at B.
+    placeCar({0, 1, 20});
+    EXPECT_FALSE(gm()->levelInfo->checkpoints->transform().child(0)->gameObject().activeSelf());
+    placeCar({0, 1, 30});
+    EXPECT_EQ(rules()->lastSavedPos.get(), &gm()->levelInfo->checkpoints->transform().child(1)->gameObject());
+    seconds(3.5);  // more than 5 s since the last respawn
+    placeCar({0, -40, 30});
+    EXPECT_EQ(gm()->lives, 0);
+    seconds(2.5);
+    EXPECT_NEAR(car()->transform().position().z, 30, 0.5);
+    EXPECT_EQ(gm()->gameState, GameState::Start);
+
+    // No chance left: the third fall fails the level.
+    placeCar({0, -40, 30});
+    EXPECT_EQ(gm()->gameState, GameState::Failed);
+    EXPECT_EQ(text(gm()->failReasonText), "You Lose");
+    EXPECT_FALSE(shown(gm()->blackScreen));
+}
+
+TEST_F(DrivingTest, SecondFallWithinFiveSecondsCostsAChanceButLeavesTheVehicleWhereItIs) {
+    start();
+    until(9.5);
+    placeCar({0, -40, 30});
+    seconds(2.5);  // respawned at about 10.9 s, screen up until 11.9 s
+    ASSERT_FALSE(gm()->isInFallDown);
+    placeCar({0, -40, 10});
+    EXPECT_EQ(gm()->lives, 0);
+    EXPECT_TRUE(shown(gm()->blackScreen));
+    car()->getComponent<engine::Rigidbody>()->setKinematic(true);  // keep it where the fall left it
+    seconds(1.5);
+    EXPECT_NEAR(car()->transform().position().y, -40, 0.5) << "no respawn within 5 s of the last";
+    EXPECT_NEAR(car()->transform().position().z, 10, 0.5);
+}
+
+TEST_F(DrivingTest, DeveloperKeyNVisitsTheCheckpointsInCourseOrder) {
+    start();
+    until(9.5);
+    std::vector<int> zs;
+    for (int i = 0; i < 3; ++i) {
+        tapKey("N");
+        zs.push_back(static_cast<int>(std::lround(car()->transform().position().z)));
+    }
+    EXPECT_EQ(zs, (std::vector<int>{20, 30, 20}));
+}
