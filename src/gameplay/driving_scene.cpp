@@ -23,6 +23,8 @@ namespace skyway {
 
 namespace {
 
+constexpr float levellingForce = 500;
+
 engine::GameObject* hidden(engine::GameObject* object) {
     object->setActive(false);
     return object;
@@ -137,8 +139,14 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
         engine::Console::error("No level list: " + error);
     }
     if (content.vehicleTemplates) gm->bikeTemplates = content.vehicleTemplates(scene);
-    for (auto* vehicle : gm->bikeTemplates)
-        if (vehicle && !vehicle->getComponent<M_CarController>()) vehicle->addComponent<M_CarController>();
+    // Our vehicles face +Z with +X to their right; a positive x torque tips the nose down, so the
+    // pitch push that levels them takes a positive force.
+    for (auto* vehicle : gm->bikeTemplates) {
+        if (!vehicle) continue;
+        auto* rules = vehicle->getComponent<M_CarController>();
+        if (!rules) rules = vehicle->addComponent<M_CarController>();
+        rules->force = levellingForce;
+    }
     if (content.rimModels) gm->tyreTemplates = content.rimModels(scene);
     gm->startPointTemplate = startGateTemplate(scene);
     gm->finishPointTemplate = finishGateTemplate(scene);

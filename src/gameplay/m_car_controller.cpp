@@ -1,5 +1,7 @@
 #include "src/gameplay/m_car_controller.h"
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -29,8 +31,12 @@ bool levelRunning() {
     return level && (level->gameState == GameState::Start || level->gameState == GameState::Paused);
 }
 
-// Exclusive on both ends.
-bool inBand(float angle, float low, float high) { return angle > low && angle < high; }
+// Exclusive on both ends. Angles read back from an orientation carry float noise (80° reads
+// 79.99999°), so they are compared to a thousandth of a degree.
+bool inBand(float angle, float low, float high) {
+    const float a = std::round(angle * 1000) / 1000;
+    return a > low && a < high;
+}
 
 }  // namespace
 
