@@ -1,6 +1,7 @@
-// The backends of a run: the SDL window with the GL renderer for a real run, the null ones for
-// headless runs (and, with a console error, when no window can be opened).
+// The backends of a run: the SDL window with the GL renderer and SDL_mixer sound for a real run, the
+// null ones for headless runs (and, with a console error, when no window can be opened).
 #include "app/options.h"
+#include "engine/audio/sdl_audio.h"
 #include "engine/platform/console.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl_renderer.h"
@@ -17,6 +18,7 @@ engine::Backends makeBackends(const Options& options) {
     }
     backends.renderer = std::make_unique<engine::GlRenderer>(*window);
     backends.window = std::move(window);
+    backends.audio = engine::makeSdlAudio();
     return backends;
 }
 
