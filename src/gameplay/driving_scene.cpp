@@ -4,6 +4,9 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/console.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particles.h"
+#include "engine/render/post_effects.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/widgets.h"
 #include "sdk/vehicle_physics/follow_camera.h"
@@ -55,8 +58,22 @@ PanelButton* button(engine::Scene& scene, engine::GameObject* parent, const std:
 }
 
 // The start gate: an arch over the road with the three fly-by positions around it.
+// An arch over the road: two posts and a beam.
+void arch(engine::Scene& scene, engine::GameObject* gate, const glm::vec4& color) {
+    auto material = std::make_shared<engine::Material>();
+    material->setColor(color);
+    const struct { glm::vec3 at, size; } parts[] = {
+        {{-7, 3, 0}, {0.8f, 6, 0.8f}}, {{7, 3, 0}, {0.8f, 6, 0.8f}}, {{0, 6.4f, 0}, {15, 1, 0.8f}}};
+    for (const auto& part : parts) {
+        auto* piece = scene.createObject("Arch", &gate->transform());
+        piece->transform().setLocalPosition(part.at);
+        piece->addComponent<engine::MeshRenderer>(engine::Mesh::box(part.size), material);
+    }
+}
+
 engine::GameObject* startGateTemplate(engine::Scene& scene) {
     auto* gate = scene.createTemplate("StartPoint");
+    arch(scene, gate, {0.2f, 0.6f, 1, 1});
     auto* script = gate->addComponent<StartPointScript>();
     const glm::vec3 shots[] = {{-8, 3, -10}, {8, 2, 6}, {0, 6, 14}};
     engine::Ref<engine::GameObject>* fields[] = {&script->cameraAnimPos1, &script->cameraAnimPos2, &script->cameraAnimPos3};
@@ -72,6 +89,7 @@ engine::GameObject* startGateTemplate(engine::Scene& scene) {
 // rider's spot.
 engine::GameObject* finishGateTemplate(engine::Scene& scene) {
     auto* gate = scene.createTemplate("FinishPoint");
+    arch(scene, gate, {1, 0.85f, 0.2f, 1});
     auto* script = gate->addComponent<EndPointScript>();
     auto* line = scene.createObject("FinishLine", &gate->transform());
     line->tag = StaticObjects::EndPointTag;
@@ -82,6 +100,11 @@ engine::GameObject* finishGateTemplate(engine::Scene& scene) {
 
     auto* podium = scene.createObject("CarEndPos", &gate->transform());
     podium->transform().setLocalPosition({0, 0.6f, 8});
+    auto* stand = scene.createObject("Podium", &gate->transform());
+    stand->transform().setLocalPosition({0, 0.3f, 8});
+    auto podiumPaint = std::make_shared<engine::Material>();
+    podiumPaint->setColor({0.9f, 0.9f, 0.95f, 1});
+    stand->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(3, 0.6f, 32), podiumPaint);
     script->carEndPos = podium;
     auto* rig = scene.createObject("CameraEndPos", &gate->transform());
     rig->transform().setLocalPosition({-4, 2.5f, 16});
@@ -160,11 +183,20 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     camera->addComponent<SlowMoCamera>()->setEnabled(false);
     camera->addComponent<StressReceiver>();
 
-    // Effects.
-    gm->confettiParticles = hidden(scene.createObject("ConfettiParticles"));
-    gm->explosionParticle = hidden(scene.createObject("ExplosionParticle"));
-    gm->nitroPS = scene.createObject("NitroPS");
-    gm->checkPointPS = hidden(scene.createObject("CheckPointPS"));
+    auto* blur = camera->addComponent<engine::ScreenBlur>();
+    blur->setEnabled(false);
+    gm->cameraBlur = blur;
+
+    // Effects; each plays when its object is switched on.
+    auto effect = [&](const char* name, engine::ParticleSettings settings) {
+        auto* object = scene.createObject(name);
+        object->addComponent<engine::ParticleSystem>(settings);
+        return hidden(object);
+    };
+    gm->confettiParticles = effect("ConfettiParticles", engine::ParticleSettings::confetti());
+    gm->explosionParticle = effect("ExplosionParticle", engine::ParticleSettings::explosion());
+    gm->nitroPS = effect("NitroPS", engine::ParticleSettings::flames());
+    gm->checkPointPS = effect("CheckPointPS", engine::ParticleSettings::checkpointBurst());
 
     // The interface.
     auto* canvas = panel(scene, nullptr, "Canvas");

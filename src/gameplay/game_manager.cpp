@@ -143,6 +143,13 @@ bool GameManager::createVehicle() {
         return false;
     }
     if (followCamera) followCamera->target = bikeScript;
+    if (nitroPS) {
+        // Flames out of the back, pointing backwards (the effect shoots along its own up axis).
+        auto& flames = nitroPS->transform();
+        flames.setParent(&bikeObj->transform(), false);
+        flames.setLocalPosition({0, 0.35f, -2.3f});
+        flames.setLocalRotation(engine::quatFromEuler({-90, 0, 0}));
+    }
     return true;
 }
 
@@ -239,6 +246,8 @@ void GameManager::HandBrakeInput(bool HBrakeing) {
 
 void GameManager::NitroInput(bool Shifting) {
     if (cameraBlur) cameraBlur->setEnabled(Shifting);
+    // The flames ride behind the vehicle while nitro burns.
+    if (gameState == GameState::Start || gameState == GameState::Paused) show(nitroPS, Shifting);
     if (!bikeScript) return;
     bikeScript->shift = Shifting;
     bikeScript->accelFwd = Shifting ? 1.0f : 0.0f;
@@ -376,6 +385,7 @@ void GameManager::DestroyVehicle() { startSequence(WreckSequence()); }
 engine::Sequence GameManager::WreckSequence() {
     if (auto* animation = riderAnimation()) animation->PlyerDead();
     playOneShot(&SoundManager::explosionClip);
+    if (explosionParticle && bikeObj) explosionParticle->transform().setPosition(bikeObj->transform().position());
     show(explosionParticle, true);
     for (int i = 0; i < 3; ++i) co_await StaticObjects::waitOneSecond;
     if (auto* animation = riderAnimation()) animation->EnablePlayer();
@@ -440,6 +450,8 @@ void GameManager::showFinish() {
         t.setLocalRotation(glm::quat(1, 0, 0, 0));
         if (finishRiderAnimation) finishRiderAnimation->play(*figure);
     }
+    if (confettiParticles && end && end->carEndPos)
+        confettiParticles->transform().setPosition(end->carEndPos->transform().position() + glm::vec3(0, 0.5f, 0));
     if (bikeScript) bikeScript->DisableSounds();
     if (cameraBlur) cameraBlur->setEnabled(false);
     if (followCamera)
@@ -682,8 +694,9 @@ void GameManager::stopFlyBy() {
 }
 
 void GameManager::playCheckpointEffect() {
-    // The burst plays whenever its object is switched on.
+    // The burst plays where the vehicle is, whenever its object is switched on.
     if (!checkPointPS) return;
+    if (bikeObj) checkPointPS->transform().setPosition(bikeObj->transform().position());
     checkPointPS->setActive(false);
     checkPointPS->setActive(true);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "src/gameplay/coins.h"
 #include "src/gameplay/level_info.h"
@@ -58,6 +59,53 @@ void addVolume(engine::GameObject& object, const PieceKind& kind, const glm::vec
     }
 }
 
+// What each kind of piece looks like; trigger volumes without a look are invisible.
+struct PieceLook {
+    std::string_view kind;
+    glm::vec3 color;
+};
+constexpr PieceLook kLooks[] = {
+    {"road", {0.32f, 0.34f, 0.38f}},     {"platform", {0.42f, 0.44f, 0.5f}}, {"ramp", {0.95f, 0.55f, 0.15f}},
+    {"wall", {0.85f, 0.85f, 0.9f}},      {"scenery", {0.55f, 0.5f, 0.42f}},  {"coin", {1.0f, 0.8f, 0.15f}},
+    {"checkpoint", {0.2f, 0.9f, 0.4f}},  {"hurdle", {0.9f, 0.15f, 0.15f}},   {"bumper", {0.85f, 0.2f, 0.85f}},
+    {"prop", {1.0f, 0.45f, 0.05f}},
+};
+
+// One material per colour, shared by every piece of that colour (drawn together).
+engine::MaterialRef paint(const glm::vec3& color) {
+    static std::vector<std::pair<glm::vec3, engine::MaterialRef>> materials;
+    for (auto& [c, m] : materials)
+        if (c == color) return m;
+    auto material = std::make_shared<engine::Material>();
+    material->setColor(glm::vec4(color, 1));
+    materials.emplace_back(color, material);
+    return material;
+}
+
+engine::MeshRef meshFor(std::string_view kind, const glm::vec3& size) {
+    if (kind == "ramp") return engine::Mesh::wedge(size);
+    if (kind == "coin") return engine::Mesh::cylinder(size.x * 0.45f, 0.15f, 20);
+    if (kind == "bumper") return engine::Mesh::cylinder(size.x / 2, std::max(size.y, size.x), 20);
+    if (kind == "prop") return engine::Mesh::cone(size.x / 2, size.y, 16);
+    // A checkpoint shows as a banner across the top of its gate.
+    if (kind == "checkpoint") return engine::Mesh::box({size.x, 0.5f, 0.3f});
+    return engine::Mesh::box(size);
+}
+
+void addLook(engine::GameObject& object, const PieceData& piece) {
+    const PieceLook* look = nullptr;
+    for (const PieceLook& l : kLooks)
+        if (l.kind == piece.kind) look = &l;
+    if (!look) return;
+    engine::GameObject* holder = &object;
+    if (piece.kind == "checkpoint") {
+        // The banner hangs at the top of the gate's volume.
+        holder = object.world().createObject("Banner", &object.transform());
+        holder->transform().setLocalPosition({0, piece.size.y / 2, 0});
+    }
+    holder->addComponent<engine::MeshRenderer>(meshFor(piece.kind, piece.size), paint(piece.color.value_or(look->color)));
+}
+
 }  // namespace
 
 engine::GameObject* buildPiece(const PieceData& piece, engine::World& world, engine::Transform& parent) {
@@ -84,6 +132,7 @@ engine::GameObject* buildPiece(const PieceData& piece, engine::World& world, eng
         mover->spin = piece.motion->spin;
     }
     addVolume(*object, *kind, piece.size);
+    addLook(*object, piece);
     return object;
 }
 
