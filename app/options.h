@@ -16,6 +16,7 @@ struct Options {
     std::string assetsFolder;
     std::string scriptFile;
     std::string scene;
+    long vehicle = -1;  // the test track's vehicle
     bool help = false;
     bool version = false;
 };

@@ -10,6 +10,7 @@
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
+#include "src/gameplay/test_track.h"
 
 namespace skyway {
 
@@ -87,6 +88,7 @@ void registerGameScenes(engine::SceneManager& scenes) {
         scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = "demo";
     });
     scenes.registerScene("demo", buildDemo);
+    scenes.registerScene("testtrack", buildTestTrackScene);
 }
 
 }  // namespace skyway
