@@ -56,6 +56,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.scene)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return false;
+        } else if (a == "--vehicle") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.vehicle) || o.vehicle < 0 || o.vehicle > 1000)
+                return (error = "--vehicle needs a vehicle number from 0"), false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -79,6 +83,7 @@ options:
   --script FILE     play timed input from FILE (keys, pointer, touches, widget clicks)
   --scene NAME      start in scene NAME instead of the start-up scene
   --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
+  --vehicle N       the vehicle to drive on the test track (--scene testtrack), from 0
   --version         print the version
   --help            print this help
 

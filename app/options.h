@@ -17,6 +17,7 @@ struct Options {
     std::string scriptFile;
     std::string scene;
     std::string screenshotFile;
+    long vehicle = -1;  // the test track's vehicle
     bool help = false;
     bool version = false;
 };

@@ -17,7 +17,7 @@ Collider::Collider(const Collider& other)
       friction(other.friction),
       restitution(other.restitution) {}
 
-Collider::Collider() = default;
+Collider::Collider() { callsPerFrame_ = false; }
 Collider::~Collider() = default;
 
 void Collider::onEnable() { PhysicsWorld::current().addCollider(*this); }

@@ -55,7 +55,7 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> standalone_;  // static colliders and triggers
     Rigidbody* body_ = nullptr;                      // set while part of a body's shape
-    glm::mat4 placedAt_{0};                          // world matrix the standalone object was placed at
+    std::uint32_t placedVersion_ = ~0u;              // pose version of the object when it was placed
     int placedLayer_ = -1;
     bool registered_ = false;
 };

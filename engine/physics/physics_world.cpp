@@ -255,7 +255,8 @@ void PhysicsWorld::placeStandalone(Collider& c) {
                                          btTransform(btQuaternion::getIdentity(), bt::vec(c.center * t.lossyScale())));
         world_->updateSingleAabb(c.standalone_.get());
     }
-    c.placedAt_ = t.localToWorld();
+    t.localToWorld();
+    c.placedVersion_ = t.poseVersion();
 }
 
 void PhysicsWorld::removeStandalone(Collider& c) {
@@ -358,14 +359,14 @@ void PhysicsWorld::syncFromObjects() {
             world_->removeRigidBody(rb->body_.get());
             world_->addRigidBody(rb->body_.get(), groupOf(layer), maskOf(layer));
         }
-        if (rb->transform().localToWorld() != rb->writtenPose_) {
+        if (rb->transform().poseVersion() != rb->writtenVersion_) {
             rb->placeAtObject();
             world_->updateSingleAabb(rb->body_.get());
         }
     }
     for (Collider* c : colliders_)
         if (c->standalone_ &&
-            (c->transform().localToWorld() != c->placedAt_ || c->gameObject().layer != c->placedLayer_))
+            (c->transform().poseVersion() != c->placedVersion_ || c->gameObject().layer != c->placedLayer_))
             placeStandalone(*c);
 }
 

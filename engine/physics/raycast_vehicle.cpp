@@ -59,7 +59,7 @@ private:
 RaycastVehicle::RaycastVehicle(const RaycastVehicle& other)
     : Cloneable(other), wheels(other.wheels), layerMask(other.layerMask) {}
 
-RaycastVehicle::RaycastVehicle() = default;
+RaycastVehicle::RaycastVehicle() { callsPerFrame_ = false; }
 RaycastVehicle::~RaycastVehicle() = default;
 
 void RaycastVehicle::onEnable() {

@@ -27,7 +27,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       keepAwake_(other.keepAwake_),
       centerOfMass_(other.centerOfMass_) {}
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() { callsPerFrame_ = false; }
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::awake() { ensureBody(); }
@@ -128,7 +128,8 @@ void Rigidbody::placeAtObject() {
     // A kinematic body keeps where it was, so Bullet can tell the velocity it moved at.
     if (!kinematic_ || !inWorld_) body_->setInterpolationWorldTransform(frame);
     body_->activate(true);
-    writtenPose_ = t.localToWorld();
+    t.localToWorld();
+    writtenVersion_ = t.poseVersion();
 }
 
 void Rigidbody::writeObjectPose() {
@@ -137,7 +138,8 @@ void Rigidbody::writeObjectPose() {
     Transform& t = transform();
     t.setPosition(bt::vec(objectPose.getOrigin()));
     t.setRotation(bt::quat(objectPose.getRotation()));
-    writtenPose_ = t.localToWorld();
+    t.localToWorld();
+    writtenVersion_ = t.poseVersion();
 }
 
 // --- settings ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 //
 // Switching the object (or the component) off takes the body out of the world; when it comes back
 // it starts at rest where its object is.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -125,8 +126,8 @@ private:
     std::vector<Collider*> colliders_;  // in the order of the compound's children
     bool shapeDirty_ = true;
     bool inWorld_ = false;
-    glm::mat4 writtenPose_{0};
-    glm::vec3 incomingVelocity_{0}, incomingSpin_{0};  // at the start of the current sub-step  // the object's world matrix after the last sync either way
+    std::uint32_t writtenVersion_ = ~0u;  // the object's pose version after the last sync either way
+    glm::vec3 incomingVelocity_{0}, incomingSpin_{0};  // at the start of the current sub-step
 };
 
 }  // namespace engine

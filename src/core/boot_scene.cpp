@@ -7,6 +7,7 @@
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
 #include "src/showcase/showcase_scene.h"
+#include "src/gameplay/test_track.h"
 
 namespace skyway {
 
@@ -45,6 +46,7 @@ void registerGameScenes(engine::SceneManager& scenes) {
         scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = "showcase";
     });
     registerShowcaseScene(scenes);
+    scenes.registerScene("testtrack", buildTestTrackScene);
 }
 
 }  // namespace skyway

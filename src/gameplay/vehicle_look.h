@@ -26,6 +26,7 @@ class ShapeLook : public engine::Cloneable<ShapeLook> {
 public:
     std::string style;  // what was built: "sports", "pickup", "rim:spoked"…
     std::vector<ShapePart> parts;
+    ShapeLook() { callsPerFrame_ = false; }
     const char* typeName() const override { return "ShapeLook"; }
 };
 
@@ -35,6 +36,7 @@ public:
     float halfTrack = 0.8f;
     float wheelRadius = 0.35f;
     float tyreWidth = 0.25f;
+    WheelPair() { callsPerFrame_ = false; }
     const char* typeName() const override { return "WheelPair"; }
 };
 
