@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "src/core/boot_scene.h"
+#include "src/gameplay/driving_scene.h"
 #include "src/gameplay/test_track.h"
 
 namespace {
@@ -23,6 +24,14 @@ int runGame(const app::Options& options) {
     engine::Engine engine(engineOptions, app::makeBackends(options));
     skyway::registerGameScenes(engine.scenes());
     if (options.vehicle >= 0) skyway::TestTrack::startVehicle = static_cast<int>(options.vehicle);
+    if (options.level >= 0) {
+        // The player's choice as the menus would store it; the boot scene then starts the level.
+        auto& prefs = engine.preferences();
+        prefs.setInt("Mode", static_cast<int>(options.mode));
+        prefs.setInt("CurrentLevel", static_cast<int>(options.level));
+        if (options.vehicle >= 0) prefs.setInt("CurrentVehicle", static_cast<int>(options.vehicle));
+        skyway::setFirstPlayableScene(skyway::drivingSceneName);
+    }
     if (!options.scriptFile.empty()) {
         std::string error;
         auto script = engine::InputScript::load(options.scriptFile, error);

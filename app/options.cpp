@@ -60,11 +60,20 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             if (!parseNumber(v, o.vehicle) || o.vehicle < 0 || o.vehicle > 1000)
                 return (error = "--vehicle needs a vehicle number from 0"), false;
+        } else if (a == "--mode") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.mode) || (o.mode != 0 && o.mode != 1))
+                return (error = "--mode needs 0 (RiveRadu) or 1 (RARizoru)"), false;
+        } else if (a == "--level") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.level) || o.level < 0 || o.level > 14)
+                return (error = "--level needs a level number from 0 to 14"), false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
         }
     }
+    if ((o.mode >= 0) != (o.level >= 0)) return (error = "--mode and --level go together"), false;
     return true;
 }
 
@@ -83,7 +92,9 @@ options:
   --script FILE     play timed input from FILE (keys, pointer, touches, widget clicks)
   --scene NAME      start in scene NAME instead of the start-up scene
   --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
-  --vehicle N       the vehicle to drive on the test track (--scene testtrack), from 0
+  --vehicle N       the vehicle to drive (on the test track, or in the level of --mode/--level), from 0
+  --mode M --level L  store mode M (0 RiveRadu, 1 RARizoru), level L and the --vehicle as the
+                    player's choice and start that level after boot
   --version         print the version
   --help            print this help
 

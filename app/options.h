@@ -17,7 +17,9 @@ struct Options {
     std::string scriptFile;
     std::string scene;
     std::string screenshotFile;
-    long vehicle = -1;  // the test track's vehicle
+    long vehicle = -1;  // the vehicle to drive (test track or level)
+    long mode = -1;     // with --level: stored mode of the level to start (0 RiveRadu, 1 RARizoru)
+    long level = -1;    // with --mode: level index to start, from 0
     bool help = false;
     bool version = false;
 };

@@ -7,6 +7,7 @@
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
 #include "src/showcase/showcase_scene.h"
+#include "src/gameplay/driving_scene.h"
 #include "src/gameplay/test_track.h"
 
 namespace skyway {
@@ -40,13 +41,20 @@ void buildPersistentServices(engine::Scene& scene) {
     network->addComponent<KeepAcrossScenes>();
 }
 
+namespace {
+std::string firstPlayableScene = "showcase";
+}
+
+void setFirstPlayableScene(std::string name) { firstPlayableScene = std::move(name); }
+
 void registerGameScenes(engine::SceneManager& scenes) {
     scenes.registerScene("boot", [](engine::Scene& scene) {
         buildPersistentServices(scene);
-        scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = "showcase";
+        scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = firstPlayableScene;
     });
     registerShowcaseScene(scenes);
     scenes.registerScene("testtrack", buildTestTrackScene);
+    registerDrivingScene(scenes);
 }
 
 }  // namespace skyway

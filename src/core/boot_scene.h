@@ -1,11 +1,16 @@
 #pragma once
 // The game's scenes, registered in build order. "boot" comes first: it creates the persistent
 // single-instance components and goes on to the first playable scene.
+#include <string>
+
 #include "engine/scene/scene_manager.h"
 
 namespace skyway {
 
 void registerGameScenes(engine::SceneManager& scenes);
+
+// The scene the boot scene goes on to once the services are up (the command line can pick one).
+void setFirstPlayableScene(std::string name);
 
 // Builds the persistent services into `scene` (the progress store, coin property, sound, network
 // check). Tests use it to stand up a game without the boot scene.

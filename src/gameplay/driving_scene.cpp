@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/console.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"
 #include "engine/render/post_effects.h"
@@ -21,6 +22,7 @@
 #include "src/gameplay/screenshot_taker.h"
 #include "src/gameplay/slow_mo_camera.h"
 #include "src/gameplay/stress_receiver.h"
+#include "src/gameplay/vehicle_templates.h"
 
 namespace skyway {
 
@@ -174,10 +176,28 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     gm->startPointTemplate = startGateTemplate(scene);
     gm->finishPointTemplate = finishGateTemplate(scene);
 
+    // A sky world: high sun, soft blue ambient, a haze that hides the far edges of the course.
+    auto* settings = scene.createObject("RenderSettings")->addComponent<engine::RenderSettings>();
+    settings->ambientSkyColor = {0.66f, 0.78f, 0.94f, 1};
+    settings->ambientGroundColor = {0.5f, 0.5f, 0.55f, 1};
+    settings->ambientIntensity = 0.8f;
+    settings->fogColor = {0.85f, 0.92f, 0.98f, 1};
+    settings->fogStart = 60;
+    settings->fogEnd = 320;
+    auto* sun = scene.createObject("Sun");
+    sun->transform().setLocalEulerAngles({50, -30, 0});
+    sun->addComponent<engine::Light>()->shadowDistance = 60;
+
     // One camera object: the chase camera, the jump's orbit camera and the shake.
     auto* camera = scene.createObject("MainCamera");
     camera->tag = "MainCamera";
-    camera->addComponent<engine::Camera>()->fieldOfView = 65;
+    auto* lens = camera->addComponent<engine::Camera>();
+    lens->fieldOfView = 65;
+    lens->clear = engine::CameraClear::Sky;
+    lens->sky.zenith = {0.25f, 0.56f, 0.91f, 1};
+    lens->sky.horizon = {0.85f, 0.92f, 0.98f, 1};
+    lens->sky.ground = {0.78f, 0.85f, 0.9f, 1};
+    lens->farClip = 1500;
     gm->followCamera = camera->addComponent<sdk::FollowCamera>();
     camera->addComponent<sdk::FlyByAnimator>();
     camera->addComponent<SlowMoCamera>()->setEnabled(false);
@@ -258,6 +278,29 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     auto* black = hidden(panel(scene, canvas, "BlackScreen", {0, 0, 0, 1}));
     gm->blackScreen = black;
     gm->writeText = label(scene, black, "WriteText", 64);
+}
+
+void registerDrivingScene(engine::SceneManager& scenes) {
+    scenes.registerScene(drivingSceneName, [](engine::Scene& scene) {
+        // Read once per scene build: a bad catalogue leaves the scene without vehicles (and the
+        // level controller says so).
+        auto catalogue = std::make_shared<std::optional<VehicleCatalogue>>(
+            loadVehicleCatalogue(engine::Engine::current().assetsFolder() / kVehicleCatalogueFile));
+        DrivingSceneContent content;
+        content.vehicleTemplates = [catalogue](engine::Scene& s) {
+            std::vector<engine::GameObject*> out;
+            if (*catalogue)
+                for (const auto& v : (*catalogue)->vehicles) out.push_back(buildVehicleTemplate(s, v));
+            return out;
+        };
+        content.rimModels = [catalogue](engine::Scene& s) {
+            std::vector<engine::GameObject*> out;
+            if (*catalogue)
+                for (const auto& r : (*catalogue)->rims) out.push_back(buildRimTemplate(s, r));
+            return out;
+        };
+        buildDrivingScene(scene, content);
+    });
 }
 
 }  // namespace skyway

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 
 namespace skyway {
@@ -19,5 +20,8 @@ struct DrivingSceneContent {
 
 // Builds the scene's objects; the level itself is built when the level controller wakes.
 void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content);
+
+// The game's driving scene: the vehicles and rims of assets/vehicles/.
+void registerDrivingScene(engine::SceneManager& scenes);
 
 }  // namespace skyway

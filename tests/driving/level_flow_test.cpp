@@ -213,3 +213,30 @@ TEST_F(DrivingTest, DeveloperKeyNVisitsTheCheckpointsInCourseOrder) {
     }
     EXPECT_EQ(zs, (std::vector<int>{20, 30, 20}));
 }
+
+TEST(DrivingCommandLine, ModeLevelAndVehicleAreStoredAndTheLevelStartsAfterBoot) {
+    TempFolder data;
+    std::string out;
+    ASSERT_EQ(runSkyway("--headless --frames 700 --data-dir " + data.path().string() + " --mode 1 --level 1 --vehicle 2", out), 0) << out;
+    EXPECT_NE(out.find("scene \"driving\", 0 errors"), std::string::npos) << out;
+    // The choice stays stored for the next run, as the menus would have left it.
+    engine::EngineOptions options;
+    options.dataFolder = data.path();
+    engine::Engine engine(options);
+    EXPECT_EQ(engine.preferences().getInt("Mode"), 1);
+    EXPECT_EQ(engine.preferences().getInt("CurrentLevel"), 1);
+    EXPECT_EQ(engine.preferences().getInt("CurrentVehicle"), 2);
+}
+
+TEST(DrivingCommandLine, BadChoicesAreRefusedOrReported) {
+    TempFolder data;
+    std::string out;
+    EXPECT_EQ(runSkyway("--headless --frames 1 --mode 2 --level 0", out), 2);
+    EXPECT_NE(out.find("--mode needs 0 (RiveRadu) or 1 (RARizoru)"), std::string::npos) << out;
+    EXPECT_EQ(runSkyway("--headless --frames 1 --mode 0", out), 2);
+    EXPECT_NE(out.find("--mode and --level go together"), std::string::npos) << out;
+    EXPECT_EQ(runSkyway("--headless --frames 1 --mode 0 --level 15", out), 2);
+    // A level the mode does not have yet: a clear error, and the game keeps running.
+    EXPECT_EQ(runSkyway("--headless --frames 30 --data-dir " + data.path().string() + " --mode 0 --level 9", out), 0) << out;
+    EXPECT_NE(out.find("Stored level 9 is not a level of RiveRadu"), std::string::npos) << out;
+}
