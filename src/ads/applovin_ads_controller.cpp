@@ -72,6 +72,11 @@ void ApplovinAdsController::LoadRewardedAd() {
 }
 
 void ApplovinAdsController::InitializeRewardedAds() {
+    RegisterHandlers();
+    if (!isRewardedInProgress) LoadRewardedAd();
+}
+
+void ApplovinAdsController::RegisterHandlers() {
     rewardedInitializedLocally = true;
     // Events other than the reward are handled on the main thread, by this adapter if it still exists.
     auto bridge = bridge_;
@@ -107,11 +112,12 @@ void ApplovinAdsController::InitializeRewardedAds() {
         onMain([=](ApplovinAdsController& a) { a.OnRewardedAdRevenuePaidEvent(unit, info); });
     };
     mediation().addRewardedAdHandlers(std::move(handlers));
-    if (!isRewardedInProgress) LoadRewardedAd();
 }
 
 void ApplovinAdsController::ShowRewardedAd() {
     if (!mediation().isRewardedAdReady(RewardedAdUnitId)) return;
+    // A video loaded for an earlier adapter may be waiting: this one must hear its reward.
+    if (!rewardedInitializedLocally) RegisterHandlers();
     mediation().showRewardedAd(RewardedAdUnitId);
     if (auto* dispatcher = ShowAdsController::Instance())
         dispatcher->lastTimeRewardedAdCalled = static_cast<float>(engine::Time::time());

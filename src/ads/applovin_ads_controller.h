@@ -68,6 +68,7 @@ protected:
     void onDestroy() override;
 
 private:
+    void RegisterHandlers();
     engine::Sequence RetryAfter(double seconds);
     std::shared_ptr<MainThreadBridge> bridge_ = std::make_shared<MainThreadBridge>();
 };
