@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/console.h"
-#include "src/garage/atomic_file.h"
+#include "engine/platform/atomic_file.h"
 
 namespace skyway {
 
@@ -61,7 +61,7 @@ bool saveRecordFile(const fs::path& file, const PlayerData& data) {
         engine::Console::error("Vehicle record \"" + file.string() + "\" not saved: its name is too long");
         return false;
     }
-    return writeFileAtomically(file, bytes);
+    return engine::writeFileAtomically(file, bytes);
 }
 
 }  // namespace skyway

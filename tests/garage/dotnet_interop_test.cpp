@@ -10,7 +10,7 @@
 
 #include "src/garage/player_data.h"
 #include "tests/garage/record_cases.h"
-#include "tests/garage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace skyway {
 namespace {

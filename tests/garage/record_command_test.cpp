@@ -4,7 +4,7 @@
 #include "engine/platform/console.h"
 #include "src/garage/record_command.h"
 #include "src/garage/record_file.h"
-#include "tests/garage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace skyway {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/platform/console.h"
 #include "src/garage/record_file.h"
 #include "tests/garage/record_cases.h"
-#include "tests/garage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace skyway {
 namespace {

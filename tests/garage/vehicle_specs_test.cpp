@@ -5,7 +5,7 @@
 
 #include "engine/platform/console.h"
 #include "src/garage/vehicle_specs.h"
-#include "tests/garage/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace skyway {
 namespace {

@@ -1,4 +1,4 @@
-#include "src/garage/atomic_file.h"
+#include "engine/platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 #include "engine/platform/console.h"
 
-namespace skyway {
+namespace engine {
 namespace {
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -64,4 +64,4 @@ bool writeFileAtomically(const std::filesystem::path& file, std::span<const std:
     return true;
 }
 
-}  // namespace skyway
+}  // namespace engine

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <span>
 
-namespace skyway {
+namespace engine {
 
 // Writes `bytes` to a temporary file in the same folder as `file`, flushes it to disk, then renames it
 // over `file` (and flushes the folder so the rename itself survives). On failure: a console error
 // naming the file, the temporary file removed, `file` as it was, and false.
 bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
-}  // namespace skyway
+}  // namespace engine

@@ -14,7 +14,7 @@ namespace skyway::test {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skyway-garage-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "skyway-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
         path_ = pattern;
     }
