@@ -337,6 +337,11 @@ void AdMediation::setPresenter(AdPresenter* presenter) {
     presenter_ = presenter;
 }
 
+AdPresenter* AdMediation::presenter() const {
+    std::lock_guard lock(mutex_);
+    return presenter_;
+}
+
 std::optional<bool> AdMediation::userConsent() const {
     std::lock_guard lock(mutex_);
     return consent_;
