@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "src/ads/ad_services.h"
+#include "src/analytics/game_analytics_controller.h"
 #include "src/core/connectivity_checker.h"
 #include "src/core/data_container.h"
 #include "src/core/database_manager.h"
@@ -84,6 +86,10 @@ void buildPersistentServices(engine::Scene& scene) {
 void registerGameScenes(engine::SceneManager& scenes) {
     scenes.registerScene("boot", [](engine::Scene& scene) {
         buildPersistentServices(scene);
+        buildAdServices(scene, AdsSettings::load(engine::Engine::current().assetsFolder()));
+        auto* analytics = scene.createObject("GameAnalyticsController");
+        analytics->addComponent<GameAnalyticsController>();
+        analytics->addComponent<KeepAcrossScenes>();
         scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = "demo";
     });
     scenes.registerScene("demo", buildDemo);
