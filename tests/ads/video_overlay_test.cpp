@@ -49,10 +49,16 @@ struct VideoOverlayTest : AdsFixture {
 };
 
 TEST_F(VideoOverlayTest, AVideoWatchedToTheEndCountsDownOnRealTimeThenPaysAndCloses) {
+    // The game's interface, which the video covers while it plays.
+    engine::UiDrawList gameInterface;
+    auto& renderer = game.engine().renderer();
+    renderer.setUiDrawList(&gameInterface);
     ASSERT_FALSE(overlay->isVisible());
     ASSERT_TRUE(requestUntilPlaying());
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_EQ(overlay->countdownText(), "Reward in 3");
+    EXPECT_EQ(renderer.uiDrawList(), &overlay->drawList());
+    EXPECT_FALSE(overlay->drawList().empty());
 
     // A paused game doesn't stop the video.
     engine::Time::setTimeScale(0);
@@ -72,7 +78,9 @@ TEST_F(VideoOverlayTest, AVideoWatchedToTheEndCountsDownOnRealTimeThenPaysAndClo
     game.seconds(overlay->rewardCardSeconds);
     EXPECT_EQ(overlay->state(), AdVideoOverlay::State::Hidden);
     EXPECT_FALSE(overlay->isVisible());
+    EXPECT_EQ(renderer.uiDrawList(), &gameInterface) << "the game's interface is back";
     EXPECT_EQ(store.payouts, 1);
+    renderer.setUiDrawList(nullptr);
 }
 
 TEST_F(VideoOverlayTest, SkippingByCloseButtonOrBackKeyPaysNothing) {
@@ -107,6 +115,7 @@ TEST_F(VideoOverlayTest, AnOverlayGoneMidVideoEndsItAndLaterVideosPlayWithoutIt)
     frames(3);
     EXPECT_FALSE(sdk().isShowingVideo()) << "closed, not left showing for good";
     EXPECT_EQ(sdk().presenter(), nullptr);
+    EXPECT_EQ(game.engine().renderer().uiDrawList(), nullptr);
     EXPECT_EQ(store.payouts, 0);
 
     // The SDK plays the next one out by itself.
