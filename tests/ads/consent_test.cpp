@@ -1,4 +1,5 @@
 // The consent question on the real loop and the real preferences store, over first and later runs.
+#include "engine/platform/window.h"
 #include "src/ads/set_user_access_value_for_ad_networkds.h"
 #include "tests/ads/ads_fixture.h"
 
@@ -37,6 +38,7 @@ struct ConsentTest : ::testing::Test {
 
 TEST_F(ConsentTest, FirstRunHoldsTheGameUntilTheAnswerWhichLaterRunsReapply) {
     run();
+    EXPECT_TRUE(static_cast<engine::NullWindow&>(game->engine().window()).keepScreenOn()) << "the screen never dims";
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_FALSE(sdk::AdMediation::shared().userConsent().has_value());
