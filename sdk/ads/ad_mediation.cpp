@@ -95,9 +95,10 @@ void AdMediation::worker() {
             wake_.wait(lock);
             continue;
         }
-        if (queue_.top().due > Clock::now()) {
+        if (const Clock::time_point due = queue_.top().due; due > Clock::now()) {
             idle_.notify_all();
-            wake_.wait_until(lock, queue_.top().due);
+            // A copy: the queue may change (or be emptied by reset()) while the lock is let go.
+            wake_.wait_until(lock, due);
             continue;
         }
         auto event = queue_.top().run;
