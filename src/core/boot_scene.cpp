@@ -10,6 +10,7 @@
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
+#include "src/localization/localization_manager.h"
 
 namespace skyway {
 
@@ -79,6 +80,9 @@ void buildPersistentServices(engine::Scene& scene) {
     auto* network = scene.createObject("ConnectivityChecker");
     network->addComponent<ConnectivityChecker>();
     network->addComponent<KeepAcrossScenes>();
+
+    auto* localization = scene.createObject("LocalizationManager");
+    localization->addComponent<LocalizationManager>()->keepAcrossScenes = true;
 }
 
 void registerGameScenes(engine::SceneManager& scenes) {
