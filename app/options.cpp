@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/platform/console.h"
+#include "src/garage/record_command.h"
 
 namespace app {
 
@@ -77,15 +78,36 @@ options:
   --scene NAME      start in scene NAME instead of the start-up scene
   --version         print the version
   --help            print this help
+
+commands:
+  record show FILE                 print a vehicle build record
+  record write FILE NAME RIM R G B [ENGINE TURBO TIRES SUSPENSION NITRO TRANSMISSION]
+                                   write one
 )";
 }
 
 engine::Backends makeBackends(const Options&) { return {}; }
 
-bool isCommand(const std::string&) { return false; }
+namespace {
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>& args);  // the words after the command's name
+};
+const Command kCommands[] = {
+    {"record", skyway::runRecordCommand},
+};
+}  // namespace
+
+bool isCommand(const std::string& word) {
+    for (const Command& c : kCommands)
+        if (word == c.name) return true;
+    return false;
+}
 
 int runCommand(const std::vector<std::string>& args) {
-    std::cerr << "error: unknown command '" << (args.empty() ? "" : args[0]) << "'\n";
+    for (const Command& c : kCommands)
+        if (args[0] == c.name) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
+    std::cerr << "error: unknown command '" << args[0] << "'\n";
     return 2;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/platform/services.h"
 
+#include "engine/engine.h"
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -320,6 +322,7 @@ struct Ping::Impl {
 };
 
 Ping::Ping(std::string_view ip) : ip_(ip), impl_(std::make_unique<Impl>()) {
+    if (Engine::exists()) sentInFrame_ = Engine::current().clock().frameCount();
     sockaddr_in to{};
     to.sin_family = AF_INET;
     if (ip_.find('\0') != std::string::npos || inet_pton(AF_INET, ip_.c_str(), &to.sin_addr) != 1) {
@@ -333,6 +336,7 @@ Ping::~Ping() = default;
 
 bool Ping::isDone() {
     if (timeMs_ < 0 && impl_->poll()) timeMs_ = impl_->elapsedMs();
+    if (sentInFrame_ >= 0 && Engine::exists() && Engine::current().clock().frameCount() == sentInFrame_) return false;
     return timeMs_ >= 0;
 }
 

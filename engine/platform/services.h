@@ -2,6 +2,7 @@
 // Small platform services: the data folder, app identity from the settings in assets/, opening
 // addresses, network reachability and ping.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -61,7 +62,9 @@ public:
     Ping(const Ping&) = delete;
     Ping& operator=(const Ping&) = delete;
 
-    bool isDone();             // polls; true once a reply arrived (never true for an unreachable host)
+    // Polls; true once a reply arrived (never for an unreachable host). As on a phone, where the reply
+    // comes from the system's own thread, a reply is seen from the frame after the ping was sent on.
+    bool isDone();
     int time() const;          // reply time in ms (as seen by the polling isDone()), -1 until done
     const std::string& ip() const { return ip_; }
 
@@ -69,6 +72,7 @@ private:
     struct Impl;
     std::string ip_;
     int timeMs_ = -1;
+    int64_t sentInFrame_ = -1;
     std::unique_ptr<Impl> impl_;
 };
 

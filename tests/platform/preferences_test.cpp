@@ -18,11 +18,12 @@
 #include <variant>
 
 #include "engine/platform/console.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using skyway::test::TempFolder;
 using engine::ConsoleCapture;
 using engine::LogLevel;
 using engine::Preferences;

@@ -8,11 +8,12 @@
 #include <thread>
 
 #include "engine/platform/console.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using skyway::test::TempFolder;
 using engine::ConsoleCapture;
 using engine::LogLevel;
 

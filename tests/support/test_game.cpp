@@ -9,20 +9,6 @@
 
 namespace skyway::test {
 
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("skyway-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 HeadlessGame::HeadlessGame(HeadlessOptions options) {
     engine::Console::setEcho(std::getenv("SKYWAY_TEST_ECHO") != nullptr);
     engine::EngineOptions engineOptions;

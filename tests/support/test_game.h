@@ -9,21 +9,9 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "tests/support/temp_folder.h"
 
 namespace skyway::test {
-
-// A fresh, empty folder under the system temp folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct HeadlessOptions {
     float frameTime = 1.0f / 60.0f;

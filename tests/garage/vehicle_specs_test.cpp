@@ -1,0 +1,102 @@
+// The vehicle specification content and its loader's checks.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/console.h"
+#include "src/garage/vehicle_specs.h"
+#include "tests/support/temp_folder.h"
+
+namespace skyway {
+namespace {
+
+const std::filesystem::path kShippedFile = std::filesystem::path(SKYWAY_ASSETS_DIR) / kVehicleSpecificationFile;
+
+TEST(VehicleSpecification, ShippedFileHasOneValidEntryPerVehicleAndDearerVehiclesAreBetter) {
+    engine::ConsoleCapture console;
+    auto specification = loadVehicleSpecification(kShippedFile);
+    ASSERT_TRUE(specification) << (console.lines().empty() ? "" : console.lines().back().text);
+    ASSERT_EQ(specification->vehicleSpecs.size(), kVehicleCount);
+    for (std::size_t i = 1; i < kVehicleCount; ++i) {
+        const auto& cheaper = specification->vehicleSpecs[i - 1];
+        const auto& dearer = specification->vehicleSpecs[i];
+        EXPECT_GT(dearer.price, cheaper.price) << i;
+        EXPECT_GE(dearer.speed, cheaper.speed) << i;
+        EXPECT_GE(dearer.handling, cheaper.handling) << i;
+        EXPECT_GE(dearer.brake, cheaper.brake) << i;
+        EXPECT_GT(dearer.speed + dearer.handling + dearer.brake, cheaper.speed + cheaper.handling + cheaper.brake) << i;
+    }
+}
+
+// Twenty valid entries, with `change` applied to the JSON.
+std::string specText(const std::function<void(nlohmann::json&)>& change) {
+    nlohmann::json doc;
+    doc["vehicleSpecs"] = nlohmann::json::array();
+    for (std::size_t i = 0; i < kVehicleCount; ++i)
+        doc["vehicleSpecs"].push_back({{"speed", 0.2}, {"handling", 0.3}, {"brake", 0.2}, {"price", 1000 * i}});
+    change(doc);
+    return doc.dump();
+}
+
+TEST(VehicleSpecification, RangesIncludeTheirEnds) {
+    auto specification = parseVehicleSpecification(specText([](nlohmann::json& d) {
+                                              d["vehicleSpecs"][0] = {{"speed", 0.1}, {"handling", 0.1}, {"brake", 0.1}, {"price", -5}};
+                                              d["vehicleSpecs"][19] = {{"speed", 0.4}, {"handling", 0.6}, {"brake", 0.4}, {"price", 2147483647}};
+                                          }),
+                                          "test");
+    ASSERT_TRUE(specification);
+    EXPECT_EQ(specification->vehicleSpecs[0].speed, 0.1f);
+    EXPECT_EQ(specification->vehicleSpecs[0].price, -5);
+    EXPECT_EQ(specification->vehicleSpecs[19].handling, 0.6f);
+    EXPECT_EQ(specification->vehicleSpecs[19].price, 2147483647);
+}
+
+TEST(VehicleSpecification, BadContentIsAClearErrorNamingTheEntry) {
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    auto entry = [](int i, const char* key, nlohmann::json value) {
+        return specText([=](nlohmann::json& d) { d["vehicleSpecs"][i][key] = value; });
+    };
+    const Case cases[] = {
+        {"{\"vehicleSpecs\": [", "not valid JSON"},
+        {"[]", "no \"vehicleSpecs\" list"},
+        {"{\"vehicleSpecs\": {}}", "no \"vehicleSpecs\" list"},
+        {specText([](nlohmann::json& d) { d["vehicleSpecs"].erase(19); }), "has 19 entries; it needs one per vehicle (20)"},
+        {specText([](nlohmann::json& d) { d["vehicleSpecs"].push_back(d["vehicleSpecs"][0]); }), "has 21 entries"},
+        {specText([](nlohmann::json& d) { d["vehicleSpecs"][4] = 7; }), "vehicleSpecs[4] is not an object"},
+        {entry(3, "speed", 0.45), "vehicleSpecs[3] speed 0.45 is outside 0.1..0.4"},
+        {entry(0, "speed", 0.09), "vehicleSpecs[0] speed 0.09 is outside 0.1..0.4"},
+        {entry(7, "handling", 0.61), "vehicleSpecs[7] handling 0.61 is outside 0.1..0.6"},
+        {entry(19, "brake", 0.5), "vehicleSpecs[19] brake 0.5 is outside 0.1..0.4"},
+        {entry(19, "brake", -1), "vehicleSpecs[19] brake -1 is outside 0.1..0.4"},
+        {entry(2, "speed", "fast"), "vehicleSpecs[2] has no number \"speed\""},
+        {specText([](nlohmann::json& d) { d["vehicleSpecs"][5].erase("handling"); }), "vehicleSpecs[5] has no number \"handling\""},
+        {entry(6, "price", 99.5), "vehicleSpecs[6] has no whole-number \"price\""},
+        {entry(6, "price", 3000000000LL), "vehicleSpecs[6] price 3000000000 is not a 32-bit integer"},
+        {entry(6, "price", -3000000000LL), "vehicleSpecs[6] price -3000000000 is not a 32-bit integer"},
+    };
+    for (const auto& c : cases) {
+        engine::ConsoleCapture console;
+        EXPECT_FALSE(parseVehicleSpecification(c.text, "\"specs.json\"")) << c.error;
+        EXPECT_TRUE(console.contains(std::string("Vehicle specification \"specs.json\": ") + c.error))
+            << c.error << "\n got: " << (console.lines().empty() ? "nothing" : console.lines().back().text);
+    }
+}
+
+TEST(VehicleSpecification, MissingOrOversizedFileIsAnError) {
+    test::TempFolder folder;
+    engine::ConsoleCapture console;
+    EXPECT_FALSE(loadVehicleSpecification(folder / "none.json"));
+    EXPECT_TRUE(console.contains("none.json\": cannot be opened"));
+
+    std::string big = specText([](nlohmann::json&) {});
+    big.resize(1024 * 1024 + 1, ' ');
+    std::ofstream(folder / "big.json") << big;
+    EXPECT_FALSE(loadVehicleSpecification(folder / "big.json"));
+    EXPECT_TRUE(console.contains("big.json\": larger than 1 MiB"));
+}
+
+}  // namespace
+}  // namespace skyway
