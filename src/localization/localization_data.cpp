@@ -1,12 +1,12 @@
 #include "src/localization/localization_data.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/console.h"
 #include "engine/platform/services.h"
 
@@ -73,27 +73,8 @@ bool LocalizationData::WriteFile(const fs::path& file) const {
     }
     text += "  ]\n}\n";
 
-    const fs::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            engine::Console::error("Translation table \"" + file.string() + "\" could not be written; it is unchanged");
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        engine::Console::error("Translation table \"" + file.string() + "\" could not be replaced (" + ec.message() +
-                               "); it is unchanged");
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    return engine::writeFileAtomically(file, std::span<const std::uint8_t>(bytes, text.size()));
 }
 
 }  // namespace skyway

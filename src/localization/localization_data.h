@@ -28,8 +28,8 @@ public:
     // Reads a table file. The whole file is refused (console error, no value) when it is not JSON, is
     // larger than 1 MiB, or holds an entry that is not a string key with an array of strings.
     static std::optional<LocalizationData> ReadFile(const std::filesystem::path& file);
-    // Writes the table, one entry per line, through a temporary file renamed over `file`, so a failed
-    // write leaves the old table whole. Returns false (with a console error) on failure.
+    // Writes the table, one entry per line, replacing `file` atomically: a failed write leaves the old
+    // table whole. Returns false (with a console error) on failure.
     bool WriteFile(const std::filesystem::path& file) const;
     // The packaged table's file.
     static std::filesystem::path PackagedFile(std::string_view name);
