@@ -8,17 +8,8 @@ namespace skyway {
 void LocalizationManager::awake() {
     if (instance != this) return;  // a copy brought by a later scene; it goes at the end of the frame
     loadTable();
-
-    auto& preferences = engine::Engine::current().preferences();
-    const int stored = preferences.getInt(kLanguagePreference, 0);
-    if (stored >= 0 && stored < kLanguageCount) {
-        currentLanguage = stored;
-    } else {
-        engine::Console::error("Stored language " + std::to_string(stored) + " is not one of 0 to " +
-                               std::to_string(kLanguageCount - 1) + "; English is used");
-        currentLanguage = 0;
-    }
-    language = static_cast<Languages>(currentLanguage);
+    currentLanguage = 0;
+    language = Languages::English;
 }
 
 void LocalizationManager::loadTable() {
@@ -51,7 +42,6 @@ void LocalizationManager::ChangeLanguage(int value) {
     if (value >= 0 && value < kLanguageCount) {
         language = static_cast<Languages>(value);
         currentLanguage = value;
-        engine::Engine::current().preferences().setInt(kLanguagePreference, value);
     } else {
         language = Languages::English;
     }

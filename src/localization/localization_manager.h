@@ -2,8 +2,8 @@
 // The interface language of the run and the translation table behind every label.
 //
 // One manager lives for the whole run: the first scene creates it with `keepAcrossScenes` set, and a
-// copy that a later scene brings along removes itself. The player's choice is kept in the preference
-// "Language", so the game comes back in the language last chosen.
+// copy that a later scene brings along removes itself, so the player's choice lasts until the game
+// quits. The choice is not stored on the device: every run starts in English.
 //
 // Scene builders put a localized label on an object that carries an `engine::Text`:
 //     object->addComponent<skyway::LocalizedText>("pause.resume");
@@ -45,9 +45,6 @@ public:
     void ChangeLanguage(int value);
 
     const char* typeName() const override { return "LocalizationManager"; }
-
-    // The preference that keeps the player's choice.
-    static constexpr std::string_view kLanguagePreference = "Language";
 
 protected:
     void awake() override;

@@ -128,7 +128,6 @@ TEST_F(LiveTextTest, AChoiceThatIsNotALanguageKeepsTheCurrentOneAndStillRaisesTh
         EXPECT_EQ(manager_->currentLanguage, 2);
         EXPECT_EQ(manager_->language, skyway::Languages::English);
         EXPECT_EQ(text("Panel/Title"), "Título") << "the labels rewrite the current language's strings";
-        EXPECT_EQ(game_.engine().preferences().getInt("Language"), 2);
     }
 }
 
@@ -157,7 +156,7 @@ TEST_F(LiveTextTest, ALabelCreatedInGermanAndShownAgainAfterEnglishRefreshesToEn
     EXPECT_EQ(textAt(game_, "LateLabel"), "Titolo");
 }
 
-TEST_F(LiveTextTest, TheChosenLanguageOutlastsSceneChangesAndComesBackNextRun) {
+TEST_F(LiveTextTest, TheChosenLanguageOutlastsSceneChanges) {
     manager_->ChangeLanguage(3);
     game_.engine().scenes().loadScene("level");
     game_.frames(2);
@@ -169,28 +168,27 @@ TEST_F(LiveTextTest, TheChosenLanguageOutlastsSceneChangesAndComesBackNextRun) {
     EXPECT_EQ(LocalizationManager::Instance(), manager_);
     EXPECT_EQ(game_.world().findAllOfType<LocalizationManager>().size(), 1u);
     EXPECT_EQ(text("Panel/Title"), "Titolo");
-
-    // The next run starts in the stored language.
-    const auto data = game_.dataFolder();
-    HeadlessGame next({.dataFolder = data});
-    registerScenes(next, table_);
-    next.engine().scenes().loadScene("menu");
-    next.frames(1);
-    EXPECT_EQ(textAt(next, "Panel/Title"), "Titolo");
 }
 
-TEST(LocalizationStartTest, AStoredLanguageThatIsNotOneIsAnErrorAndEnglishIsUsed) {
+TEST(LocalizationStartTest, TheChoiceIsNotKeptOnTheDeviceSoTheNextRunStartsInEnglish) {
     TempFolder folder;
     const auto table = writeFile(folder, "table.json", kTable);
-    HeadlessGame game;
-    game.engine().preferences().setInt("Language", 9);
-    registerScenes(game, table);
-    game.engine().scenes().loadScene("menu");
-    game.frames(1);
+    std::filesystem::path data;
+    {
+        HeadlessGame game;
+        data = game.dataFolder();
+        registerScenes(game, table);
+        game.engine().scenes().loadScene("menu");
+        game.frames(1);
+        LocalizationManager::Instance()->ChangeLanguage(3);
+        EXPECT_EQ(textAt(game, "Panel/Title"), "Titolo");
+    }
+    HeadlessGame next({.dataFolder = data});
+    registerScenes(next, table);
+    next.engine().scenes().loadScene("menu");
+    next.frames(1);
     EXPECT_EQ(LocalizationManager::Instance()->currentLanguage, 0);
-    EXPECT_EQ(textAt(game, "Panel/Title"), "Title");
-    EXPECT_TRUE(game.console().contains("Stored language 9 is not one of 0 to 4"));
-    EXPECT_EQ(game.engine().preferences().getInt("Language"), 9) << "saved data is left as it was";
+    EXPECT_EQ(textAt(next, "Panel/Title"), "Title");
 }
 
 TEST(LocalizationStartTest, ABrokenTableIsAnErrorAndEveryLabelKeepsItsSceneText) {
