@@ -55,6 +55,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.scriptFile)) return false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -77,6 +79,7 @@ options:
   --assets DIR      read the game's content from DIR
   --script FILE     play timed input from FILE (keys, pointer, touches, widget clicks)
   --scene NAME      start in scene NAME instead of the start-up scene
+  --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
   --version         print the version
   --help            print this help
 
@@ -88,8 +91,6 @@ commands:
                                    machine-translate TEXT and add it to the translation table
 )";
 }
-
-engine::Backends makeBackends(const Options&) { return {}; }
 
 namespace {
 struct Command {

@@ -11,6 +11,7 @@
 #include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
 #include "src/localization/localization_manager.h"
+#include "src/showcase/showcase_scene.h"
 
 namespace skyway {
 
@@ -91,6 +92,7 @@ void registerGameScenes(engine::SceneManager& scenes) {
         scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = "demo";
     });
     scenes.registerScene("demo", buildDemo);
+    registerShowcaseScene(scenes);
 }
 
 }  // namespace skyway
