@@ -95,9 +95,10 @@ void AdMediation::worker() {
             wake_.wait(lock);
             continue;
         }
-        if (queue_.top().due > Clock::now()) {
+        if (const auto due = queue_.top().due; due > Clock::now()) {
             idle_.notify_all();
-            wake_.wait_until(lock, queue_.top().due);
+            // A copy: the wait reads its time again after waking, when reset() may have emptied the queue.
+            wake_.wait_until(lock, due);
             continue;
         }
         auto event = queue_.top().run;
