@@ -293,3 +293,13 @@ TEST_F(LevelEndTest, LeavingFromThePausePanelCountsOnceAndRestoresNothingItDidNo
     game->frames(2);
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the menu is left as the pause left it";
 }
+
+TEST_F(LevelEndTest, QuittingTheGameMidLevelCountsThePlayTime) {
+    start();
+    until(20.01);
+    game.reset();  // the game quits
+    engine::EngineOptions options;
+    options.dataFolder = data.path();
+    engine::Engine engine(options);
+    EXPECT_EQ(engine.preferences().getInt("GameTime"), 20);
+}
