@@ -9,6 +9,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/widgets.h"
 #include "sdk/vehicle_physics/follow_camera.h"
+#include "src/ads/show_ads_controller.h"
+#include "src/analytics/game_analytics_controller.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
@@ -94,7 +96,7 @@ void GameManager::awake() {
 
     SoundManager::instance->ChangeBGAudioSource(SoundManager::instance->gameplayClip);
     playOneShot(&SoundManager::engineStartClip);
-    sendAnalytics("LevelStartEvent");
+    sendAnalytics(LevelEvent::Start);
     startSequence(CountTextAnim());
 }
 
@@ -404,7 +406,7 @@ void GameManager::LevelComplete() {
     if (gameState == GameState::Complete || gameState == GameState::Failed) return;
     if (!levelReady_) return;
     gameState = GameState::Complete;
-    sendAnalytics("LevelCompleteEvent");
+    sendAnalytics(LevelEvent::Complete);
     CalculateGameTime();
     stopSequence(timerSequence);
     show(nitroPS, false);
@@ -565,7 +567,7 @@ engine::Sequence GameManager::LevelCompleteSequence() {
 void GameManager::LevelFail(int reason) {
     if (gameState == GameState::Complete || gameState == GameState::Failed) return;
     gameState = GameState::Failed;
-    sendAnalytics("LevelFailEvent");
+    sendAnalytics(LevelEvent::Fail);
     CalculateGameTime();
     stopSequence(timerSequence);
     show(nitroPS, false);
@@ -701,13 +703,21 @@ void GameManager::playCheckpointEffect() {
     checkPointPS->setActive(true);
 }
 
-void GameManager::sendAnalytics(const char* event) {
-    if (analyticsEvent) analyticsEvent(event, currentMode == 0 ? "RiveRadu" : "RARizoru", currentLevel);
+// Nothing is sent without an analytics controller.
+void GameManager::sendAnalytics(LevelEvent event) {
+    auto* analytics = GameAnalyticsController::Instance();
+    if (!analytics) return;
+    const std::string mode = GameAnalyticsController::ModeName(currentMode);
+    switch (event) {
+        case LevelEvent::Start: analytics->LevelStartEvent(mode, currentLevel); break;
+        case LevelEvent::Complete: analytics->LevelCompleteEvent(mode, currentLevel); break;
+        case LevelEvent::Fail: analytics->LevelFailEvent(mode, currentLevel); break;
+    }
 }
 
 void GameManager::requestRewardedVideo() {
-    if (showRewardedAd) showRewardedAd();
-    else engine::Console::warning("No rewarded video can be shown here");
+    if (auto* ads = ShowAdsController::Instance()) ads->ShowRewardedAd();
+    else engine::Console::warning("No rewarded video: the ad dispatcher is not running");
 }
 
 }  // namespace skyway

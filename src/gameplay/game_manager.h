@@ -136,12 +136,6 @@ public:
     void RewardUser() override;
     void CalculateGameTime();
 
-    // How a rewarded video is asked for (the ad dispatcher's ShowRewardedAd).
-    std::function<void()> showRewardedAd;
-    // Where the level start, complete and fail events go (event name, mode name, level); nothing is
-    // sent while it is empty (no analytics controller).
-    std::function<void(const std::string&, const std::string&, int)> analyticsEvent;
-
     // Plays `checkPointPS` once more: a checkpoint was passed.
     void playCheckpointEffect();
 
@@ -176,7 +170,8 @@ private:
     void addEarnings(int coins);
     void makeAchievementAvailable(int n);
     void scaleMusic(float factor);
-    void sendAnalytics(const char* event);
+    enum class LevelEvent { Start, Complete, Fail };
+    void sendAnalytics(LevelEvent event);
     void setFollowCamera(bool on);
 
     engine::Sequence CountTextAnim();

@@ -14,6 +14,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/widgets.h"
+#include "sdk/ads/ad_mediation.h"
+#include "src/ads/applovin_ads_controller.h"
+#include "src/ads/show_ads_controller.h"
+#include "src/analytics/game_analytics_controller.h"
 #include "src/core/boot_scene.h"
 #include "src/core/data_container.h"
 #include "src/core/database_manager.h"
@@ -23,7 +27,9 @@
 #include "src/gameplay/m_car_controller.h"
 #include "src/gameplay/rider_animation.h"
 #include "src/gameplay/vehicle_templates.h"
+#include "tests/ads/ads_fixture.h"
 #include "tests/support/test_game.h"
+#include "tests/web/loopback_server.h"
 
 namespace skyway::test {
 
@@ -69,11 +75,31 @@ struct Start {
 
 class DrivingTest : public ::testing::Test {
 protected:
+    void SetUp() override { sdk::AdMediation::shared().reset(fastMediation()); }
+    void TearDown() override {
+        game.reset();
+        sdk::AdMediation::shared().reset();
+    }
+
     void start() { start(Start{}); }
     void start(Start s) {
         game = std::make_unique<HeadlessGame>(HeadlessOptions{1.0f / 60, data.path()});
-        buildPersistentServices(game->world().activeScene());
+        game->engine().reachability().setOverride(engine::Reachability::ViaLocalAreaNetwork);
+        auto& services = game->world().activeScene();
+        buildPersistentServices(services);
+        // The ad dispatcher and the mediation adapter on the stand-in SDK, and analytics.
+        auto* dispatcher = services.createObject("ShowAdsController")->addComponent<ShowAdsController>();
+        dispatcher->showRewardedAdsFlag = true;
+        game->world().keepAcrossScenes(dispatcher->gameObject());  // it woke as it was added
+        auto* adapter = services.createObject("ApplovinAdsController")->addComponent<ApplovinAdsController>();
+        adapter->mediationSdkKey = kTestSdkKey;
+        adapter->RewardedAdUnitId = "rewarded-unit";
+        game->world().keepAcrossScenes(adapter->gameObject());
+        auto* analytics = services.createObject("GameAnalyticsController");
+        analytics->addComponent<GameAnalyticsController>();
+        game->world().keepAcrossScenes(*analytics);
         game->frames(1);
+        ASSERT_TRUE(pumpUntil(game->engine(), [] { return sdk::AdMediation::shared().isInitialized(); }));
         db = DatabaseManager::instance;
         ASSERT_NE(db, nullptr);
         db->SetCurrentLevel(s.levelIndex);
@@ -90,10 +116,6 @@ protected:
             auto* gm = scene.rootObjects().front()->getComponent<GameManager>();
             gm->riveRaduLevels.assign(levels, levelFile());
             gm->raRizoruLevels.assign(levels, levelFile());
-            gm->showRewardedAd = [this] {
-                ++videosAsked;
-                if (videoWatched) Data_Container::Instance()->RewardedAdWatched();
-            };
         });
         game->engine().scenes().registerScene("home", [](engine::Scene& scene) { scene.createObject("Menu"); });
         game->engine().scenes().loadScene(drivingSceneName);
@@ -123,6 +145,16 @@ protected:
         game->frames(frames);
     }
 
+    // Frames (in real time, as the stand-in SDK times its videos) until `done()`.
+    template <class Pred>
+    bool untilReal(Pred done) {
+        return pumpUntil(game->engine(), [&] {
+            sdk::AdMediation::shared().waitUntilIdle();
+            return done();
+        });
+    }
+    bool videoPlaying() const { return sdk::AdMediation::shared().isShowingVideo(); }
+
     // Presses a keyboard key in the next frame and lets it go in the one after (both run).
     void tapKey(const std::string& key) {
         const long next = static_cast<long>(game->engine().clock().frameCount()) + 1;
@@ -143,8 +175,6 @@ protected:
     std::unique_ptr<HeadlessGame> game;
     DatabaseManager* db = nullptr;
     double startedAt = 0;
-    int videosAsked = 0;
-    bool videoWatched = true;
 };
 
 }  // namespace skyway::test

@@ -3,6 +3,8 @@
 // the play-time accounting when the scene goes.
 #include "tests/driving/driving_fixture.h"
 
+#include <fstream>
+
 #include "engine/engine.h"
 #include "sdk/vehicle_physics/follow_camera.h"
 #include "src/core/sound_manager.h"
@@ -25,6 +27,18 @@ protected:
     std::vector<bool> starsShown() const {
         std::vector<bool> out;
         for (auto* star : gm()->stars) out.push_back(shown(star));
+        return out;
+    }
+    // The progression events the analytics service received: "Start RiveRadu 3", …
+    std::vector<std::string> progressionEvents() const {
+        std::vector<std::string> out;
+        std::ifstream in(data / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            auto event = nlohmann::json::parse(line);
+            if (event.value("category", "") == "progression")
+                out.push_back(event.value("status", "") + " " + event.value("progression01", "") + " " +
+                              event.value("progression02", ""));
+        }
         return out;
     }
     // The stored value as a fresh look-up in the SQLite store would give it.
@@ -84,6 +98,7 @@ TEST_F(LevelEndTest, CompletingPaysTheRewardShowsTheFinishAndRunsTheCompleteSequ
     gm()->LevelComplete();
     EXPECT_EQ(gm()->gameState, GameState::Complete);
     EXPECT_EQ(stored("Coins"), 1500);
+    EXPECT_EQ(progressionEvents(), (std::vector<std::string>{"Start RiveRadu 3", "Complete RiveRadu 3"}));
 }
 
 TEST_F(LevelEndTest, UnlockCounterRules) {
@@ -161,21 +176,27 @@ TEST_F(LevelEndTest, CountUpsOfAnOddRewardAndASmallBalance) {
 
 TEST_F(LevelEndTest, TripleRewardIsPaidThroughARewardedVideoOnce) {
     start({.prefs = rated()});
+    ASSERT_NE(ShowAdsController::Instance(), nullptr);
+    ASSERT_NE(ApplovinAdsController::Instance(), nullptr);
     gm()->LevelComplete();
     seconds(12);
     ASSERT_TRUE(shown(gm()->levelCompleteButtons));
     EXPECT_EQ(db->GetCoins(), 500);
-    videoWatched = false;  // not watched to the end: nothing is paid
+    // The first press finds no video loaded yet: it starts the load, nothing is paid.
     EXPECT_TRUE(gm()->tripleRewardButton->press());
+    EXPECT_FALSE(videoPlaying());
+    ASSERT_TRUE(untilReal([] { return ApplovinAdsController::Instance()->IsRewardedAdAvailable(); }));
     EXPECT_EQ(db->GetCoins(), 500);
-    videoWatched = true;
+    // The second one plays it; the reward arrives on the main thread after it.
     EXPECT_TRUE(gm()->tripleRewardButton->press());
+    ASSERT_TRUE(videoPlaying());
+    ASSERT_TRUE(untilReal([&] { return db->GetCoins() != 500; }));
     EXPECT_EQ(gm()->currentReward, 1);
     EXPECT_EQ(stored("Coins"), 1500);
     EXPECT_EQ(text(gm()->levelCompleteRewardText), "1500");
     EXPECT_EQ(text(gm()->coinsTextGameComplete), "1500");
     EXPECT_FALSE(gm()->tripleRewardButton->press()) << "no longer pressable";
-    EXPECT_EQ(videosAsked, 2);
+    game->frames(5);
     EXPECT_EQ(stored("Coins"), 1500);
 }
 
@@ -204,6 +225,7 @@ TEST_F(LevelEndTest, FailTypesTheConsolationLineAndCountsTheLevelsCoinsAsEarning
     // Reaching the finish after the time-out changes nothing.
     gm()->LevelComplete();
     EXPECT_EQ(gm()->gameState, GameState::Failed);
+    EXPECT_EQ(progressionEvents(), (std::vector<std::string>{"Start RiveRadu 0", "Fail RiveRadu 0"}));
     EXPECT_EQ(stored("Coins"), 100);
     EXPECT_EQ(stored("MegaLevelsUnlocked"), 0);
 }
@@ -212,21 +234,30 @@ TEST_F(LevelEndTest, SkipLevelThroughARewardedVideoStartsTheNextLevel) {
     start({.levelIndex = 2, .prefs = [](DatabaseManager& db) { db.SetRiveRaduLevelsUnlocked(2); }});
     gm()->LevelFail(0);
     seconds(4);
+    gm()->SkipLevel();  // loads a video
+    ASSERT_TRUE(untilReal([] { return ApplovinAdsController::Instance()->IsRewardedAdAvailable(); }));
     gm()->SkipLevel();
     EXPECT_EQ(gm()->currentReward, 2);
+    ASSERT_TRUE(videoPlaying());
+    ASSERT_TRUE(untilReal([] { return GameManager::instance && GameManager::instance->currentLevel == 3; }));
     game->frames(2);
-    ASSERT_NE(gm(), nullptr);
     EXPECT_EQ(gm()->currentLevel, 3) << "the scene started again on the next level";
     EXPECT_EQ(gm()->gameState, GameState::Start);
     EXPECT_EQ(gm()->lives, 2);
     EXPECT_EQ(stored("CurrentLevel"), 3);
     EXPECT_EQ(stored("MegaLevelsUnlocked"), 3);
     EXPECT_EQ(stored("CompleteCount"), 0) << "skipping is not a Next";
+    EXPECT_EQ(progressionEvents(), (std::vector<std::string>{"Start RiveRadu 2", "Fail RiveRadu 2", "Start RiveRadu 3"}))
+        << "skipping sends nothing of its own";
 }
 
 TEST_F(LevelEndTest, SkipOnTheLastLevelReplaysIt) {
     start({.levelIndex = 14, .prefs = [](DatabaseManager& db) { db.SetRiveRaduLevelsUnlocked(14); }});
     gm()->SkipLevel();
+    ASSERT_TRUE(untilReal([] { return ApplovinAdsController::Instance()->IsRewardedAdAvailable(); }));
+    auto* before = gm();
+    gm()->SkipLevel();
+    ASSERT_TRUE(untilReal([&] { return GameManager::instance && GameManager::instance != before; }));
     game->frames(2);
     EXPECT_EQ(gm()->currentLevel, 14);
     EXPECT_EQ(stored("MegaLevelsUnlocked"), 14);

@@ -135,7 +135,7 @@ TEST_F(DrivingTest, CoinsPayOnceCountUpAndPopUpInTurn) {
     placeCar({0, 1, 8});
     EXPECT_EQ(db->GetCoins(), 140);
     EXPECT_EQ(db->GetGenericInt("Coins"), 140) << "saved at once";
-    placeCar({0, 1, 14}, 1);
+    placeCar({0, 1, 14}, 2);  // two frames hold at least one physics step
     EXPECT_EQ(db->GetCoins(), 240) << "the balance rises by 200 at once";
     EXPECT_TRUE(shown(gm()->coinAnims[0]));
     EXPECT_TRUE(shown(gm()->coinAnims[1]));
@@ -160,7 +160,7 @@ TEST_F(DrivingTest, FallsRespawnOnTheLastCheckpointAndTheThirdFails) {
     EXPECT_EQ(gm()->lives, 1);
     EXPECT_TRUE(shown(gm()->blackScreen));
     EXPECT_EQ(text(gm()->writeText), "");
-    placeCar({0, -40, 35}, 1);  // another fall volume contact during the black screen
+    placeCar({0, -40, 35}, 2);  // another fall volume contact during the black screen
     EXPECT_EQ(gm()->lives, 1) << "one plunge costs one chance";
     seconds(0.5 + 18 * 3 / 60.0 + 0.05);
     EXPECT_EQ(text(gm()->writeText), "GET ANOTHER CHANCE");
