@@ -22,6 +22,7 @@
 #include "src/gameplay/screenshot_taker.h"
 #include "src/gameplay/slow_mo_camera.h"
 #include "src/gameplay/stress_receiver.h"
+#include "src/gameplay/testing_script.h"
 #include "src/gameplay/vehicle_templates.h"
 
 namespace skyway {
@@ -274,6 +275,14 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
 
     gm->rateUsPanel = hidden(panel(scene, canvas, "RateUsPanel", {0, 0, 0, 0.7f}));
     button(scene, gm->rateUsPanel, "Close", [gm] { gm->CloseRatePanel(); });
+
+    // The ad adapter's in-progress flags, for developers (shown with the testing switch).
+    auto* debug = panel(scene, canvas, "AdDebugPanel");
+    auto* flags = debug->addComponent<TestingScript>();
+    flags->interstitialText = label(scene, debug, "InterstitialInProgress", 22);
+    flags->rewardedText = label(scene, debug, "RewardedInProgress", 22);
+    flags->rewardedInterstitialText = label(scene, debug, "RewardedInterstitialInProgress", 22);
+    gm->adDebugPanel = debug;
 
     auto* black = hidden(panel(scene, canvas, "BlackScreen", {0, 0, 0, 1}));
     gm->blackScreen = black;

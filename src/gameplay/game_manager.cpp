@@ -81,6 +81,7 @@ void GameManager::awake() {
         engine::Console::error("The driving scene needs the progress store and the sound manager; start it from the menu");
         return;
     }
+    show(adDebugPanel, progress().isTesting);
     currentLevel = progress().GetCurrentLevel();
     currentBike = progress().GetCurrentVehicle();
     currentMode = progress().GetCurrentMode();

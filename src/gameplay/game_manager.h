@@ -85,6 +85,7 @@ public:
     engine::Text* coinsTextGameComplete = nullptr;
     engine::Text* failReasonText = nullptr;
     engine::Text* betterLuckText = nullptr;
+    engine::GameObject* adDebugPanel = nullptr;  // shown only with the developer testing switch
 
     // The running level.
     GameState gameState = GameState::Start;

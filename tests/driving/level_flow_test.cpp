@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "sdk/vehicle_physics/follow_camera.h"
+#include "src/gameplay/testing_script.h"
 
 using namespace skyway;
 using namespace skyway::test;
@@ -33,6 +34,7 @@ TEST_F(DrivingTest, FreshInstallBuildsTheFirstRiveRaduLevelWithVehicleZeroOnItsS
     EXPECT_EQ(gm()->followCamera->target, gm()->bikeScript);
     EXPECT_EQ(gm()->startCoins, 0);
     EXPECT_EQ(text(gm()->coinsTextGameplay), "0");
+    EXPECT_FALSE(shown(gm()->adDebugPanel)) << "a developer panel";
 }
 
 TEST_F(DrivingTest, CountdownShowsThreeTwoOneGoWithFlyBysThenTheHudAndTimer) {
@@ -74,6 +76,15 @@ TEST_F(DrivingTest, TestingSwitchSkipsTheCountdown) {
     EXPECT_EQ(text(gm()->timerText), "1 : 0");
     until(2.1);
     EXPECT_EQ(text(gm()->timerText), "1 : 00");
+
+    // The ad adapter's flags show on the developer panel.
+    ASSERT_TRUE(shown(gm()->adDebugPanel));
+    auto* flags = gm()->adDebugPanel->getComponent<TestingScript>();
+    EXPECT_EQ(text(flags->interstitialText), "isInterstitialInProgress False");
+    EXPECT_EQ(text(flags->rewardedInterstitialText), "isRewardedInterstitialInProgress False");
+    ApplovinAdsController::Instance()->isRewardedInProgress = true;
+    game->frames(1);
+    EXPECT_EQ(text(flags->rewardedText), "isRewardedInProgress True");
 }
 
 TEST_F(DrivingTest, FiveSecondLevelReadsSecondBySecondThenTimesUp) {
