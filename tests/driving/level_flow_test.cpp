@@ -251,3 +251,34 @@ TEST(DrivingCommandLine, BadChoicesAreRefusedOrReported) {
     EXPECT_EQ(runSkyway("--headless --frames 30 --data-dir " + data.path().string() + " --mode 0 --level 9", out), 0) << out;
     EXPECT_NE(out.find("Stored level 9 is not a level of RiveRadu"), std::string::npos) << out;
 }
+
+TEST_F(DrivingTest, RestartFromThePausePanelStartsTheLevelAfreshAtNormalSpeed) {
+    start();
+    until(9.5);
+    placeCar({0, 1, 8});  // a coin
+    placeCar({0, -40, 30});  // and a fall
+    gm()->Pause();
+    gm()->Restart();
+    game->frames(2);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(gm()->lives, 2);
+    EXPECT_EQ(gm()->gameState, GameState::Start);
+    EXPECT_EQ(db->GetCoins(), 100) << "coins picked up stay whatever the outcome";
+    EXPECT_EQ(gm()->startCoins, 100);
+    EXPECT_TRUE(gm()->levelInfo->checkpoints->transform().child(0)->gameObject().activeSelf());
+}
+
+TEST_F(DrivingTest, TheSceneWreckThrowsTheRiderAndCostsAChanceThreeSecondsLater) {
+    start();
+    until(9.5);
+    gm()->DestroyVehicle();
+    EXPECT_TRUE(rider()->isThrown());
+    EXPECT_TRUE(shown(gm()->explosionParticle));
+    seconds(2.9);
+    EXPECT_EQ(gm()->lives, 2);
+    seconds(0.2);
+    EXPECT_FALSE(rider()->isThrown());
+    EXPECT_FALSE(shown(gm()->explosionParticle));
+    EXPECT_EQ(gm()->lives, 1);
+    EXPECT_TRUE(shown(gm()->blackScreen));
+}
