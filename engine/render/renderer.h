@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "engine/render/ui_draw_list.h"
+
 namespace engine {
 
 class World;
@@ -20,6 +22,14 @@ public:
     virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
     virtual RenderStats stats() const { return {}; }
     virtual bool drawsPixels() const = 0;
+
+    // The interface drawn over the 3D frame (see ui_draw_list.h); null draws none. The list is not
+    // owned: its owner fills it before every render and sets null before it goes away.
+    void setUiDrawList(const UiDrawList* list) { uiDrawList_ = list; }
+    const UiDrawList* uiDrawList() const { return uiDrawList_; }
+
+private:
+    const UiDrawList* uiDrawList_ = nullptr;
 };
 
 class NullRenderer : public Renderer {
