@@ -1,6 +1,7 @@
 #include "engine/input/input_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -77,7 +78,10 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 if (!(line >> e.id >> e.position.x >> e.position.y)) return fail(opName + " needs finger, x and y");
                 break;
             case Op::Click:
-                if (!(line >> e.target)) return fail("click needs a widget id");
+                // The id is the rest of the line: names may hold spaces ("List/Content/Item 2").
+                std::getline(line >> std::ws, e.target);
+                while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
+                if (e.target.empty()) return fail("click needs a widget id");
                 break;
             case Op::Quit:
                 break;

@@ -10,7 +10,7 @@
 //   4.0  touch_begin 0 100 200 # finger id, x, y
 //   4.1  touch_move 0 120 200
 //   4.2  touch_end 0 120 200
-//   5.0  click Canvas/MainPanel/Play   # a widget by its id (path of names)
+//   5.0  click Canvas/MainPanel/Play   # a widget by its id (path of names, the rest of the line)
 //   9.0  quit
 #include <filesystem>
 #include <functional>

@@ -80,6 +80,12 @@ void Button::onPressCanceled(const PointerEventData& e) {
     if (was && !pressed()) onPointerUpEvent.invoke();
 }
 
+void Button::onDisable() {
+    const bool was = pressed();
+    Selectable::onDisable();
+    if (was) onPointerUpEvent.invoke();
+}
+
 // ---- Toggle ------------------------------------------------------------------------------------
 
 void Toggle::setIsOn(bool on) {

@@ -69,6 +69,10 @@ public:
     void onPointerUp(const PointerEventData& e) override;
     void onPressCanceled(const PointerEventData& e) override;
     const char* typeName() const override { return "Button"; }
+
+protected:
+    // A held button that is switched off lets go (a drive button hidden under the finger).
+    void onDisable() override;
 };
 
 class Toggle : public Cloneable<Toggle, Selectable> {
