@@ -54,6 +54,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.scriptFile)) return false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -76,6 +78,7 @@ options:
   --assets DIR      read the game's content from DIR
   --script FILE     play timed input from FILE (keys, pointer, touches, widget clicks)
   --scene NAME      start in scene NAME instead of the start-up scene
+  --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
   --version         print the version
   --help            print this help
 
@@ -85,8 +88,6 @@ commands:
                                    write one
 )";
 }
-
-engine::Backends makeBackends(const Options&) { return {}; }
 
 namespace {
 struct Command {

@@ -6,19 +6,27 @@
 
 namespace engine {
 
-int RecordingAudio::createSource() { return nextSource_++; }
+void SilentAudio::destroySource(int source) { std::erase(looping_, source); }
 
-void RecordingAudio::destroySource(int source) { std::erase(looping_, source); }
-
-void RecordingAudio::play(int source, const AudioClip& clip, bool loop) {
-    events_.push_back({AudioEvent::Op::Play, source, clip.name, 0, loop});
+void SilentAudio::play(int source, const AudioClip&, bool loop) {
     std::erase(looping_, source);
     if (loop) looping_.push_back(source);
 }
 
+void SilentAudio::stop(int source) { std::erase(looping_, source); }
+
+bool SilentAudio::isPlaying(int source) const {
+    return std::find(looping_.begin(), looping_.end(), source) != looping_.end();
+}
+
+void RecordingAudio::play(int source, const AudioClip& clip, bool loop) {
+    events_.push_back({AudioEvent::Op::Play, source, clip.name, 0, loop});
+    SilentAudio::play(source, clip, loop);
+}
+
 void RecordingAudio::stop(int source) {
     events_.push_back({AudioEvent::Op::Stop, source, {}, 0, false});
-    std::erase(looping_, source);
+    SilentAudio::stop(source);
 }
 
 void RecordingAudio::playOneShot(int source, const AudioClip& clip, float volumeScale) {
@@ -31,10 +39,6 @@ void RecordingAudio::setVolume(int source, float volume) {
 
 void RecordingAudio::setPitch(int source, float pitch) {
     events_.push_back({AudioEvent::Op::Pitch, source, {}, pitch, false});
-}
-
-bool RecordingAudio::isPlaying(int source) const {
-    return std::find(looping_.begin(), looping_.end(), source) != looping_.end();
 }
 
 void RecordingAudio::setMasterVolume(float volume) {

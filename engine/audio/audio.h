@@ -1,7 +1,7 @@
 #pragma once
 // Sound: clips, sources that play them, and the listener's master volume.
-// The backend is SDL_mixer in a window; headless runs and tests use the recording backend, which
-// plays nothing and keeps a log of what would have been heard.
+// The backend is SDL_mixer in a window (engine/audio/sdl_audio.h); headless runs and tests use the
+// recording backend, which plays nothing and keeps a log of what would have been heard.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +34,25 @@ public:
     virtual void setMasterVolume(float volume) = 0;
 };
 
+// Plays nothing, for a game that carries on without sound. It still knows which sources have a
+// looping clip running, so game code that asks `isPlaying` reads the same as with sound.
+class SilentAudio : public AudioBackend {
+public:
+    int createSource() override { return nextSource_++; }
+    void destroySource(int source) override;
+    void play(int source, const AudioClip& clip, bool loop) override;
+    void stop(int source) override;
+    void playOneShot(int, const AudioClip&, float) override {}
+    void setVolume(int, float) override {}
+    void setPitch(int, float) override {}
+    bool isPlaying(int source) const override;
+    void setMasterVolume(float) override {}
+
+private:
+    std::vector<int> looping_;  // sources with a looping clip running
+    int nextSource_ = 1;
+};
+
 // What the recording backend heard.
 struct AudioEvent {
     enum class Op { Play, Stop, OneShot, Volume, Pitch, MasterVolume };
@@ -44,16 +63,14 @@ struct AudioEvent {
     bool loop = false;
 };
 
-class RecordingAudio : public AudioBackend {
+// Headless runs and tests: silent, with a log of everything that would have been heard.
+class RecordingAudio : public SilentAudio {
 public:
-    int createSource() override;
-    void destroySource(int source) override;
     void play(int source, const AudioClip& clip, bool loop) override;
     void stop(int source) override;
     void playOneShot(int source, const AudioClip& clip, float volumeScale) override;
     void setVolume(int source, float volume) override;
     void setPitch(int source, float pitch) override;
-    bool isPlaying(int source) const override;
     void setMasterVolume(float volume) override;
 
     const std::vector<AudioEvent>& events() const { return events_; }
@@ -64,8 +81,6 @@ public:
 
 private:
     std::vector<AudioEvent> events_;
-    std::vector<int> looping_;  // sources with a looping clip running
-    int nextSource_ = 1;
     float master_ = 1;
 };
 
@@ -88,6 +103,8 @@ public:
     void setVolume(float volume);
     float pitch() const { return pitch_; }
     void setPitch(float pitch);
+    // The backend's id for this source; 0 until it first plays.
+    int backendSource() const { return source_; }
     const char* typeName() const override { return "AudioSource"; }
 
 protected:

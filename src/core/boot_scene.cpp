@@ -10,6 +10,7 @@
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
+#include "src/showcase/showcase_scene.h"
 
 namespace skyway {
 
@@ -87,6 +88,7 @@ void registerGameScenes(engine::SceneManager& scenes) {
         scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = "demo";
     });
     scenes.registerScene("demo", buildDemo);
+    registerShowcaseScene(scenes);
 }
 
 }  // namespace skyway
