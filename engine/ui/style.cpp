@@ -79,9 +79,16 @@ Image* createPanel(Transform& parent, const std::string& name, const Place& plac
 Text* createLabel(Transform& parent, const std::string& name, const std::string& text, const Place& place, TextRole role,
                   TextAnchor alignment, const Style& style) {
     GameObject* object = newObject(parent, name, place);
+    // Titles and headings stay on one line, shrinking to fit rather than spilling over what's below.
+    auto oneLine = [&](Text* t) {
+        t->wrap = false;
+        t->bestFit = true;
+        t->minFontSize = style.captionSize;
+        return t;
+    };
     switch (role) {
-        case TextRole::Title: return addText(*object, text, style.titleSize, style.text, style.boldFont, alignment);
-        case TextRole::Heading: return addText(*object, text, style.headingSize, style.text, style.boldFont, alignment);
+        case TextRole::Title: return oneLine(addText(*object, text, style.titleSize, style.text, style.boldFont, alignment));
+        case TextRole::Heading: return oneLine(addText(*object, text, style.headingSize, style.text, style.boldFont, alignment));
         case TextRole::Body: return addText(*object, text, style.bodySize, style.text, style.font, alignment);
         case TextRole::Caption: return addText(*object, text, style.captionSize, style.textMuted, style.font, alignment);
     }
