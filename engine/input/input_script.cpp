@@ -18,6 +18,7 @@ constexpr OpName kOps[] = {
     {"key_down", InputScript::Op::KeyDown},         {"key_up", InputScript::Op::KeyUp},
     {"key_tap", InputScript::Op::KeyTap},           {"pointer_move", InputScript::Op::PointerMove},
     {"pointer_down", InputScript::Op::PointerDown}, {"pointer_up", InputScript::Op::PointerUp},
+    {"scroll", InputScript::Op::Scroll},
     {"touch_begin", InputScript::Op::TouchBegin},   {"touch_move", InputScript::Op::TouchMove},
     {"touch_end", InputScript::Op::TouchEnd},       {"click", InputScript::Op::Click},
     {"quit", InputScript::Op::Quit},
@@ -71,6 +72,9 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             case Op::PointerUp:
                 if (!(line >> e.position.x >> e.position.y)) return fail(opName + " needs x and y");
                 if (e.op != Op::PointerMove && (line >> e.id) && (e.id < 0 || e.id > 2)) return fail("mouse button must be 0, 1 or 2");
+                break;
+            case Op::Scroll:
+                if (!(line >> e.position.x >> e.position.y)) return fail("scroll needs x and y steps");
                 break;
             case Op::TouchBegin:
             case Op::TouchMove:
@@ -140,6 +144,7 @@ void InputScript::apply(Input& input, double unscaledTime, long frame,
                 input.setMousePosition(e.position);
                 input.setMouseButton(e.id, false);
                 break;
+            case Op::Scroll: input.addScroll(e.position); break;
             case Op::TouchBegin: input.touchBegin(e.id, e.position); break;
             case Op::TouchMove: input.touchMove(e.id, e.position); break;
             case Op::TouchEnd: input.touchEnd(e.id, e.position); break;

@@ -89,8 +89,8 @@ void UiAnimator::apply(float elapsed) {
         if (t < 1) running = true;
         switch (tween.kind) {
             case UiTween::Kind::ScalePop:
-                // Up to the peak and back, as one smooth arc.
-                scale *= 1 + (tween.peakScale - 1) * std::sin(t * 3.14159265f);
+                // Up to the peak and back, as one smooth arc, ending exactly at rest.
+                if (t > 0 && t < 1) scale *= 1 + (tween.peakScale - 1) * std::sin(t * 3.14159265f);
                 popped = true;
                 break;
             case UiTween::Kind::Fade: {

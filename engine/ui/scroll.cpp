@@ -104,7 +104,8 @@ void ScrollRect::onBeginDrag(const PointerEventData& e) {
     dragging_ = true;
     velocity_ = glm::vec2(0);
     dragStartContent_ = content->anchoredPosition;
-    dragStartPointer_ = pointerInView(e.position);
+    // From where the press began, so the content stays under the finger (the drag threshold isn't lost).
+    dragStartPointer_ = pointerInView(e.pressPosition);
 }
 
 void ScrollRect::onDrag(const PointerEventData& e) {
@@ -126,10 +127,13 @@ void ScrollRect::onEndDrag(const PointerEventData&) { dragging_ = false; }
 
 void ScrollRect::onScroll(const PointerEventData& e) {
     if (!content) return;
-    glm::vec2 delta = e.scrollDelta;
-    delta.y = -delta.y;  // the wheel turned up brings the start of the content into view
-    if (horizontal && !vertical && std::abs(delta.y) > std::abs(delta.x)) delta.x = delta.y;
-    if (vertical && !horizontal && std::abs(delta.x) > std::abs(delta.y)) delta.y = delta.x;
+    // The wheel turned down (y < 0) or pushed right (x > 0) heads for the end of the content; a
+    // row takes the turning wheel, a list the sideways push.
+    glm::vec2 towardEnd{e.scrollDelta.x, -e.scrollDelta.y};
+    if (horizontal && !vertical && std::abs(towardEnd.y) > std::abs(towardEnd.x)) towardEnd.x = towardEnd.y;
+    if (vertical && !horizontal && std::abs(towardEnd.x) > std::abs(towardEnd.y)) towardEnd.y = towardEnd.x;
+    // Content moves left to show more of a row, up to show more of a list.
+    const glm::vec2 delta{-towardEnd.x, towardEnd.y};
     glm::vec2 position = content->anchoredPosition + delta * scrollSensitivity * axisMask();
     if (movementType == MovementType::Clamped) position += offsetFor(position - content->anchoredPosition);
     moveContent(position);
