@@ -321,6 +321,8 @@ UiSystem::Hit UiSystem::hitTest(glm::vec2 p) const {
 
 bool UiSystem::usable(const UiComponent& component) const {
     if (!component.isActiveAndEnabled() || !isVisible(component.gameObject())) return false;
+    // A group that isn't interactable stops drags and wheels as well as presses.
+    if (const Element* e = elementOf(component.gameObject()); !e || !e->interactable) return false;
     if (const auto* selectable = dynamic_cast<const Selectable*>(&component)) return selectable->isInteractable();
     return true;
 }
@@ -470,6 +472,7 @@ void UiSystem::scroll(glm::vec2 position, glm::vec2 delta) {
         for (const auto& c : t->gameObject().components()) {
             auto* ui = dynamic_cast<UiComponent*>(c.get());
             if (ui && ui->isActiveAndEnabled() && ui->handlesScroll()) {
+                if (!usable(*ui)) return;
                 PointerEventData e;
                 e.position = position;
                 e.scrollDelta = delta;
