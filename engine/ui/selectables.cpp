@@ -31,7 +31,9 @@ glm::vec4 Selectable::stateColor() const {
 void Selectable::onEnable() {
     pressedBy_.clear();
     hovered_ = false;
-    if (auto* g = target()) g->stateTint = stateColor();
+    fadeFrom_ = fadeTo_ = stateColor();
+    fadeElapsed_ = fadeDuration;
+    if (auto* g = target()) g->stateTint = fadeTo_;
 }
 
 void Selectable::onDisable() {
@@ -42,9 +44,14 @@ void Selectable::onDisable() {
 void Selectable::update() {
     Graphic* g = target();
     if (!g) return;
-    const float dt = Engine::current().clock().unscaledDeltaTime();
-    const float t = fadeDuration > 0 ? std::min(1.0f, dt / fadeDuration) : 1.0f;
-    g->stateTint += (stateColor() - g->stateTint) * t;
+    if (const glm::vec4 goal = stateColor(); goal != fadeTo_) {
+        fadeFrom_ = g->stateTint;
+        fadeTo_ = goal;
+        fadeElapsed_ = 0;
+    }
+    fadeElapsed_ += Engine::current().clock().unscaledDeltaTime();
+    const float t = fadeDuration > 0 ? std::min(1.0f, fadeElapsed_ / fadeDuration) : 1.0f;
+    g->stateTint = t >= 1 ? fadeTo_ : fadeFrom_ + (fadeTo_ - fadeFrom_) * t;
 }
 
 void Selectable::onPointerDown(const PointerEventData& e) {

@@ -55,6 +55,9 @@ protected:
 private:
     std::set<int> pressedBy_;
     bool hovered_ = false;
+    // The look's cross-fade: from one state's colour to the next in fadeDuration.
+    glm::vec4 fadeFrom_{1}, fadeTo_{1};
+    float fadeElapsed_ = 0;
 };
 
 class Button : public Cloneable<Button, Selectable> {

@@ -265,6 +265,8 @@ void UiSystem::buildDrawList() {
         drawList_.clear();
         for (const Element& e : elements_) {
             if (e.clippedAway) continue;
+            // Rows scrolled out of their list's window cost nothing to draw.
+            if (e.hasClip && isEmpty(intersect(boundsOf(e.rect, e.toScreen), e.clip))) continue;
             const glm::ivec4 clip = clipOf(e);
             const auto& components = e.object->components();
             for (size_t i = 0; i < components.size(); ++i) {

@@ -138,6 +138,27 @@ TEST_F(UiTest, ImageFillsDrawPartOfTheRectangle) {
     EXPECT_NEAR(d.bounds.max.x, 840, 0.5);
 }
 
+TEST_F(UiTest, PicturesKeepTheirAspectWhenAskedAndTintByTheirColour) {
+    Image* image = nullptr;
+    auto picture = std::make_shared<Texture>();
+    picture->width = 200;
+    picture->height = 100;
+    picture->pixels.assign(200 * 100 * 4, 255);
+    build([&](Transform& root) {
+        image = ui::createImage(root, "Icon", ui::Place::center({400, 400}), {1, 0.5f, 0.25f, 1});
+        image->picture = picture;
+    });
+    auto bounds = [&] { return drawnIn(ui().drawList()).bounds; };
+    EXPECT_EQ(ui().drawList().commands.at(0).texture, picture);
+    EXPECT_NEAR(bounds().height(), 400, 0.5) << "stretched over its rectangle";
+    image->preserveAspect = true;
+    game.frames(1);
+    EXPECT_NEAR(bounds().width(), 400, 0.5);
+    EXPECT_NEAR(bounds().height(), 200, 0.5);
+    EXPECT_NEAR(bounds().center().y, 360, 0.5) << "centred in its rectangle";
+    EXPECT_EQ(ui().drawList().vertices[0].color, glm::vec4(1, 0.5f, 0.25f, 1));
+}
+
 TEST_F(UiTest, ScrollAreasClipTheirContentAndGroupsFadeWholePanels) {
     ScrollRect* row = nullptr;
     CanvasGroup* group = nullptr;

@@ -48,6 +48,23 @@ TEST_F(RoutingTest, AReleaseOverThePressedButtonClicksOnce) {
     EXPECT_EQ(plays, 1);
 }
 
+TEST_F(RoutingTest, ButtonsLookHoveredPressedAndLocked) {
+    Graphic* look = start->gameObject().getComponent<Image>();
+    play("+1 pointer_move " + xy(middle(*start)));
+    game.frames(20);
+    EXPECT_TRUE(start->hovered());
+    EXPECT_EQ(look->stateTint, start->highlightedColor);
+    play("+1 pointer_down " + xy(middle(*start)));
+    game.frames(20);
+    EXPECT_EQ(look->stateTint, start->pressedColor);
+    play("+1 pointer_up " + xy(middle(*start)) + "\n+2 pointer_move 5 5");
+    game.frames(20);
+    EXPECT_FALSE(start->hovered());
+    EXPECT_EQ(look->stateTint, start->normalColor);
+    game.frames(20);
+    EXPECT_EQ(locked->gameObject().getComponent<Image>()->stateTint, locked->disabledColor);
+}
+
 TEST_F(RoutingTest, TheTopmostThingUnderThePointerDecides) {
     // The locked button takes the press (it is the topmost) but does nothing, nor does what's below.
     tap(middle(*locked));
