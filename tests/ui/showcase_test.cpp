@@ -1,6 +1,7 @@
 // The showcase's widget panel end to end: a script clicks by id and the panel shows it, the
 // command line lists the ids to click, and the real renderer draws the panel's type.
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 
 #include <stb_image.h>
@@ -100,6 +101,9 @@ int pixelsNear(const unsigned char* rgba, int width, int x0, int y0, int x1, int
 }
 
 TEST(ShowcaseScreenshot, ThePanelAndItsTypeReachThePixels) {
+    // Mesa's software driver leaves a few bytes behind at exit that a sanitizer build would report
+    // as the game's leak; only these windowed runs go without leak detection.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     TempFolder data;
     const auto file = data.path() / "shot.png";
     std::string out;
