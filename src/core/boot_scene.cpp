@@ -1,11 +1,14 @@
 #include "src/core/boot_scene.h"
 
 #include "engine/engine.h"
+#include "src/ads/ad_services.h"
+#include "src/analytics/game_analytics_controller.h"
 #include "src/core/connectivity_checker.h"
 #include "src/core/data_container.h"
 #include "src/core/database_manager.h"
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
+#include "src/localization/localization_manager.h"
 #include "src/showcase/showcase_scene.h"
 
 namespace skyway {
@@ -37,11 +40,18 @@ void buildPersistentServices(engine::Scene& scene) {
     auto* network = scene.createObject("ConnectivityChecker");
     network->addComponent<ConnectivityChecker>();
     network->addComponent<KeepAcrossScenes>();
+
+    auto* localization = scene.createObject("LocalizationManager");
+    localization->addComponent<LocalizationManager>()->keepAcrossScenes = true;
 }
 
 void registerGameScenes(engine::SceneManager& scenes) {
     scenes.registerScene("boot", [](engine::Scene& scene) {
         buildPersistentServices(scene);
+        buildAdServices(scene, AdsSettings::load(engine::Engine::current().assetsFolder()));
+        auto* analytics = scene.createObject("GameAnalyticsController");
+        analytics->addComponent<GameAnalyticsController>();
+        analytics->addComponent<KeepAcrossScenes>();
         scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = "showcase";
     });
     registerShowcaseScene(scenes);
