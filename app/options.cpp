@@ -69,12 +69,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             if (!parseNumber(v, o.level) || o.level < 0 || o.level > 14)
                 return (error = "--level needs a level number from 0 to 14"), false;
+        } else if (a == "--list-widgets") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.listWidgetsFrame) || o.listWidgetsFrame < 1)
+                return (error = "--list-widgets needs a frame number ≥ 1"), false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
         }
     }
     if ((o.mode >= 0) != (o.level >= 0)) return (error = "--mode and --level go together"), false;
+    if (o.listWidgetsFrame > 0 && o.frames > 0 && o.listWidgetsFrame > o.frames)
+        return (error = "--list-widgets frame comes after the last of --frames"), false;
     return true;
 }
 
@@ -96,6 +102,8 @@ options:
   --vehicle N       the vehicle to drive (on the test track, or in the level of --mode/--level), from 0
   --mode M --level L  store mode M (0 RiveRadu, 1 RARizoru), level L and the --vehicle as the
                     player's choice and start that level after boot
+  --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
+                    in scripts); without --frames the run ends there
   --version         print the version
   --help            print this help
 
