@@ -36,31 +36,35 @@ engine::GameObject* hidden(engine::GameObject* object) {
     return object;
 }
 
-engine::Text* label(engine::Scene& scene, engine::GameObject* parent, const std::string& name, float fontSize = 40) {
-    auto* object = scene.createObject(name, &parent->transform());
-    auto* text = object->addComponent<engine::Text>();
-    text->fontSize = fontSize;
+namespace ui = engine::ui;
+using ui::Place;
+
+// A label of the heads-up display: bold white type with room to spare.
+engine::Text* hudLabel(engine::GameObject* parent, const std::string& name, const Place& place, float size,
+                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
+    auto* text = ui::createLabel(parent->transform(), name, "", place, ui::TextRole::Heading, alignment);
+    text->fontSize = size;
+    text->font = ui::Style::standard().boldFont;
+    text->bestFit = true;
     return text;
 }
 
-engine::GameObject* panel(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                          glm::vec4 color = {0, 0, 0, 0}) {
-    auto* object = scene.createObject(name, parent ? &parent->transform() : nullptr);
-    object->addComponent<engine::Image>()->color = color;
-    return object;
-}
-
-PanelButton* button(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                    std::function<void()> onPress) {
-    auto* object = scene.createObject(name, &parent->transform());
-    object->addComponent<engine::Image>();
-    label(scene, object, name + "Label", 32)->text = name;
-    auto* b = object->addComponent<PanelButton>();
-    b->onPress = std::move(onPress);
+engine::Button* button(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                       const Place& place, std::function<void()> onClick,
+                       ui::ButtonKind kind = ui::ButtonKind::Primary) {
+    auto* b = ui::createButton(parent->transform(), name, caption, place, kind);
+    b->onClick.addListener(std::move(onClick));
     return b;
 }
 
-// The start gate: an arch over the road with the three fly-by positions around it.
+// A modal panel over a dimmed screen; the backdrop stops presses reaching the driving controls.
+engine::GameObject* modal(engine::GameObject* canvas, const std::string& name, glm::vec2 size) {
+    auto* backdrop = ui::createBackdrop(canvas->transform(), name);
+    ui::createPanel(backdrop->transform(), "Panel", Place::center(size));
+    return &backdrop->gameObject();
+}
+engine::GameObject* inner(engine::GameObject* modalPanel) { return &modalPanel->transform().find("Panel")->gameObject(); }
+
 // An arch over the road: two posts and a beam.
 void arch(engine::Scene& scene, engine::GameObject* gate, const glm::vec4& color) {
     auto material = std::make_shared<engine::Material>();
@@ -124,18 +128,24 @@ engine::GameObject* finishGateTemplate(engine::Scene& scene) {
 // The five drive buttons (thumb-sized, in the bottom corners) and their keyboard keys, relayed to
 // the level controller's input operations.
 void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager* gm) {
+    // (The pads are drawn by the interface; the fingers are followed by the drive controls.)
     auto* controls = scene.createObject("DriveControls", &parent->transform());
-    auto driveButton = [&](const char* name, glm::vec4 rect) {
+    // Each drive button also shows as a round-cornered pad with its sign.
+    auto driveButton = [&](const char* name, glm::vec4 rect, const char* sign) {
         auto* b = scene.createObject(name, &controls->transform())->addComponent<sdk::DriveButton>();
         b->rect = rect;
+        auto* pad = ui::createImage(parent->transform(), std::string(name) + "Pad",
+                                    Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w}), {0.1f, 0.12f, 0.17f, 0.55f}, 28);
+        pad->raycastTarget = false;  // fingers are the drive button's own business
+        hudLabel(&pad->gameObject(), "Sign", Place::fill(12), 40)->text = sign;
         return b;
     };
     auto* drive = controls->addComponent<sdk::DriveControls>();
-    drive->leftButton = driveButton("LeftButton", {40, 40, 150, 150});
-    drive->rightButton = driveButton("RightButton", {210, 40, 150, 150});
-    drive->brakeButton = driveButton("BrakeButton", {920, 40, 150, 150});
-    drive->raceButton = driveButton("RaceButton", {1090, 40, 150, 150});
-    drive->nitroButton = driveButton("NitroButton", {1090, 210, 150, 150});
+    drive->leftButton = driveButton("LeftButton", {40, 40, 150, 150}, "<");
+    drive->rightButton = driveButton("RightButton", {210, 40, 150, 150}, ">");
+    drive->brakeButton = driveButton("BrakeButton", {920, 40, 150, 150}, "BRAKE");
+    drive->raceButton = driveButton("RaceButton", {1090, 40, 150, 150}, "GO");
+    drive->nitroButton = driveButton("NitroButton", {1090, 210, 150, 150}, "NITRO");
     drive->race = [gm](float amount) { gm->RaceInput(amount); };
     drive->brakeInput = [gm](float amount) { gm->BrakeInput(amount); };
     drive->steer = [gm](float amount) { gm->SteerInput(amount); };
@@ -219,74 +229,108 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     gm->nitroPS = effect("NitroPS", engine::ParticleSettings::flames());
     gm->checkPointPS = effect("CheckPointPS", engine::ParticleSettings::checkpointBurst());
 
-    // The interface.
-    auto* canvas = panel(scene, nullptr, "Canvas");
-    auto* gameplay = hidden(panel(scene, canvas, "GameplayPanel"));
+    // The interface, on the 1280×720 canvas.
+    auto* canvas = ui::createCanvas(scene);
+    auto* gameplay = hidden(ui::createRect(canvas->transform(), "GameplayPanel", Place::fill()));
     gm->gameplayPanel = gameplay;
-    gm->timerText = label(scene, gameplay, "TimerText", 56);
-    gm->coinsTextGameplay = label(scene, gameplay, "CoinsTextGameplay");
-    gm->speedText = label(scene, gameplay, "SpeedText", 64);
-    gm->gearText = label(scene, gameplay, "GearText", 48);
+    gm->timerText = hudLabel(gameplay, "TimerText", Place::top(84, 16), 60);
+    gm->coinsTextGameplay = hudLabel(gameplay, "CoinsTextGameplay", Place::at({1, 1}, {-32, -24}, {300, 72}), 44,
+                                     engine::TextAnchor::MiddleRight);
+    gm->speedText = hudLabel(gameplay, "SpeedText", Place::at({0.5f, 0}, {-60, 40}, {200, 96}), 72,
+                             engine::TextAnchor::MiddleRight);
+    gm->gearText = hudLabel(gameplay, "GearText", Place::at({0.5f, 0}, {90, 40}, {100, 96}), 56);
+    button(gameplay, "Pause", "II", Place::at({0, 1}, {24, -24}, {104, 96}), [gm] { gm->Pause(); },
+           ui::ButtonKind::Secondary);
+    button(gameplay, "ResetBike", "RESET", Place::at({0, 1}, {24, -136}, {160, 96}), [gm] { gm->ResetBike(); },
+           ui::ButtonKind::Secondary);
     driveControls(scene, gameplay, gm);
-    button(scene, gameplay, "Pause", [gm] { gm->Pause(); });
-    button(scene, gameplay, "ResetBike", [gm] { gm->ResetBike(); });
     for (int i = 0; i < 3; ++i) {
-        auto* popUp = label(scene, gameplay, "CoinAnim" + std::to_string(i), 48);
+        auto* popUp = hudLabel(gameplay, "CoinAnim" + std::to_string(i),
+                               Place::at({1, 1}, {-60.0f - 40 * i, -110.0f - 20 * i}, {180, 60}), 40);
         popUp->text = "+100";
+        popUp->color = {1, 0.85f, 0.2f, 1};
         gm->coinAnims.push_back(hidden(&popUp->gameObject()));
     }
 
-    auto* countDown = panel(scene, canvas, "CountDown");
+    auto* countDown = ui::createRect(canvas->transform(), "CountDown", Place::fill());
     gm->countDown = countDown;
     for (const char* image : {"3", "2", "1", "GO"}) {
-        auto* number = label(scene, countDown, std::string("CountDown") + image, 160);
+        auto* number = hudLabel(countDown, std::string("CountDown") + image, Place::center({600, 300}), 220);
         number->text = image;
+        number->color = {1, 0.85f, 0.2f, 1};
         hidden(&number->gameObject());
     }
 
-    auto* pause = hidden(panel(scene, canvas, "PausePanel", {0, 0, 0, 0.6f}));
+    auto* pause = hidden(modal(canvas, "PausePanel", {560, 520}));
     gm->pausePanel = pause;
-    label(scene, pause, "PauseTitle", 72)->text = "PAUSED";
-    button(scene, pause, "Resume", [gm] { gm->Resume(); });
-    button(scene, pause, "Restart", [gm] { gm->Restart(); });
-    button(scene, pause, "Home", [gm] { gm->Home(); });
+    ui::createLabel(inner(pause)->transform(), "Title", "PAUSED", Place::top(96, 24), ui::TextRole::Title);
+    button(inner(pause), "Resume", "Resume", Place::at({0.5f, 1}, {0, -150}, {400, 96}), [gm] { gm->Resume(); });
+    button(inner(pause), "Restart", "Restart", Place::at({0.5f, 1}, {0, -262}, {400, 96}), [gm] { gm->Restart(); },
+           ui::ButtonKind::Secondary);
+    button(inner(pause), "Home", "Home", Place::at({0.5f, 1}, {0, -374}, {400, 96}), [gm] { gm->Home(); },
+           ui::ButtonKind::Secondary);
 
-    auto* complete = hidden(panel(scene, canvas, "MissionCompletePanel", {0, 0, 0, 0.7f}));
+    auto* complete = hidden(modal(canvas, "MissionCompletePanel", {820, 640}));
     gm->missionCompletePanel = complete;
-    label(scene, complete, "CompleteTitle", 72)->text = "LEVEL COMPLETE";
-    for (int i = 0; i < 3; ++i) gm->stars.push_back(hidden(panel(scene, complete, "Star" + std::to_string(i), {1, 0.85f, 0.2f, 1})));
-    gm->levelCompleteRewardText = label(scene, complete, "LevelCompleteRewardText", 56);
-    gm->coinsTextGameComplete = label(scene, complete, "CoinsTextGameComplete", 56);
-    auto* completeButtons = panel(scene, complete, "LevelCompleteButtons");
+    auto* completeBox = inner(complete);
+    ui::createLabel(completeBox->transform(), "Title", "LEVEL COMPLETE", Place::top(96, 20), ui::TextRole::Title);
+    for (int i = 0; i < 3; ++i)
+        gm->stars.push_back(hidden(&ui::createImage(completeBox->transform(), "Star" + std::to_string(i),
+                                                    Place::at({0.5f, 1}, {(i - 1) * 130.0f, -180}, {110, 110}),
+                                                    {1, 0.82f, 0.2f, 1}, 55)->gameObject()));
+    ui::createLabel(completeBox->transform(), "RewardCaption", "Reward", Place::at({0.5f, 1}, {-150, -270}, {260, 50}),
+                    ui::TextRole::Caption);
+    gm->levelCompleteRewardText = hudLabel(completeBox, "LevelCompleteRewardText", Place::at({0.5f, 1}, {-150, -325}, {300, 70}), 52);
+    ui::createLabel(completeBox->transform(), "CoinsCaption", "Coins", Place::at({0.5f, 1}, {150, -270}, {260, 50}),
+                    ui::TextRole::Caption);
+    gm->coinsTextGameComplete = hudLabel(completeBox, "CoinsTextGameComplete", Place::at({0.5f, 1}, {150, -325}, {300, 70}), 52);
+    auto* completeButtons = ui::createRect(completeBox->transform(), "LevelCompleteButtons", Place::bottom({780, 210}, 16));
     gm->levelCompleteButtons = completeButtons;
-    button(scene, completeButtons, "Next", [gm] { gm->Next(); });
-    button(scene, completeButtons, "Restart", [gm] { gm->Restart(); });
-    button(scene, completeButtons, "Home", [gm] { gm->Home(); });
-    gm->tripleRewardButton = button(scene, completeButtons, "TripleReward", [gm] { gm->TripleReward(); });
+    button(completeButtons, "Next", "Next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [gm] { gm->Next(); });
+    gm->tripleRewardButton = button(completeButtons, "TripleReward", "x3 Reward", Place::at({0.5f, 1}, {-190, 0}, {360, 96}),
+                                    [gm] { gm->TripleReward(); });
+    button(completeButtons, "Restart", "Restart", Place::at({0.5f, 0}, {-190, 0}, {360, 96}), [gm] { gm->Restart(); },
+           ui::ButtonKind::Secondary);
+    button(completeButtons, "Home", "Home", Place::at({0.5f, 0}, {190, 0}, {360, 96}), [gm] { gm->Home(); },
+           ui::ButtonKind::Secondary);
 
-    auto* fail = hidden(panel(scene, canvas, "MissionFailPanel", {0, 0, 0, 0.7f}));
+    auto* fail = hidden(modal(canvas, "MissionFailPanel", {820, 560}));
     gm->missionFailPanel = fail;
-    gm->failReasonText = label(scene, fail, "FailReasonText", 72);
-    gm->betterLuckText = label(scene, fail, "BetterLuckText", 48);
-    gm->coinsTextGameover = label(scene, fail, "CoinsTextGameover");
-    button(scene, fail, "Restart", [gm] { gm->Restart(); });
-    button(scene, fail, "Home", [gm] { gm->Home(); });
-    button(scene, fail, "SkipLevel", [gm] { gm->SkipLevel(); });
+    auto* failBox = inner(fail);
+    gm->failReasonText = hudLabel(failBox, "FailReasonText", Place::top(100, 20), 64);
+    gm->failReasonText->color = ui::Style::standard().danger;
+    gm->betterLuckText = hudLabel(failBox, "BetterLuckText", Place::at({0.5f, 1}, {0, -150}, {740, 70}), 44,
+                                  engine::TextAnchor::MiddleCenter);
+    gm->coinsTextGameover = hudLabel(failBox, "CoinsTextGameover", Place::at({0.5f, 1}, {0, -230}, {600, 60}), 38);
+    button(failBox, "SkipLevel", "Skip Level", Place::at({0.5f, 0}, {0, 130}, {420, 96}), [gm] { gm->SkipLevel(); });
+    button(failBox, "Restart", "Restart", Place::at({0.5f, 0}, {-190, 20}, {360, 96}), [gm] { gm->Restart(); },
+           ui::ButtonKind::Secondary);
+    button(failBox, "Home", "Home", Place::at({0.5f, 0}, {190, 20}, {360, 96}), [gm] { gm->Home(); },
+           ui::ButtonKind::Secondary);
 
-    gm->rateUsPanel = hidden(panel(scene, canvas, "RateUsPanel", {0, 0, 0, 0.7f}));
-    button(scene, gm->rateUsPanel, "Close", [gm] { gm->CloseRatePanel(); });
+    // The rating prompt's place; closing it hands the level its complete sequence back.
+    gm->rateUsPanel = hidden(modal(canvas, "RateUsPanel", {700, 420}));
+    ui::createLabel(inner(gm->rateUsPanel)->transform(), "Title", "Enjoying the game?", Place::top(96, 24),
+                    ui::TextRole::Heading);
+    button(inner(gm->rateUsPanel), "NotNow", "Not now", Place::bottom({360, 96}, 32), [gm] { gm->CloseRatePanel(); },
+           ui::ButtonKind::Secondary);
 
     // The ad adapter's in-progress flags, for developers (shown with the testing switch).
-    auto* debug = panel(scene, canvas, "AdDebugPanel");
+    auto* debug = ui::createRect(canvas->transform(), "AdDebugPanel", Place::at({0, 0.5f}, {16, 0}, {520, 120}));
     auto* flags = debug->addComponent<TestingScript>();
-    flags->interstitialText = label(scene, debug, "InterstitialInProgress", 22);
-    flags->rewardedText = label(scene, debug, "RewardedInProgress", 22);
-    flags->rewardedInterstitialText = label(scene, debug, "RewardedInterstitialInProgress", 22);
+    auto flagLabel = [&](const char* name, float y) {
+        return ui::createLabel(debug->transform(), name, "", Place::at({0, 1}, {0, y}, {520, 36}), ui::TextRole::Caption,
+                               engine::TextAnchor::MiddleLeft);
+    };
+    flags->interstitialText = flagLabel("InterstitialInProgress", 0);
+    flags->rewardedText = flagLabel("RewardedInProgress", -40);
+    flags->rewardedInterstitialText = flagLabel("RewardedInterstitialInProgress", -80);
     gm->adDebugPanel = debug;
 
-    auto* black = hidden(panel(scene, canvas, "BlackScreen", {0, 0, 0, 1}));
+    // The black screen of a fall, typing its line; it covers everything, presses included.
+    auto* black = hidden(&ui::createImage(canvas->transform(), "BlackScreen", Place::fill(), {0, 0, 0, 1})->gameObject());
     gm->blackScreen = black;
-    gm->writeText = label(scene, black, "WriteText", 64);
+    gm->writeText = hudLabel(black, "WriteText", Place::center({1100, 120}), 64);
 }
 
 void registerDrivingScene(engine::SceneManager& scenes) {

@@ -64,12 +64,6 @@ std::string twoDigits(int n) {
 // ---------------------------------------------------------------------------------------------
 // Level start
 
-bool PanelButton::press() {
-    if (!interactable || !gameObject().activeInHierarchy() || !onPress) return false;
-    onPress();
-    return true;
-}
-
 void GameManager::awake() {
     instance = this;
     RewardReceiver::runningLevel = this;

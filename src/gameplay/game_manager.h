@@ -6,7 +6,6 @@
 // finish show, rewards, unlock counters, achievements, the rating prompt, the complete and fail
 // panels and the rewarded-video payouts — is here too.
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "src/gameplay/level_info.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -36,16 +36,6 @@ class RiderAnimation;
 class RiderCelebration;
 
 enum class GameState { Start = 0, Paused = 1, Complete = 2, Failed = 3 };
-
-// A button of the level's panels that can be made not pressable.
-class PanelButton : public engine::Cloneable<PanelButton> {
-public:
-    bool interactable = true;
-    std::function<void()> onPress;
-    // What a tap does: nothing while not pressable or hidden.
-    bool press();
-    const char* typeName() const override { return "PanelButton"; }
-};
 
 class GameManager : public engine::Component, public RewardReceiver, public DrivingLevel {
 public:
@@ -64,7 +54,7 @@ public:
     engine::GameObject* confettiParticles = nullptr;
     engine::GameObject* levelCompleteButtons = nullptr;
     std::vector<engine::GameObject*> stars;
-    PanelButton* tripleRewardButton = nullptr;
+    engine::Button* tripleRewardButton = nullptr;
     engine::GameObject* rateUsPanel = nullptr;
     RiderCelebration* finishRiderAnimation = nullptr;
     engine::GameObject* explosionParticle = nullptr;

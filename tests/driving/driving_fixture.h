@@ -155,6 +155,19 @@ protected:
     }
     bool videoPlaying() const { return sdk::AdMediation::shared().isShowingVideo(); }
 
+    // Taps an interface widget by its id (its path of names) in the next frame, as a script does;
+    // false when no pressable widget of that id is there.
+    bool click(const std::string& id) {
+        const int errorsBefore = engine::Console::errorCount();
+        std::string error;
+        auto script = engine::InputScript::parse(
+            "@" + std::to_string(game->engine().clock().frameCount() + 1) + " click " + id + "\n", error);
+        if (!script) return false;
+        game->engine().setInputScript(std::move(*script));
+        game->frames(1);
+        return engine::Console::errorCount() == errorsBefore;
+    }
+
     // Presses a keyboard key in the next frame and lets it go in the one after (both run).
     void tapKey(const std::string& key) {
         const long next = static_cast<long>(game->engine().clock().frameCount()) + 1;

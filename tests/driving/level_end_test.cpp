@@ -21,6 +21,8 @@ std::function<void(DatabaseManager&)> rated() {
 
 }  // namespace
 
+const std::string kTripleReward = "Canvas/MissionCompletePanel/Panel/LevelCompleteButtons/TripleReward";
+
 class LevelEndTest : public DrivingTest {
 protected:
     void driveThroughFinish() { placeCar({0, 1, 60}); }
@@ -183,19 +185,19 @@ TEST_F(LevelEndTest, TripleRewardIsPaidThroughARewardedVideoOnce) {
     ASSERT_TRUE(shown(gm()->levelCompleteButtons));
     EXPECT_EQ(db->GetCoins(), 500);
     // The first press finds no video loaded yet: it starts the load, nothing is paid.
-    EXPECT_TRUE(gm()->tripleRewardButton->press());
+    EXPECT_TRUE(click(kTripleReward));
     EXPECT_FALSE(videoPlaying());
     ASSERT_TRUE(untilReal([] { return ApplovinAdsController::Instance()->IsRewardedAdAvailable(); }));
     EXPECT_EQ(db->GetCoins(), 500);
     // The second one plays it; the reward arrives on the main thread after it.
-    EXPECT_TRUE(gm()->tripleRewardButton->press());
+    EXPECT_TRUE(click(kTripleReward));
     ASSERT_TRUE(videoPlaying());
     ASSERT_TRUE(untilReal([&] { return db->GetCoins() != 500; }));
     EXPECT_EQ(gm()->currentReward, 1);
     EXPECT_EQ(stored("Coins"), 1500);
     EXPECT_EQ(text(gm()->levelCompleteRewardText), "1500");
     EXPECT_EQ(text(gm()->coinsTextGameComplete), "1500");
-    EXPECT_FALSE(gm()->tripleRewardButton->press()) << "no longer pressable";
+    EXPECT_FALSE(click(kTripleReward)) << "no longer pressable";
     game->frames(5);
     EXPECT_EQ(stored("Coins"), 1500);
 }
@@ -272,8 +274,9 @@ TEST_F(LevelEndTest, EveryThirdNextSinceInstallGoesBackToTheMenu) {
             game->frames(2);
         }
         gm()->LevelComplete();
-        gm()->Next();
-        game->frames(2);
+        ASSERT_TRUE(game->runUntil([&] { return shown(gm()->levelCompleteButtons); }));
+        ASSERT_TRUE(click("Canvas/MissionCompletePanel/Panel/LevelCompleteButtons/Next"));
+        game->frames(1);
         scenes.push_back(game->engine().scenes().activeSceneName());
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"driving", "driving", "home", "driving"}));

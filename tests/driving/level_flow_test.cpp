@@ -109,7 +109,7 @@ TEST_F(DrivingTest, PauseFreezesTheTimerAndResumeGivesTheVehicleItsVelocityBack)
     car()->getComponent<engine::Rigidbody>()->setVelocity({0, 0, 7});
     game->frames(1);
     const glm::vec3 before = car()->getComponent<engine::Rigidbody>()->velocity();
-    gm()->Pause();
+    ASSERT_TRUE(click("Canvas/GameplayPanel/Pause"));
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_FALSE(car()->activeSelf());
     EXPECT_TRUE(shown(gm()->pausePanel));
@@ -117,7 +117,8 @@ TEST_F(DrivingTest, PauseFreezesTheTimerAndResumeGivesTheVehicleItsVelocityBack)
     game->seconds(10);  // real time; the game clock stands still
     EXPECT_EQ(text(gm()->timerText), "0 : 03");
     EXPECT_EQ(gm()->gameState, GameState::Paused);
-    gm()->Resume();
+    EXPECT_FALSE(click("Canvas/GameplayPanel/Pause")) << "hidden while paused";
+    ASSERT_TRUE(click("Canvas/PausePanel/Panel/Resume"));
     EXPECT_TRUE(car()->activeSelf());
     EXPECT_NEAR(car()->getComponent<engine::Rigidbody>()->velocity().z, before.z, 1e-3);
     seconds(1);
