@@ -199,8 +199,13 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     sun->transform().setLocalEulerAngles({50, -30, 0});
     sun->addComponent<engine::Light>()->shadowDistance = 60;
 
-    // One camera object: the chase camera, the jump's orbit camera and the shake.
-    auto* camera = scene.createObject("MainCamera");
+    // The camera rig carries the chase camera, its fly-bys and the jump's orbit camera, which all
+    // place the rig; the lens sits on a child so the shake wobbles it around wherever they put it.
+    auto* rig = scene.createObject("CameraRig");
+    gm->followCamera = rig->addComponent<sdk::FollowCamera>();
+    rig->addComponent<sdk::FlyByAnimator>();
+    rig->addComponent<SlowMoCamera>()->setEnabled(false);
+    auto* camera = scene.createObject("MainCamera", &rig->transform());
     camera->tag = "MainCamera";
     auto* lens = camera->addComponent<engine::Camera>();
     lens->fieldOfView = 65;
@@ -209,11 +214,7 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     lens->sky.horizon = {0.85f, 0.92f, 0.98f, 1};
     lens->sky.ground = {0.78f, 0.85f, 0.9f, 1};
     lens->farClip = 1500;
-    gm->followCamera = camera->addComponent<sdk::FollowCamera>();
-    camera->addComponent<sdk::FlyByAnimator>();
-    camera->addComponent<SlowMoCamera>()->setEnabled(false);
     camera->addComponent<StressReceiver>();
-
     auto* blur = camera->addComponent<engine::ScreenBlur>();
     blur->setEnabled(false);
     gm->cameraBlur = blur;

@@ -452,7 +452,7 @@ void GameManager::showFinish() {
     if (bikeScript) bikeScript->DisableSounds();
     if (cameraBlur) cameraBlur->setEnabled(false);
     if (followCamera)
-        if (auto* camera = followCamera->camera()) camera->fieldOfView = 60;
+        if (auto* camera = followCamera->gameObject().getComponentInChildren<engine::Camera>()) camera->fieldOfView = 60;
     playOneShot(&SoundManager::confettiBlastClip);
 }
 

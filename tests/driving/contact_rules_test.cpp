@@ -67,6 +67,9 @@ TEST_F(ContactRulesTest, BumperReactsAtMostOnceInTwoSecondsAndPropsShake) {
     launch({-20, 1.2f, 6}, 12);
     ASSERT_TRUE(game->runUntil([&] { return sdk::Haptics::pulseCount() > pulses; }, 120));
     EXPECT_GT(trauma(), 0.6f);
+    game->frames(2);
+    EXPECT_GT(glm::length(StressReceiver::instance->transform().localPosition()), 0.01f)
+        << "the lens wobbles on its rig";
     const float firstHit = rules()->pinBallTimer;
     seconds(1.5);
     launch({-20, 1.2f, 6}, 12);

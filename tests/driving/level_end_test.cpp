@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/engine.h"
+#include "engine/render/camera.h"
 #include "sdk/vehicle_physics/follow_camera.h"
 #include "src/core/sound_manager.h"
 #include "src/gameplay/finish_show.h"
@@ -71,6 +72,7 @@ TEST_F(LevelEndTest, CompletingPaysTheRewardShowsTheFinishAndRunsTheCompleteSequ
     EXPECT_TRUE(end->cameraEndPos->getComponent<CameraEndAnimation>()->enabled());
     EXPECT_EQ(gm()->bikeScript->rider->transform().parent(), &end->playerEndPos->transform());
     EXPECT_FALSE(gm()->bikeScript->engineSounds->activeSelf()) << "engine sounds off";
+    EXPECT_EQ(gm()->followCamera->gameObject().getComponentInChildren<engine::Camera>()->fieldOfView, 60);
     EXPECT_FALSE(shown(gm()->nitroPS));
 
     // Confetti at once, the panel after 5 s, a star a second, then the count-ups.
