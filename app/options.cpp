@@ -5,6 +5,7 @@
 
 #include "engine/platform/console.h"
 #include "src/garage/record_command.h"
+#include "src/localization/translate_command.h"
 
 namespace app {
 
@@ -86,6 +87,8 @@ commands:
   record show FILE                 print a vehicle build record
   record write FILE NAME RIM R G B [ENGINE TURBO TIRES SUSPENSION NITRO TRANSMISSION]
                                    write one
+  translate --key KEY --text TEXT [--table FILE] [--host HOST]
+                                   machine-translate TEXT and add it to the translation table
 )";
 }
 
@@ -96,6 +99,7 @@ struct Command {
 };
 const Command kCommands[] = {
     {"record", skyway::runRecordCommand},
+    {"translate", skyway::runTranslateCommand},
 };
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "src/core/database_manager.h"
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
+#include "src/localization/localization_manager.h"
 #include "src/showcase/showcase_scene.h"
 
 namespace skyway {
@@ -37,6 +38,9 @@ void buildPersistentServices(engine::Scene& scene) {
     auto* network = scene.createObject("ConnectivityChecker");
     network->addComponent<ConnectivityChecker>();
     network->addComponent<KeepAcrossScenes>();
+
+    auto* localization = scene.createObject("LocalizationManager");
+    localization->addComponent<LocalizationManager>()->keepAcrossScenes = true;
 }
 
 void registerGameScenes(engine::SceneManager& scenes) {
