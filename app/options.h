@@ -17,6 +17,7 @@ struct Options {
     std::string scriptFile;
     std::string scene;
     std::string screenshotFile;
+    long listWidgetsFrame = -1;  // print the pressable widgets' ids at this frame (-1: never)
     bool help = false;
     bool version = false;
 };
