@@ -1,6 +1,8 @@
 #include "src/core/boot_scene.h"
 
 #include "engine/engine.h"
+#include "src/ads/ad_services.h"
+#include "src/analytics/game_analytics_controller.h"
 #include "src/core/connectivity_checker.h"
 #include "src/core/data_container.h"
 #include "src/core/database_manager.h"
@@ -8,19 +10,31 @@
 #include "src/core/sound_manager.h"
 #include "src/localization/localization_manager.h"
 #include "src/showcase/showcase_scene.h"
+#include "src/ui/consent_panel.h"
+#include "src/ui/home_scene.h"
+#include "src/ui/settings.h"
 
 namespace skyway {
 
 namespace {
 
-// Goes on to the first playable scene once the services are up.
+// Goes on to the first playable scene once the services are up and the consent question (asked on
+// the first run) has been answered.
 class BootLoader : public engine::Component {
 public:
     std::string nextScene;
     const char* typeName() const override { return "BootLoader"; }
 
 protected:
-    void start() override { engine::Engine::current().scenes().loadScene(nextScene); }
+    void start() override { restoreControlScheme(); }
+    void update() override {
+        if (loading_ || engine::Engine::current().preferences().getInt("IsConsentSetted") == 0) return;
+        loading_ = true;
+        engine::Engine::current().scenes().loadScene(nextScene);
+    }
+
+private:
+    bool loading_ = false;
 };
 
 }  // namespace
@@ -43,11 +57,19 @@ void buildPersistentServices(engine::Scene& scene) {
     localization->addComponent<LocalizationManager>()->keepAcrossScenes = true;
 }
 
+void buildGameServices(engine::Scene& scene) {
+    buildPersistentServices(scene);
+    buildAdServices(scene, AdsSettings::load(engine::Engine::current().assetsFolder()));
+    scene.createObject("GameAnalyticsController")->addComponent<GameAnalyticsController>()->keepAcrossScenes = true;
+    buildConsentQuestion(scene);
+}
+
 void registerGameScenes(engine::SceneManager& scenes) {
     scenes.registerScene("boot", [](engine::Scene& scene) {
-        buildPersistentServices(scene);
-        scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = "showcase";
+        buildGameServices(scene);
+        scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = homeSceneName;
     });
+    registerHomeScene(scenes);
     registerShowcaseScene(scenes);
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The achievement list: each entry becomes claimable when the game marks it available and pays
+// its coin reward once when claimed; a badge tells the player that something can be claimed.
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+
+namespace skyway {
+
+struct Achievements {
+    engine::Ref<engine::GameObject> claimButton;
+    engine::Ref<engine::GameObject> claimedImage;
+    engine::Ref<engine::GameObject> tick;
+    int reward = 0;
+};
+
+class AchievementsManager : public engine::Component {
+public:
+    // The position in the list is the achievement's number.
+    std::vector<Achievements> achievements;
+    engine::Ref<engine::GameObject> notification;
+    bool canNotify = false;
+
+    void ClaimAchievement(int i);
+    void Refresh();
+
+    const char* typeName() const override { return "AchievementsManager"; }
+
+protected:
+    void onEnable() override { Refresh(); }
+};
+
+}  // namespace skyway
