@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "src/core/sound_manager.h"
 #include "src/ui/store.h"
 
 namespace skyway {
@@ -35,6 +36,17 @@ void AchievementsManager::Refresh() {
     }
     show(notification, canNotify);
     canNotify = false;
+}
+
+void AchievementsManager::OpenAchievements() {
+    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
+    show(achievementsPanel, true);
+    Refresh();
+}
+
+void AchievementsManager::CloseAchievements() {
+    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
+    show(achievementsPanel, false);
 }
 
 void AchievementsManager::ClaimAchievement(int i) {

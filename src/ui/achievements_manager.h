@@ -21,8 +21,13 @@ public:
     std::vector<Achievements> achievements;
     engine::Ref<engine::GameObject> notification;
     bool canNotify = false;
+    // The list's panel, opened from the main panel.
+    engine::Ref<engine::GameObject> achievementsPanel;
 
     void ClaimAchievement(int i);
+    // Shows the list (refreshed) / hides it.
+    void OpenAchievements();
+    void CloseAchievements();
     void Refresh();
 
     const char* typeName() const override { return "AchievementsManager"; }

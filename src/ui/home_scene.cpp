@@ -106,6 +106,11 @@ struct HomeBuilder {
     void buildMain() {
         mainPanel = ui::createRect(*canvas, "MainPanel", Place::fill());
         Transform& p = t(mainPanel);
+        engine::Text* shadow =
+            ui::createLabel(p, "TitleShadow", "SKYWAY", Place::at({0.5f, 1}, {6, -46}, {900, 120}), TextRole::Title);
+        shadow->fontSize = 112;
+        shadow->font = style.boldFont;
+        shadow->color = {0.35f, 0.16f, 0.02f, 0.85f};
         engine::Text* title = ui::createLabel(p, "Title", "SKYWAY", Place::at({0.5f, 1}, {0, -40}, {900, 120}), TextRole::Title);
         title->fontSize = 112;
         title->font = style.boldFont;
@@ -129,11 +134,7 @@ struct HomeBuilder {
         };
         const Item row[] = {
             {"Store", "store.title", [m = menu] { m->OpenStore(); }},
-            {"Achievements", "achievements.title", [this] {
-                 if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
-                 achievementsPanel->setActive(true);
-                 achievements->Refresh();
-             }},
+            {"Achievements", "achievements.title", [a = achievements] { a->OpenAchievements(); }},
             {"Settings", "settings.title", [m = menu] { m->OpenSettings(); }},
             {"RateUs", "home.rate_us", [m = menu] { m->RateUs(); }},
             {"MoreGames", "home.more_games", [m = menu] { m->MoreGame(); }},
@@ -160,6 +161,16 @@ struct HomeBuilder {
                                       Place::at({0, 0}, {24, 12}, {300, 60}), ButtonKind::Secondary);
         policy->gameObject().getComponent<Image>()->color = {0, 0, 0, 0};
         policy->onClick.addListener([m = menu] { m->OpenPrivacyPolicy(); });
+    }
+
+    // A padlock: a shackle (a ring: a rounded bar with a hole of the lock's colour) over a body.
+    void padlock(Transform& parent) {
+        const glm::vec4 metal = style.textMuted;
+        Image* shackle = ui::createImage(parent, "Shackle", Place::center({76, 84}, {0, 44}), metal, 38);
+        ui::createImage(shackle->transform(), "Hole", Place::center({44, 56}, {0, -6}), {0.06f, 0.07f, 0.11f, 1}, 22);
+        Image* body = ui::createImage(parent, "Body", Place::center({112, 86}, {0, 0}), metal, 16);
+        ui::createImage(body->transform(), "Keyhole", Place::center({18, 34}), {0.06f, 0.07f, 0.11f, 1}, 9);
+        for (Image* i : {shackle, body}) i->raycastTarget = false;
     }
 
     // A panel's title and the back button every sub-panel has in its top-left corner.
@@ -232,21 +243,20 @@ struct HomeBuilder {
             Button* b = ui::createButton(row, id, std::to_string(i + 1),
                                          Place::at({0, 0.5f}, {40 + i * spacing, 0}, size));
             b->gameObject().getComponent<Image>()->color = i % 2 ? style.accent : menu::kOrange;
+            b->disabledColor = {1, 1, 1, 1};  // the lock image shows it isn't reached yet
             if (auto* number = b->transform().children().front()->gameObject().getComponent<engine::Text>())
                 number->fontSize = 120;
+            // "Level" above the number, inside the first child so that the lock covers it too.
+            Transform& number = *b->transform().children().front();
+            menu::label(number, "Caption", "levels.level", Place::at({0.5f, 1}, {0, -6}, {300, 50}), TextRole::Heading);
             // The second child: the lock over a level not reached yet.
-            Image* lock = ui::createImage(b->transform(), "Lock", Place::fill(), {0.04f, 0.05f, 0.09f, 0.78f},
+            Image* lock = ui::createImage(b->transform(), "Lock", Place::fill(), {0.06f, 0.07f, 0.11f, 0.92f},
                                           style.cornerRadius);
             lock->raycastTarget = false;
+            padlock(lock->transform());
             menu::label(lock->transform(), "Locked", "levels.locked", Place::at({0.5f, 0}, {0, 30}, {300, 56}),
                         TextRole::Heading)
                 ->color = style.textMuted;
-            engine::Text* padlock = ui::createLabel(lock->transform(), "Padlock", "\u2716", Place::center({120, 120}, {0, 30}),
-                                                    TextRole::Title);
-            padlock->fontSize = 90;
-            padlock->color = style.textMuted;
-            menu::label(b->transform(), "Caption", "levels.level", Place::at({0.5f, 1}, {0, -18}, {300, 50}),
-                        TextRole::Heading);
             b->onClick.addListener([levels, i] { levels->SelectLevel(i); });
             levels->levelButtons.push_back(b);
         }
@@ -311,9 +321,9 @@ struct HomeBuilder {
                         TextAnchor::MiddleLeft);
         };
         // A choice: a ring of the accent colour behind the chosen option.
-        auto option = [&](const std::string& name, const char* key, float x, float y, engine::Ref<GameObject>& hover,
-                          std::function<void()> action) {
-            const glm::vec2 size{210, 92};
+        auto option = [&](const std::string& name, const char* key, float x, float y, float width,
+                          engine::Ref<GameObject>& hover, std::function<void()> action) {
+            const glm::vec2 size{width, 92};
             Image* ring = ui::createImage(p, name + "Hover", Place::at({0, 1}, {x - 6, y + 6}, size + glm::vec2(12)),
                                           menu::kGold, style.cornerRadius + 6);
             ring->raycastTarget = false;
@@ -324,10 +334,10 @@ struct HomeBuilder {
         const float y0 = firstY;
         menu::button(p, "DecreaseQuality", "\u25C0", Place::at({0, 1}, {300, y0}, {92, 92}), ButtonKind::Secondary)
             ->onClick.addListener([settings] { settings->DecreaseQuality(); });
-        option("Low", "settings.low", 410, y0, settings->lowQualityHover, [settings] { settings->SetLowQuality(); });
-        option("Medium", "settings.medium", 640, y0, settings->mediumQualityHover, [settings] { settings->SetMediumQuality(); });
-        option("High", "settings.high", 870, y0, settings->highQualityHover, [settings] { settings->SetHighQuality(); });
-        menu::button(p, "IncreaseQuality", "\u25B6", Place::at({0, 1}, {1100 - 92 + 30, y0}, {92, 92}), ButtonKind::Secondary)
+        option("Low", "settings.low", 412, y0, 190, settings->lowQualityHover, [settings] { settings->SetLowQuality(); });
+        option("Medium", "settings.medium", 622, y0, 190, settings->mediumQualityHover, [settings] { settings->SetMediumQuality(); });
+        option("High", "settings.high", 832, y0, 190, settings->highQualityHover, [settings] { settings->SetHighQuality(); });
+        menu::button(p, "IncreaseQuality", "\u25B6", Place::at({0, 1}, {1042, y0}, {92, 92}), ButtonKind::Secondary)
             ->onClick.addListener([settings] { settings->IncreaseQuality(); });
 
         rowLabel("SoundLabel", "settings.sound", 1);
@@ -337,9 +347,9 @@ struct HomeBuilder {
 
         rowLabel("ControlsLabel", "settings.controls", 2);
         const float y2 = firstY - 2 * rowGap;
-        option("Buttons", "settings.buttons", 300, y2, settings->buttonsHover, [settings] { settings->SetButtonsControl(); });
-        option("Tilt", "settings.tilt", 530, y2, settings->tiltHover, [settings] { settings->SetTiltControl(); });
-        option("Steering", "settings.steering_wheel", 760, y2, settings->steeringHover,
+        option("Buttons", "settings.buttons", 300, y2, 250, settings->buttonsHover, [settings] { settings->SetButtonsControl(); });
+        option("Tilt", "settings.tilt", 570, y2, 250, settings->tiltHover, [settings] { settings->SetTiltControl(); });
+        option("Steering", "settings.steering_wheel", 840, y2, 294, settings->steeringHover,
                [settings] { settings->SetSteeringnsControl(); });
 
         rowLabel("LanguageLabel", "settings.language", 3);
@@ -375,9 +385,9 @@ struct HomeBuilder {
             menu::label(r, "Description", entry.descriptionKey, Place{{0, 0}, {0.62f, 0.5f}, {0, 0}, {24, 4}, {0, 0}},
                         TextRole::Caption, TextAnchor::UpperLeft)
                 ->color = style.textMuted;
-            menu::coinIcon(r, "Coin", Place::at({0.62f, 0.5f}, {10, 0}, {44, 44}));
+            menu::coinIcon(r, "Coin", Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {10, 0}, {44, 44}});
             engine::Text* reward = ui::createLabel(r, "Reward", std::to_string(entry.reward),
-                                                   Place::at({0.62f, 0.5f}, {64, 0}, {150, 60}), TextRole::Heading,
+                                                   Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {66, 0}, {170, 60}}, TextRole::Heading,
                                                    TextAnchor::MiddleLeft);
             reward->color = menu::kGold;
             reward->font = style.boldFont;
@@ -385,7 +395,7 @@ struct HomeBuilder {
             a.reward = entry.reward;
             Button* claim = menu::button(r, "Claim", "common.claim", Place::at({1, 0.5f}, {-20, 0}, {200, 88}));
             claim->gameObject().getComponent<Image>()->color = menu::kGreen;
-            claim->onClick.addListener([this, n] { achievements->ClaimAchievement(static_cast<int>(n)); });
+            claim->onClick.addListener([a = achievements, n] { a->ClaimAchievement(static_cast<int>(n)); });
             a.claimButton = &claim->gameObject();
             Image* claimed = ui::createImage(r, "Claimed", Place::at({1, 0.5f}, {-20, 0}, {200, 88}), {1, 1, 1, 0.08f},
                                              style.cornerRadius);
@@ -400,7 +410,8 @@ struct HomeBuilder {
             achievements->achievements.push_back(a);
         }
         menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {0, 28}, {300, 96}), ButtonKind::Secondary)
-            ->onClick.addListener([this] { achievementsPanel->setActive(false); });
+            ->onClick.addListener([a = achievements] { a->CloseAchievements(); });
+        achievements->achievementsPanel = achievementsPanel;
         achievementsPanel->setActive(false);
     }
 
