@@ -295,6 +295,7 @@ struct HomeBuilder {
         storePanel = menu::dialog(*canvas, "StorePanel", content.dialogSize, &panel);
         Transform& p = panel->transform();
         menu::label(p, "Title", "store.title", Place::top(80, 24), TextRole::Title)->font = style.boldFont;
+        coinChip(p, Place::at({1, 1}, {-24, -24}, {230, 72}), false);
         menu::coinIcon(p, "BigCoin", Place::center({120, 120}, {-250, 20}));
         engine::Text* offer = menu::label(p, "Offer", "store.video_offer", Place::center({440, 130}, {80, 30}),
                                           TextRole::Heading, TextAnchor::MiddleLeft);
@@ -328,16 +329,17 @@ struct HomeBuilder {
                                           menu::kGold, style.cornerRadius + 6);
             ring->raycastTarget = false;
             hover = &ring->gameObject();
+            ring->gameObject().setActive(false);
             menu::button(p, name, key, Place::at({0, 1}, {x, y}, size), ButtonKind::Secondary)->onClick.addListener(action);
         };
         rowLabel("QualityLabel", "settings.quality", 0);
         const float y0 = firstY;
-        menu::button(p, "DecreaseQuality", "\u25C0", Place::at({0, 1}, {300, y0}, {92, 92}), ButtonKind::Secondary)
+        ui::createButton(p, "DecreaseQuality", "\u25C0", Place::at({0, 1}, {300, y0}, {92, 92}), ButtonKind::Secondary)
             ->onClick.addListener([settings] { settings->DecreaseQuality(); });
         option("Low", "settings.low", 412, y0, 190, settings->lowQualityHover, [settings] { settings->SetLowQuality(); });
         option("Medium", "settings.medium", 622, y0, 190, settings->mediumQualityHover, [settings] { settings->SetMediumQuality(); });
         option("High", "settings.high", 832, y0, 190, settings->highQualityHover, [settings] { settings->SetHighQuality(); });
-        menu::button(p, "IncreaseQuality", "\u25B6", Place::at({0, 1}, {1042, y0}, {92, 92}), ButtonKind::Secondary)
+        ui::createButton(p, "IncreaseQuality", "\u25B6", Place::at({0, 1}, {1042, y0}, {92, 92}), ButtonKind::Secondary)
             ->onClick.addListener([settings] { settings->IncreaseQuality(); });
 
         rowLabel("SoundLabel", "settings.sound", 1);
