@@ -98,11 +98,11 @@ void Settings::SetSteeringnsControl() { chooseControls(2); }
 void Settings::Back() { gameObject().setActive(false); }
 
 void SettingUIScale::update() {
-    engine::Transform& marker = m_Transform ? *m_Transform : transform();
+    engine::Transform& marker = m_Transform ? m_Transform->transform() : transform();
     const glm::vec3 at = marker.position();
     if (debugMode) engine::Console::error("SettingUIScale marker at " + std::to_string(at.x) + ", " + std::to_string(at.y));
     if (!_enabled || !objectToScale || !referenceObjectTransform) return;
-    const glm::vec3 ref = referenceObjectTransform->position();
+    const glm::vec3 ref = referenceObjectTransform->transform().position();
     if (at.x == ref.x || at.y == ref.y) return;
     const bool right = at.x > ref.x, above = at.y > ref.y;
     const bool grow = scaleType == ScaleType::BottomLeft ? (right && above) : (!right && !above);

@@ -60,9 +60,10 @@ public:
     bool debugMode = false;
     engine::Ref<engine::GameObject> objectToScale;
     ScaleType scaleType = ScaleType::BottomLeft;
-    engine::Ref<engine::Transform> referenceObjectTransform;
-    // The marker; its own object when not set.
-    engine::Ref<engine::Transform> m_Transform;
+    // The reference point: this object's position.
+    engine::Ref<engine::GameObject> referenceObjectTransform;
+    // The marker, standing for a corner of the scaled object; its own object when not set.
+    engine::Ref<engine::GameObject> m_Transform;
     glm::vec3 scaleVector{0.01f, 0.01f, 0.01f};
 
     const char* typeName() const override { return "SettingUIScale"; }
