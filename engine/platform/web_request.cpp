@@ -261,6 +261,25 @@ WebRequest::WebRequest(Kind kind, std::string url)
     transfer_->image = kind == Kind::Image;
 }
 
+std::string WebRequest::EscapeQueryValue(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
 WebRequest WebRequest::Get(std::string url) { return WebRequest(Kind::Text, std::move(url)); }
 WebRequest WebRequest::GetTexture(std::string url) { return WebRequest(Kind::Image, std::move(url)); }
 

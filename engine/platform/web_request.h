@@ -1,20 +1,33 @@
 #pragma once
-// Web requests: HTTP(S) GET of a text document or of a picture, run by libcurl and polled once per
-// frame by the engine (no threads of our own). A sequence waits for one with
+// Web requests: HTTP(S) GET of a text document or of a picture, run by libcurl's multi interface and
+// advanced once per frame by the engine (no threads of our own). Main thread only.
+//
+// A sequence waits for one with
 //
 //   engine::WebRequest request = engine::WebRequest::Get(url);
-//   co_await request.send();
-//   if (request.result() != engine::WebRequestResult::Success) Console::error(request.error());
+//   co_await request.send();           // resumes in the frame the answer is complete
+//   if (request.result() != engine::WebRequestResult::Success) Console::warning(request.error());
 //   else use(request.text());
 //
-// Every answer is bounded: a time-out and a body size limit (and for pictures a largest size in
-// pixels) turn an oversized or stalled answer into an error with a clear text. TLS certificates and
-// host names are always verified; only http and https are spoken, redirects included. Destroying a
-// request (or the engine) aborts its transfer at once, so nothing on the network holds up a shutdown.
-// Main thread only.
+// and a picture arrives the same way through GetTexture(url) and texture(). Code outside a sequence
+// calls send() and looks at isDone() in later frames.
+//
+// Usage rules:
+// - The WebRequest object owns its transfer: keep it alive until it is done. Destroying it (or the
+//   engine) aborts the transfer at once, so nothing on the network holds up a scene change or a
+//   shutdown; a sequence that owns its request as a local variable gets this for free.
+// - Set timeoutSeconds, maxBodyBytes, maxImageSide and useHttpContinue before send(); they are read
+//   then. A request is sent once.
+// - Every answer is bounded: a time-out and a body size limit (and for pictures a largest size in
+//   pixels) turn an oversized or stalled answer into an error with a clear text, never a crash.
+// - TLS certificates and host names are always verified; only http and https are spoken, redirects
+//   included.
+// - Text from outside (a player's words, a table's entries) goes into an address only through
+//   EscapeQueryValue(), so it can't change the address's shape.
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/texture.h"
 #include "engine/sequence/sequence.h"
@@ -42,6 +55,10 @@ public:
     static WebRequest Get(std::string url);
     // A GET whose body is decoded (PNG, JPEG, …) into an RGBA texture.
     static WebRequest GetTexture(std::string url);
+
+    // `text` percent-encoded for one value of a query or one path segment: every byte except
+    // letters, digits and "-._~" becomes %XX (UTF-8 bytes one by one), so "a b&c" -> "a%20b%26c".
+    static std::string EscapeQueryValue(std::string_view text);
 
     WebRequest(WebRequest&&) noexcept = default;
     WebRequest& operator=(WebRequest&&) noexcept;

@@ -43,6 +43,7 @@ public:
 protected:
     void lateUpdate() override;
     void onDisable() override;
+    void onCloned(const CloneMap& map) override { content = map.map(content); }
 
 private:
     struct Bounds {

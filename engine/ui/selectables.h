@@ -49,6 +49,9 @@ protected:
     void onEnable() override;
     void onDisable() override;
     void update() override;
+    // A clone's references into its template point into the clone. (Listeners are copied as they
+    // are: bindings to objects outside the template keep working in every clone.)
+    void onCloned(const CloneMap& map) override { targetGraphic = map.map(targetGraphic); }
     Graphic* target() const;
     glm::vec4 stateColor() const;
 
@@ -91,6 +94,12 @@ public:
     void beforeLayout() override { showCheckmark(); }
     const char* typeName() const override { return "Toggle"; }
 
+protected:
+    void onCloned(const CloneMap& map) override {
+        Selectable::onCloned(map);
+        checkmark = map.map(checkmark);
+    }
+
 private:
     void showCheckmark();
     bool isOn_ = false;
@@ -122,6 +131,13 @@ public:
     void onDrag(const PointerEventData& e) override;
     void beforeLayout() override;
     const char* typeName() const override { return "Slider"; }
+
+protected:
+    void onCloned(const CloneMap& map) override {
+        Selectable::onCloned(map);
+        fillRect = map.map(fillRect);
+        handleRect = map.map(handleRect);
+    }
 
 private:
     float clampValue(float v) const;
@@ -155,7 +171,11 @@ public:
 protected:
     void onDisable() override;
     void onDestroy() override;
-    void onCloned(const CloneMap&) override { list_ = nullptr; }
+    void onCloned(const CloneMap& map) override {
+        Selectable::onCloned(map);
+        captionText = map.map(captionText);
+        list_ = nullptr;
+    }
 
 private:
     void refreshCaption();

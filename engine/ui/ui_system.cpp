@@ -71,7 +71,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), renderer_(&engine.renderer
 }
 
 UiSystem::~UiSystem() {
-    renderer_->setUiDrawList(nullptr);
+    if (renderer_->uiDrawList() == &drawList_) renderer_->setUiDrawList(nullptr);
     registry().erase(&engine_);
 }
 
@@ -485,8 +485,18 @@ void UiSystem::scroll(glm::vec2 position, glm::vec2 delta) {
     }
 }
 
+bool UiSystem::covered() const { return renderer_->uiDrawList() != &drawList_; }
+
 void UiSystem::frameStart() {
     layout();
+    if (covered()) {
+        // Something full-screen drew instead of the interface (an advert): what isn't shown lets go
+        // and takes no presses.
+        while (!pointers_.empty()) pointerUp(pointers_.front().id, pointers_.front().position, true);
+        if (UiComponent* h = hovered_.get()) h->onPointerExit();
+        hovered_ = nullptr;
+        return;
+    }
     dropLostTargets();
     Input& input = engine_.input();
     const auto& touches = input.touches();
@@ -524,7 +534,7 @@ void UiSystem::frameStart() {
 // ---- Scripts and tools -------------------------------------------------------------------------
 
 bool UiSystem::isPressable(const Selectable& widget) const {
-    if (!widget.isActiveAndEnabled() || !widget.isInteractable()) return false;
+    if (covered() || !widget.isActiveAndEnabled() || !widget.isInteractable()) return false;
     const Element* e = elementOf(widget.gameObject());
     if (!e || e->clippedAway) return false;
     UiRect shown = boundsOf(e->rect, e->toScreen);

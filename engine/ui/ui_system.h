@@ -79,6 +79,9 @@ public:
     // Ids of the visible, pressable widgets, in drawing order (bottom first).
     std::vector<std::string> pressableWidgetIds();
     bool isPressable(const Selectable& widget) const;
+    // Whether the renderer draws another list instead of this one (a full-screen advert covers
+    // the game): then nothing of the interface takes the pointer.
+    bool covered() const;
 
     // Canvases register themselves while enabled.
     void addCanvas(Canvas& canvas);

@@ -95,9 +95,9 @@ void AdMediation::worker() {
             wake_.wait(lock);
             continue;
         }
-        if (const auto due = queue_.top().due; due > Clock::now()) {
+        if (const Clock::time_point due = queue_.top().due; due > Clock::now()) {
             idle_.notify_all();
-            // A copy: the wait reads its time again after waking, when reset() may have emptied the queue.
+            // A copy: the queue may change (or be emptied by reset()) while the lock is let go.
             wake_.wait_until(lock, due);
             continue;
         }
@@ -336,6 +336,11 @@ void AdMediation::reset(const AdMediationSettings& settings) {
 void AdMediation::setPresenter(AdPresenter* presenter) {
     std::lock_guard lock(mutex_);
     presenter_ = presenter;
+}
+
+AdPresenter* AdMediation::presenter() const {
+    std::lock_guard lock(mutex_);
+    return presenter_;
 }
 
 std::optional<bool> AdMediation::userConsent() const {

@@ -116,6 +116,7 @@ public:
     // A fresh SDK as at process start: nothing pending, no handlers, key, consent or loaded videos.
     void reset(const AdMediationSettings& settings = {});
     void setPresenter(AdPresenter* presenter);  // null: headless videos
+    AdPresenter* presenter() const;
     // The player watched the showing video to its end / closed it early (no reward).
     void finishVideo();
     void closeVideo();

@@ -1,6 +1,8 @@
 #include "src/ads/ad_services.h"
 
+#include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "sdk/ads/ad_video_overlay.h"
 #include "engine/platform/services.h"
 #include "src/ads/applovin_ads_controller.h"
 #include "src/ads/show_ads_controller.h"
@@ -55,6 +57,11 @@ void buildAdServices(engine::Scene& scene, const AdsSettings& settings) {
     adapter->keepAcrossScenes = true;
     adapter->mediationSdkKey = settings.mediationSdkKey;
     adapter->RewardedAdUnitId = settings.rewardedAdUnitId;
+
+    // On screen a video is the stand-in's overlay; headless, the SDK plays it out by itself.
+    if (engine::Engine::current().renderer().drawsPixels()) {
+        scene.createObject("AdVideoOverlay")->addComponent<sdk::AdVideoOverlay>();
+    }
 }
 
 }  // namespace skyway

@@ -29,7 +29,8 @@ struct AdsSettings {
     static AdsSettings load(const std::filesystem::path& assetsFolder);
 };
 
-// Creates the persistent ad objects in `scene` and sets the stand-in SDK's behaviour.
+// Creates the persistent ad objects in `scene` and sets the stand-in SDK's behaviour; when the game
+// draws pixels, also the overlay that shows the stand-in's videos.
 void buildAdServices(engine::Scene& scene, const AdsSettings& settings);
 
 }  // namespace skyway

@@ -60,7 +60,9 @@ void buildPersistentServices(engine::Scene& scene) {
 void buildGameServices(engine::Scene& scene) {
     buildPersistentServices(scene);
     buildAdServices(scene, AdsSettings::load(engine::Engine::current().assetsFolder()));
-    scene.createObject("GameAnalyticsController")->addComponent<GameAnalyticsController>()->keepAcrossScenes = true;
+    auto* analytics = scene.createObject("GameAnalyticsController");
+    analytics->addComponent<GameAnalyticsController>();
+    analytics->addComponent<KeepAcrossScenes>();
     buildConsentQuestion(scene);
 }
 

@@ -34,6 +34,11 @@ void ShowcasePanel::ChooseCar(int index) {
     if (auto* s = status.get()) s->text = "Car " + std::to_string(index + 1) + " chosen";
 }
 
+// Scenes may be built off the main thread: the renderer is read once the panel is live.
+void ShowcasePanel::start() {
+    if (auto* d = quality.get()) d->setValueWithoutNotify(engine::Engine::current().renderer().qualityLevel());
+}
+
 void ShowcasePanel::update() {
     if (auto* t = timer.get(); t && timerSeconds > 0) {
         const double turns = engine::Time::time() / timerSeconds;
@@ -83,7 +88,8 @@ ShowcasePanel* buildShowcasePanel(engine::Scene& scene, engine::Light* sun) {
     shadows->onValueChanged.addListener([owner](bool on) { owner->SetShadows(on); });
 
     engine::Dropdown* quality = ui::createDropdown(p, "Quality", ui::Place::at({0.5f, 1}, {0, -438}, {432, 72}),
-                                                   {"Low", "Medium", "High"}, engine::Engine::current().renderer().qualityLevel());
+                                                   {"Low", "Medium", "High"}, 2);
+    owner->quality = quality;
     quality->onValueChanged.addListener([owner](int level) { owner->SetQuality(level); });
 
     // Vehicle cards in a row wider than the panel: drag (or wheel) to see the rest.

@@ -16,6 +16,7 @@ public:
     engine::Ref<engine::Text> volumeLabel;
     engine::Ref<engine::Image> timer;       // radial fill, one turn every `timerSeconds`
     engine::Ref<engine::Light> sun;
+    engine::Ref<engine::Dropdown> quality;  // shows the renderer's preset
     float timerSeconds = 4;
     int plays = 0;
 
@@ -28,6 +29,7 @@ public:
     const char* typeName() const override { return "ShowcasePanel"; }
 
 protected:
+    void start() override;
     void update() override;
 };
 

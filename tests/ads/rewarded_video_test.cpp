@@ -282,3 +282,21 @@ TEST_F(RewardedVideoTest, WithoutAStartedSdkNothingIsLoadedAndTheKeyIsNeverLogge
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RewardedVideoEntryPoints, TheDrivingScreensPromoPanelIsHiddenEveryTimeItsHolderIsShown) {
+    test::HeadlessGame game;
+    auto* panel = game.world().createObject("CustomGamePlayNative");
+    auto* holder = game.world().createObject("GamePlayScreen");
+    holder->setActive(false);
+    holder->addComponent<ShouldGamePlayNativeBeShown>()->customGamePlayNativePanel = panel;
+    for (int shown = 0; shown < 2; ++shown) {
+        panel->setActive(true);
+        holder->setActive(true);
+        EXPECT_FALSE(panel->activeSelf()) << "showing " << shown + 1;
+        holder->setActive(false);
+    }
+}
+
+}  // namespace

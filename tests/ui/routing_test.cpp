@@ -106,6 +106,24 @@ TEST_F(RoutingTest, ScriptClicksByIdAndTheListOfPressableWidgets) {
     EXPECT_EQ(lockedClicks, 1);
 }
 
+TEST_F(RoutingTest, NothingIsPressedWhileSomethingElseCoversTheInterface) {
+    // A full-screen advert hands the renderer its own list while it plays.
+    UiDrawList advert;
+    Renderer& renderer = game.engine().renderer();
+    play("+1 pointer_down " + xy(middle(*start)));
+    ASSERT_TRUE(start->pressed());
+    renderer.setUiDrawList(&advert);
+    play("+1 pointer_up " + xy(middle(*start)) + "\n+3 pointer_down " + xy(middle(*start)) + "\n+4 pointer_up " +
+         xy(middle(*start)));
+    EXPECT_FALSE(start->pressed());
+    EXPECT_EQ(plays, 0);
+    EXPECT_TRUE(ui().pressableWidgetIds().empty());
+    EXPECT_FALSE(ui().click("Canvas/Panel/Play"));
+    renderer.setUiDrawList(&ui().drawList());
+    tap(middle(*start));
+    EXPECT_EQ(plays, 1);
+}
+
 TEST_F(RoutingTest, FingersArePointersOfTheirOwnAndHoldButtonsTogether) {
     int downs = 0, ups = 0;
     locked->interactable = true;

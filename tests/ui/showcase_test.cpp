@@ -1,6 +1,7 @@
 // The showcase's widget panel end to end: a script clicks by id and the panel shows it, the
 // command line lists the ids to click, and the real renderer draws the panel's type.
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 
 #include <stb_image.h>
@@ -100,6 +101,9 @@ int pixelsNear(const unsigned char* rgba, int width, int x0, int y0, int x1, int
 }
 
 TEST(ShowcaseScreenshot, ThePanelAndItsTypeReachThePixels) {
+    // Mesa's software driver leaves a few bytes behind at exit that a sanitizer build would report
+    // as the game's leak; only these windowed runs go without leak detection.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     TempFolder data;
     const auto file = data.path() / "shot.png";
     std::string out;
@@ -123,6 +127,24 @@ TEST(ShowcaseScreenshot, ThePanelAndItsTypeReachThePixels) {
     // The Play button: accent blue with its white label.
     EXPECT_GT(pixelsNear(rgba, w, 60, 180, 370, 268, glm::vec3(style.accent), 0.1f), 10000);
     EXPECT_GT(pixelsNear(rgba, w, 150, 200, 290, 250, glm::vec3(1), 0.1f), 300);
+    // The shadows toggle starts checked: its box is filled with the accent colour.
+    const auto checkedBox = [&](const unsigned char* picture) {
+        return pixelsNear(picture, w, 62, 400, 106, 444, glm::vec3(style.accent), 0.1f);
+    };
+    EXPECT_GT(checkedBox(rgba), 800);
+    stbi_image_free(rgba);
+
+    // A real window's run, the mouse tapping the box (window pixels from the bottom-left): unchecked.
+    const auto script = data.path() / "tap.script";
+    std::ofstream(script) << "@4 pointer_down 84 298\n@5 pointer_up 84 298\n";
+    ASSERT_EQ(runSkyway("--scene showcase --frames 10 --script " + script.string() + " --screenshot " + file.string() +
+                            " --data-dir " + data.path().string(),
+                        out),
+              0)
+        << out;
+    rgba = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_LT(checkedBox(rgba), 50);
     stbi_image_free(rgba);
 }
 

@@ -284,3 +284,40 @@ TEST_F(UiTest, AnimatorTriggersPopFadeAndSlideThenRest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiTest, ClonedWidgetsWorkTheirOwnParts) {
+    GameObject* row = nullptr;
+    int clicks = 0;
+    build([&](Transform& root) {
+        // A template row, as a level list clones one per level.
+        row = ui::createRect(root, "Row", ui::Place::at({0.5f, 1}, {0, -100}, {800, 100}));
+        ui::createToggle(row->transform(), "Pick", "Pick", ui::Place::at({0, 0.5f}, {0, 0}, {300, 64}));
+        Slider* s = ui::createSlider(row->transform(), "Amount", ui::Place::at({1, 0.5f}, {0, 0}, {400, 60}));
+        s->onValueChanged.addListener([&](float) { ++clicks; });  // bound outside the template: kept
+    });
+    GameObject* copy = game.world().instantiate(*row, &canvas->transform());
+    copy->getComponent<RectTransform>()->anchoredPosition = {0, -300};
+    game.frames(1);
+
+    auto* pick = copy->transform().child(0)->gameObject().getComponent<Toggle>();
+    auto* original = row->transform().child(0)->gameObject().getComponent<Toggle>();
+    tap(middle(*pick));
+    EXPECT_TRUE(pick->isOn());
+    EXPECT_FALSE(original->isOn());
+    EXPECT_TRUE(pick->checkmark->activeSelf());
+    EXPECT_FALSE(original->checkmark->activeSelf()) << "the clone's mark is its own";
+    EXPECT_TRUE(pick->checkmark->transform().isChildOf(copy->transform()));
+
+    auto* amount = copy->transform().child(1)->gameObject().getComponent<Slider>();
+    auto* originalAmount = row->transform().child(1)->gameObject().getComponent<Slider>();
+    tap(alongTrack(*amount, 0.75f));
+    EXPECT_NEAR(amount->value(), 0.75f, 0.01f);
+    EXPECT_FLOAT_EQ(originalAmount->value(), 0);
+    EXPECT_TRUE(amount->handleRect->transform().isChildOf(copy->transform()));
+    EXPECT_NEAR(middle(*amount->handleRect).x, alongTrack(*amount, 0.75f).x, 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

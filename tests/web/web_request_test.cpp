@@ -63,6 +63,9 @@ struct WebRequestTest : ::testing::Test {
         server.serve("/picture.png", png(3, 2, 40), 200, "image/png");
         server.serve("/huge.png", png(4097, 1, 0), 200, "image/png");
         server.serve("/not-a-picture.png", "GIF? no, just text", 200, "image/png");
+        server.routes().Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_param_value("q") + "|" + std::to_string(req.params.size()), "text/plain");
+        });
         server.stall("/never");
         server.start();
     }
@@ -210,6 +213,18 @@ TEST_F(WebRequestTest, SendingTwiceIsReportedAndChangesNothing) {
     EXPECT_EQ(again.result(), WebRequestResult::Success);
     EXPECT_EQ(again.text(), R"({"hello":"world"})");
     EXPECT_EQ(game.engine().webRequests().activeCount(), 0u);
+}
+
+TEST_F(WebRequestTest, EscapedTextArrivesAsOneQueryValueWhateverItHolds) {
+    EXPECT_EQ(WebRequest::EscapeQueryValue("Hello-World_1.0~"), "Hello-World_1.0~");
+    EXPECT_EQ(WebRequest::EscapeQueryValue("a b&c=d/e?f#g+h%"), "a%20b%26c%3Dd%2Fe%3Ff%23g%2Bh%25");
+    EXPECT_EQ(WebRequest::EscapeQueryValue("caf\xC3\xA9"), "caf%C3%A9");
+    EXPECT_EQ(WebRequest::EscapeQueryValue(""), "");
+    // What the server reads back is the text itself, as one value, with nothing added.
+    const std::string text = "Start the race & win=10 coins? #1 caf\xC3\xA9";
+    const auto& done = run(WebRequest::Get(server.url("/echo?q=") + WebRequest::EscapeQueryValue(text)));
+    ASSERT_EQ(done.result(), WebRequestResult::Success) << done.error();
+    EXPECT_EQ(done.text(), text + "|1");
 }
 
 }  // namespace
