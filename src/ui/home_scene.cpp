@@ -357,6 +357,7 @@ struct HomeBuilder {
         rowLabel("LanguageLabel", "settings.language", 3);
         engine::Dropdown* language = ui::createDropdown(p, "Language", Place::at({0, 1}, {300, firstY - 3 * rowGap}, {440, 92}),
                                                         {"English", "Fran\u00e7ais", "Espa\u00f1ol", "Italiano", "Deutsch"});
+        settings->languageDropdown = language;
         language->onValueChanged.addListener([](int value) {
             if (auto* l10n = LocalizationManager::Instance()) l10n->ChangeLanguage(value);
         });

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "src/core/sound_manager.h"
+#include "src/localization/localization_manager.h"
 
 namespace skyway {
 
@@ -39,6 +40,8 @@ void Settings::start() {
     qualityLevel = prefs().getInt("QualityLevel", 2);
     applyLevel(qualityLevel);
     if (auto* slider = soundSlider.get()) slider->setValueWithoutNotify(prefs().getFloat("Sound", 0));
+    if (auto* picker = languageDropdown.get(); picker && LocalizationManager::Instance())
+        picker->setValueWithoutNotify(LocalizationManager::Instance()->currentLanguage);
     // The scheme in use is the stored one (restored at start-up); show it chosen.
     const int scheme = prefs().getInt("Controls");
     show(buttonsHover, scheme == 0);

@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::GameObject> lowQualityHover, mediumQualityHover, highQualityHover;
     engine::Ref<engine::GameObject> tiltHover, buttonsHover, steeringHover;
     engine::Ref<engine::Slider> soundSlider;
+    // The language picker; shows the language in use when the panel opens.
+    engine::Ref<engine::Dropdown> languageDropdown;
     // The level (1..3) the two step operations start from.
     int qualityLevel = 2;
 

@@ -261,6 +261,12 @@ TEST_F(MenuTest, VolumeAndControlSchemeAreStoredAndAppliedAtOnce) {
     ASSERT_TRUE(click("Canvas/SettingsPanel/Panel/Language"));
     ASSERT_TRUE(click("Canvas/SettingsPanel/Panel/Language/List/Content/Item 1"));
     EXPECT_EQ(text("Canvas/SettingsPanel/Panel/Title"), "Paramètres");
+    // Back on the menu after a level, the picker shows the language in use.
+    game.engine().scenes().loadScene("home");
+    game.frames(3);
+    ASSERT_TRUE(click("Canvas/MainPanel/Settings"));
+    EXPECT_EQ(find("Canvas/SettingsPanel/Panel/Language")->getComponent<engine::Dropdown>()->value(), 1);
+    EXPECT_EQ(text("Canvas/MainPanel/Play/Label"), "Jouer");
 }
 
 }  // namespace
