@@ -1,6 +1,10 @@
 // The menu scene played through: the first run's questions, the stored defaults, the way from the
 // main panel to a level and back, level locks and the row's glide, and the settings panel.
+#include <filesystem>
+#include <fstream>
+
 #include "src/core/data_container.h"
+#include "src/ui/home_scene.h"
 #include "src/ui/level_selection.h"
 #include "src/ui/settings.h"
 #include "tests/menu/menu_fixture.h"
@@ -267,6 +271,34 @@ TEST_F(MenuTest, VolumeAndControlSchemeAreStoredAndAppliedAtOnce) {
     ASSERT_TRUE(click("Canvas/MainPanel/Settings"));
     EXPECT_EQ(find("Canvas/SettingsPanel/Panel/Language")->getComponent<engine::Dropdown>()->value(), 1);
     EXPECT_EQ(text("Canvas/MainPanel/Play/Label"), "Jouer");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HomeContentTest, BadValuesInTheMenuContentAreReportedAndKeepTheDefaults) {
+    skyway::test::HeadlessGame game;
+    skyway::test::TempFolder assets;
+    std::filesystem::create_directories(assets.path() / "ui");
+    std::ofstream(assets.path() / "ui" / "home.json")
+        << R"({"drivingScene": 7, "levelsPerMode": 40, "levelButtonSize": [363, -1], "storeVideoReward": 1500,
+              "achievements": [{"title": "achievement.1.title", "reward": 100}, {"title": 3}, {"reward": 5},
+                               {"title": "achievement.2.title", "reward": -10}]})";
+    const HomeContent content = HomeContent::load(assets.path());
+    EXPECT_EQ(content.drivingScene, "driving");
+    EXPECT_EQ(content.levelsPerMode, 15);
+    EXPECT_EQ(content.levelButtonSize, glm::vec2(363, 300));
+    EXPECT_EQ(content.storeVideoReward, 1500);
+    ASSERT_EQ(content.achievements.size(), 1u);
+    EXPECT_EQ(content.achievements[0].reward, 100);
+    int errors = 0;
+    for (const auto& line : game.console().lines()) errors += line.level == engine::LogLevel::Error;
+    EXPECT_EQ(errors, 6);
+
+    std::ofstream(assets.path() / "ui" / "home.json") << "{ not json";
+    EXPECT_EQ(HomeContent::load(assets.path()).achievements.size(), 0u);
+    EXPECT_TRUE(game.console().contains("ui/home.json"));
 }
 
 }  // namespace
