@@ -89,6 +89,22 @@ TEST_F(MenuTest, AFirstRunAnswersConsentAndPolicyThenPlaysLevelOneAndComesBackTo
     EXPECT_EQ(errors(), 0);
 }
 
+TEST_F(MenuTest, TapsAloneGetAFirstLaunchToTheLevelRow) {
+    boot();
+    // Window pixels from the bottom left, on a 1280x720 window: Allow, Accept, Play, Mega Ramps, Next, Level 1.
+    play("+1 pointer_down 820 215\n+2 pointer_up 820 215\n"
+         "+6 touch_begin 0 810 190\n+7 touch_end 0 810 190\n"
+         "+9 pointer_down 640 370\n+10 pointer_up 640 370\n"
+         "+12 touch_begin 1 390 350\n+13 touch_end 1 390 350\n"
+         "+15 pointer_down 640 115\n+16 pointer_up 640 115\n"
+         "+30 touch_begin 2 220 350\n+31 touch_end 2 220 350");
+    EXPECT_EQ(prefs().getInt("ConsentValue", -1), 1);
+    EXPECT_EQ(prefs().getInt("PrivacyPolicy"), 1);
+    EXPECT_EQ(prefs().getInt("Mode", -1), 0);
+    EXPECT_TRUE(shown("Canvas/LoadingPanel"));
+    EXPECT_EQ(prefs().getInt("CurrentLevel", -1), 0);
+}
+
 TEST_F(MenuTest, DecliningThePolicyQuitsAndStoresNothing) {
     prefs().setInt("IsConsentSetted", 1);
     boot();
