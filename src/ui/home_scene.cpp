@@ -212,12 +212,36 @@ struct HomeBuilder {
         Transform& p = t(vehiclePanel);
         auto* step = vehiclePanel->addComponent<VehicleStep>();
         header(p, "vehicles.title")->onClick.addListener([step] { step->Back(); });
-        Image* card = ui::createPanel(p, "Card", Place::center({520, 300}, {0, 20}));
-        engine::Text* name = ui::createLabel(card->transform(), "Vehicle", "#1", Place::fill(24), TextRole::Title);
-        name->fontSize = 120;
+        Image* card = ui::createPanel(p, "Card", Place::center({760, 340}, {0, 10}));
+        engine::Text* name = ui::createLabel(card->transform(), "Vehicle", "#1",
+                                             Place{{0, 0}, {0.4f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, TextRole::Title);
+        name->fontSize = 110;
         name->font = style.boldFont;
         name->color = menu::kGold;
         step->vehicleName = name;
+        struct Bar {
+            const char* name;
+            const char* key;
+            engine::Ref<Image>& image;
+        };
+        const Bar bars[] = {{"Speed", "specs.speed", step->speedBar},
+                            {"Handling", "specs.handling", step->handlingBar},
+                            {"Brake", "specs.brake", step->brakeBar}};
+        for (int i = 0; i < 3; ++i) {
+            const float y = 80 - i * 90.0f;
+            Transform& c = card->transform();
+            menu::label(c, std::string(bars[i].name) + "Label", bars[i].key,
+                        Place{{0.4f, 0.5f}, {0.4f, 0.5f}, {0, 0}, {0, y}, {400, 40}}, TextRole::Caption,
+                        TextAnchor::MiddleLeft)
+                ->color = style.textMuted;
+            Image* track = ui::createImage(c, bars[i].name, Place{{0.4f, 0.5f}, {0.4f, 0.5f}, {0, 1}, {0, y - 2}, {400, 22}},
+                                           style.surface, 11);
+            Image* fill = ui::createImage(track->transform(), "Fill", Place::fill(), i == 0 ? menu::kOrange : i == 1 ? style.accent : menu::kGreen, 11);
+            fill->fillAmount = 0;
+            bars[i].image = fill;
+        }
+        if (auto loaded = loadVehicleSpecification(engine::Engine::current().assetsFolder() / kVehicleSpecificationFile))
+            step->specs = loaded->vehicleSpecs;
         menu::button(p, "Continue", "common.next", Place::at({0.5f, 0}, {0, 60}, {420, 110}))
             ->onClick.addListener([step] { step->Continue(); });
         vehiclePanel->setActive(false);

@@ -12,8 +12,15 @@ void click() {
 }  // namespace
 
 void VehicleStep::onEnable() {
-    if (!vehicleName || !DatabaseManager::instance) return;
-    vehicleName->text = "#" + std::to_string(DatabaseManager::instance->GetCurrentVehicle() + 1);
+    if (!DatabaseManager::instance) return;
+    const int vehicle = DatabaseManager::instance->GetCurrentVehicle();
+    if (vehicleName) vehicleName->text = "#" + std::to_string(vehicle + 1);
+    if (vehicle < 0 || static_cast<size_t>(vehicle) >= specs.size()) return;
+    // Each bar is full at the top of its range.
+    const VehicleSpecs& s = specs[static_cast<size_t>(vehicle)];
+    if (speedBar) speedBar->fillAmount = s.speed / 0.4f;
+    if (handlingBar) handlingBar->fillAmount = s.handling / 0.6f;
+    if (brakeBar) brakeBar->fillAmount = s.brake / 0.4f;
 }
 
 void VehicleStep::Continue() {

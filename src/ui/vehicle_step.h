@@ -5,6 +5,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/widgets.h"
+#include "src/garage/vehicle_specs.h"
 
 namespace skyway {
 
@@ -13,6 +14,9 @@ public:
     engine::Ref<engine::GameObject> modePanel;
     engine::Ref<engine::GameObject> levelSelectionPanel;
     engine::Ref<engine::Text> vehicleName;
+    // The vehicle's speed, handling and brake bars, filled from its specs.
+    engine::Ref<engine::Image> speedBar, handlingBar, brakeBar;
+    std::vector<VehicleSpecs> specs;
 
     void Continue();
     void Back();
