@@ -16,7 +16,7 @@ play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD)/skyway; \
 	else \
-	  echo "No display found: running the headless demo (600 frames)."; \
+	  echo "No display found: running the showcase headless (600 frames)."; \
 	  $(BUILD)/skyway --headless --frames 600; \
 	fi
 

@@ -40,6 +40,7 @@ int runGame(const app::Options& options) {
     engine.scenes().loadScene(first);
     engine.runFrame();  // the first frame builds the first scene
     const long frames = 1 + engine.run(options.frames < 0 ? -1 : options.frames - 1);
+    if (!options.screenshotFile.empty() && !engine.renderer().saveScreenshot(options.screenshotFile)) return 1;
     if (options.headless) {
         char line[256];
         std::snprintf(line, sizeof line, "headless run: %ld frames, %.2f s game time, scene \"%s\", %d errors", frames,

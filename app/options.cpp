@@ -5,6 +5,7 @@
 
 #include "engine/platform/console.h"
 #include "src/garage/record_command.h"
+#include "src/localization/translate_command.h"
 
 namespace app {
 
@@ -58,6 +59,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             if (!parseNumber(v, o.vehicle) || o.vehicle < 0 || o.vehicle > 1000)
                 return (error = "--vehicle needs a vehicle number from 0"), false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -81,6 +84,7 @@ options:
   --script FILE     play timed input from FILE (keys, pointer, touches, widget clicks)
   --scene NAME      start in scene NAME instead of the start-up scene
   --vehicle N       the vehicle to drive on the test track (--scene testtrack), from 0
+  --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
   --version         print the version
   --help            print this help
 
@@ -88,10 +92,10 @@ commands:
   record show FILE                 print a vehicle build record
   record write FILE NAME RIM R G B [ENGINE TURBO TIRES SUSPENSION NITRO TRANSMISSION]
                                    write one
+  translate --key KEY --text TEXT [--table FILE] [--host HOST]
+                                   machine-translate TEXT and add it to the translation table
 )";
 }
-
-engine::Backends makeBackends(const Options&) { return {}; }
 
 namespace {
 struct Command {
@@ -100,6 +104,7 @@ struct Command {
 };
 const Command kCommands[] = {
     {"record", skyway::runRecordCommand},
+    {"translate", skyway::runTranslateCommand},
 };
 }  // namespace
 

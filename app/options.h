@@ -17,6 +17,7 @@ struct Options {
     std::string scriptFile;
     std::string scene;
     long vehicle = -1;  // the test track's vehicle
+    std::string screenshotFile;
     bool help = false;
     bool version = false;
 };
@@ -24,7 +25,7 @@ struct Options {
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 std::string usage();
 
-// Backends for the run: the null ones for headless runs.
+// Backends for the run: the null ones for headless runs (app/backends.cpp).
 engine::Backends makeBackends(const Options& options);
 
 // Developer commands ("skyway record show FILE", …).

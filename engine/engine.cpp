@@ -86,6 +86,7 @@ void Engine::runFrame() {
     input_.endFrame(clock_.unscaledDeltaTime());
 
     scenes_.activatePending(clock_.unscaledDeltaTime());
+    webRequests_.poll();
     mainThread_.runPending();
     world_.runStarts();
 

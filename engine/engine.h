@@ -3,7 +3,7 @@
 // services, and the frame loop that drives them. One engine runs at a time; `Engine::current()`
 // reaches it from anywhere in the game (as the platform is reached on a phone).
 //
-// One frame: input → asynchronous scene activation → main-thread queue → fixed physics steps
+// One frame: input → asynchronous scene activation → web requests → main-thread queue → fixed physics steps
 // (fixedUpdate, physics, contact reports) → update → sequences → lateUpdate → end-of-frame
 // sequences → deferred destroys → scene loads → render.
 #include <chrono>
@@ -20,6 +20,7 @@
 #include "engine/platform/main_thread_queue.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/services.h"
+#include "engine/platform/web_request.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
@@ -77,6 +78,7 @@ public:
     ReachabilityMonitor& reachability() { return reachability_; }
     // The physics world, made on first use; it then steps in every fixed step (engine/physics).
     PhysicsWorld& physics();
+    WebRequests& webRequests() { return webRequests_; }
 
     // A sound clip of assets/sounds/ by name ("coinPickClip" → sounds/coinPickClip.wav or .ogg).
     AudioClipRef soundClip(const std::string& name);
@@ -113,6 +115,7 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<UrlOpener> urlOpener_;
     ReachabilityMonitor reachability_;
+    WebRequests webRequests_;
     // Declared after the services and torn down before them; sequences outlive their owners.
     SequenceScheduler sequences_;
     World world_;

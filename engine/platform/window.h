@@ -32,9 +32,13 @@ public:
     glm::ivec2 size() const override { return size_; }
     bool headless() const override { return true; }
     void resize(glm::ivec2 size) { size_ = size; }
+    // Kept so that tests can see what the game asked for.
+    void setKeepScreenOn(bool keepOn) override { keepScreenOn_ = keepOn; }
+    bool keepScreenOn() const { return keepScreenOn_; }
 
 private:
     glm::ivec2 size_;
+    bool keepScreenOn_ = false;
 };
 
 }  // namespace engine

@@ -1,16 +1,16 @@
 #include "src/core/boot_scene.h"
 
-#include <cmath>
-
 #include "engine/engine.h"
-#include "engine/platform/console.h"
+#include "src/ads/ad_services.h"
+#include "src/analytics/game_analytics_controller.h"
 #include "src/core/connectivity_checker.h"
 #include "src/core/data_container.h"
 #include "src/core/database_manager.h"
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
-#include "src/core/static_objects.h"
 #include "src/gameplay/test_track.h"
+#include "src/localization/localization_manager.h"
+#include "src/showcase/showcase_scene.h"
 
 namespace skyway {
 
@@ -25,45 +25,6 @@ public:
 protected:
     void start() override { engine::Engine::current().scenes().loadScene(nextScene); }
 };
-
-// The demo: a few shapes turning on a turntable and a countdown on the console, to show the loop runs.
-class Turntable : public engine::Component {
-public:
-    float degreesPerSecond = 45;
-    const char* typeName() const override { return "Turntable"; }
-
-protected:
-    void update() override { transform().rotate({0, degreesPerSecond * engine::Time::deltaTime(), 0}); }
-};
-
-class DemoCountdown : public engine::Component {
-public:
-    const char* typeName() const override { return "DemoCountdown"; }
-
-protected:
-    void start() override { startSequence(Countdown()); }
-
-private:
-    engine::Sequence Countdown() {
-        for (int i = 3; i > 0; --i) {
-            engine::Console::info("demo: " + std::to_string(i));
-            co_await StaticObjects::waitOneSecond;
-        }
-        engine::Console::info("demo: GO");
-    }
-};
-
-void buildDemo(engine::Scene& scene) {
-    auto* table = scene.createObject("Turntable");
-    table->addComponent<Turntable>();
-    for (int i = 0; i < 5; ++i) {
-        auto* shape = scene.createObject("Shape" + std::to_string(i), &table->transform());
-        const float angle = i * 6.2831853f / 5;
-        shape->transform().setLocalPosition({std::cos(angle) * 3, 0.5f, std::sin(angle) * 3});
-        shape->addComponent<Turntable>()->degreesPerSecond = 90 + 20 * i;
-    }
-    scene.createObject("Countdown")->addComponent<DemoCountdown>();
-}
 
 }  // namespace
 
@@ -80,14 +41,21 @@ void buildPersistentServices(engine::Scene& scene) {
     auto* network = scene.createObject("ConnectivityChecker");
     network->addComponent<ConnectivityChecker>();
     network->addComponent<KeepAcrossScenes>();
+
+    auto* localization = scene.createObject("LocalizationManager");
+    localization->addComponent<LocalizationManager>()->keepAcrossScenes = true;
 }
 
 void registerGameScenes(engine::SceneManager& scenes) {
     scenes.registerScene("boot", [](engine::Scene& scene) {
         buildPersistentServices(scene);
-        scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = "demo";
+        buildAdServices(scene, AdsSettings::load(engine::Engine::current().assetsFolder()));
+        auto* analytics = scene.createObject("GameAnalyticsController");
+        analytics->addComponent<GameAnalyticsController>();
+        analytics->addComponent<KeepAcrossScenes>();
+        scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = "showcase";
     });
-    scenes.registerScene("demo", buildDemo);
+    registerShowcaseScene(scenes);
     scenes.registerScene("testtrack", buildTestTrackScene);
 }
 

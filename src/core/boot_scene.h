@@ -8,7 +8,7 @@ namespace skyway {
 void registerGameScenes(engine::SceneManager& scenes);
 
 // Builds the persistent services into `scene` (the progress store, coin property, sound, network
-// check). Tests use it to stand up a game without the boot scene.
+// check, interface language). Tests use it to stand up a game without the boot scene.
 void buildPersistentServices(engine::Scene& scene);
 
 }  // namespace skyway

@@ -14,7 +14,7 @@ TEST(CommandLineTest, HeadlessRunOnAFreshFolderEndsWithItsSummary) {
     TempFolder data;
     std::string out;
     EXPECT_EQ(runSkyway("--headless --frames 600 --data-dir " + data.path().string(), out), 0) << out;
-    EXPECT_NE(out.find("headless run: 600 frames, 10.00 s game time, scene \"demo\", 0 errors"), std::string::npos) << out;
+    EXPECT_NE(out.find("headless run: 600 frames, 10.00 s game time, scene \"showcase\", 0 errors"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(data.path() / "preferences.sqlite"));
 }
 

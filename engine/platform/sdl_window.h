@@ -1,0 +1,87 @@
+#pragma once
+// The game's window on SDL2: an OpenGL ES 3.0 context (desktop OpenGL 3.3 core where ES is not
+// offered), the frame's events turned into Input, fullscreen (F11), vsync, keeping the screen
+// awake, and focus: a minimised or unfocused window reads as not focused, which pauses the game.
+//
+// With no display server SDL's offscreen driver still gives a GL context, so frames can be drawn
+// and saved as screenshots on a machine without X.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/input.h"
+#include "engine/platform/window.h"
+
+struct SDL_Window;
+struct _SDL_GameController;
+struct _SDL_Sensor;
+union SDL_Event;
+
+namespace engine {
+
+struct SdlWindowOptions {
+    std::string title = "Skyway Stunts";
+    glm::ivec2 size{1280, 720};
+    bool vsync = true;
+    bool fullscreen = false;
+};
+
+// The key of an SDL key code; Unknown for keys the game has no name for.
+Key keyFromSdl(int sdlKeycode);
+
+class SdlWindow : public Window {
+public:
+    // Opens the window and makes its GL context current; null (with a console error) when neither
+    // a GLES 3.0 nor a GL 3.3 context can be had.
+    static std::unique_ptr<SdlWindow> open(const SdlWindowOptions& options = {});
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool pollEvents(Input& input) override;
+    glm::ivec2 size() const override;
+    bool focused() const override { return hasFocus_ && !minimised_; }
+    void present() override;
+    bool headless() const override { return false; }
+    void setFullscreen(bool fullscreen) override;
+    bool fullscreen() const override { return fullscreen_; }
+    void setKeepScreenOn(bool keepOn) override;
+
+    // Pixels of the GL surface (more than size() on high-density screens).
+    glm::ivec2 drawableSize() const;
+    // True for an OpenGL ES context, false for desktop OpenGL core.
+    bool glES() const { return glES_; }
+    // The first line every shader starts with for this context.
+    const char* glslVersionLine() const { return glES_ ? "#version 300 es\n" : "#version 330 core\n"; }
+    bool vsync() const { return vsync_; }
+    const std::string& videoDriver() const { return videoDriver_; }
+    bool hasController() const { return controller_ != nullptr; }
+    bool hasAccelerometer() const { return accelerometer_ != nullptr; }
+
+    // Feeds one SDL event into `input` (pollEvents does this for each queued event); false for quit.
+    bool handleEvent(const SDL_Event& event, Input& input);
+
+private:
+    SdlWindow() = default;
+    void openFirstController();
+    void closeController();
+    int touchSlot(long long fingerId, bool allocate);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool glES_ = true;
+    bool vsync_ = false;
+    bool fullscreen_ = false;
+    bool hasFocus_ = true;
+    bool minimised_ = false;
+    std::string videoDriver_;
+    _SDL_GameController* controller_ = nullptr;
+    int controllerId_ = -1;
+    _SDL_Sensor* accelerometer_ = nullptr;
+    // SDL finger ids → small touch ids (the lowest free one), as the game's touches use.
+    std::unordered_map<long long, int> touchSlots_;
+};
+
+}  // namespace engine

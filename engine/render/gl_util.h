@@ -1,0 +1,70 @@
+#pragma once
+// Small OpenGL helpers of the GL renderer: programs with their uniforms looked up once, and
+// off-screen render targets. Only the renderer includes this.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+namespace engine::gl {
+
+// The uniforms the renderer sets itself; every program looks them up at link time.
+enum class Builtin {
+    ViewProj, CameraPos, Time, SunDirection, SunColor, AmbientSky, AmbientGround, FogColor, FogRange,
+    ShadowMap, ShadowMatrix, ShadowParams,
+    Count
+};
+
+// Texture units: material textures count up from 0; the shadow map has the last one.
+constexpr int kShadowUnit = 7;
+
+struct Program {
+    struct Uniform {
+        std::string name;
+        GLint location;
+        GLenum type;
+        int unit;  // texture unit for samplers, else -1
+    };
+
+    GLuint id = 0;
+    std::vector<Uniform> materialUniforms;  // names starting with '_'
+    GLint builtins[static_cast<int>(Builtin::Count)]{};
+
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program();
+
+    GLint builtin(Builtin b) const { return builtins[static_cast<int>(b)]; }
+    GLint location(const char* name) const { return glGetUniformLocation(id, name); }
+};
+
+// Compiles and links the two stages, each after `versionLine` and the default precisions; false
+// with the GL log in `error`.
+bool buildProgram(Program& out, std::string_view versionLine, const std::string& vertex, const std::string& fragment,
+                  std::string& error);
+
+// A framebuffer with colour and/or depth attachments, textures or (multisampled) renderbuffers.
+struct Target {
+    GLuint fbo = 0;
+    GLuint color = 0;         // texture (or renderbuffer when samples > 0)
+    GLuint depth = 0;         // texture (or renderbuffer when samples > 0)
+    glm::ivec2 size{0};
+    int samples = 0;
+
+    Target() = default;
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+    ~Target() { release(); }
+
+    // (Re)creates the target; false when the framebuffer is not complete.
+    bool create(glm::ivec2 size, bool withColor, bool withDepth, int samples = 0, bool depthCompare = false);
+    void release();
+    void bind() const;
+};
+
+GLuint makeTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps);
+
+}  // namespace engine::gl

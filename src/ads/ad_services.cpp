@@ -1,0 +1,67 @@
+#include "src/ads/ad_services.h"
+
+#include "engine/engine.h"
+#include "engine/platform/console.h"
+#include "sdk/ads/ad_video_overlay.h"
+#include "engine/platform/services.h"
+#include "src/ads/applovin_ads_controller.h"
+#include "src/ads/show_ads_controller.h"
+#include "src/ads/show_ads_flag_server_download.h"
+
+namespace skyway {
+
+AdsSettings AdsSettings::load(const std::filesystem::path& assetsFolder) {
+    AdsSettings s;
+    const auto json = engine::readSettingsFile(assetsFolder, "settings/ads.json");
+    auto wrongType = [](const char* key, const char* expected) {
+        engine::Console::error(std::string("settings/ads.json: \"") + key + "\" must be " + expected);
+    };
+    auto text = [&](const char* key, std::string& field) {
+        if (!json.contains(key)) return;
+        if (json[key].is_string()) field = json[key].get<std::string>();
+        else wrongType(key, "a string");
+    };
+    auto number = [&](const char* key, auto& field, double low, double high) {
+        if (!json.contains(key)) return;
+        if (json[key].is_number() && json[key].get<double>() >= low && json[key].get<double>() <= high)
+            field = static_cast<std::decay_t<decltype(field)>>(json[key].get<double>());
+        else wrongType(key, ("a number from " + std::to_string(low) + " to " + std::to_string(high)).c_str());
+    };
+    text("configUrl", s.configUrl);
+    number("requestTimeoutSeconds", s.requestTimeoutSeconds, 0.1, 300);
+    number("maxDocumentBytes", s.maxDocumentBytes, 1024, 64 << 20);
+    text("mediationSdkKey", s.mediationSdkKey);
+    text("rewardedAdUnitId", s.rewardedAdUnitId);
+    if (json.contains("showRewardedAdsFlag")) {
+        if (json["showRewardedAdsFlag"].is_boolean()) s.showRewardedAdsFlag = json["showRewardedAdsFlag"].get<bool>();
+        else wrongType("showRewardedAdsFlag", "true or false");
+    }
+    if (json.contains("mediationStandIn")) s.mediationStandIn = sdk::AdMediationSettings::fromJson(json["mediationStandIn"]);
+    return s;
+}
+
+void buildAdServices(engine::Scene& scene, const AdsSettings& settings) {
+    sdk::AdMediation::shared().configure(settings.mediationStandIn);
+
+    auto* dispatcher = scene.createObject("ShowAdsController")->addComponent<ShowAdsController>();
+    dispatcher->keepAcrossScenes = true;
+    dispatcher->showRewardedAdsFlag = settings.showRewardedAdsFlag;
+
+    auto* configuration = scene.createObject("ShowAdsFlag_ServerDownload")->addComponent<ShowAdsFlag_ServerDownload>();
+    configuration->keepAcrossScenes = true;
+    configuration->serverUrlForLinks = settings.configUrl;
+    configuration->requestTimeoutSeconds = settings.requestTimeoutSeconds;
+    configuration->maxDocumentBytes = settings.maxDocumentBytes;
+
+    auto* adapter = scene.createObject("ApplovinAdsController")->addComponent<ApplovinAdsController>();
+    adapter->keepAcrossScenes = true;
+    adapter->mediationSdkKey = settings.mediationSdkKey;
+    adapter->RewardedAdUnitId = settings.rewardedAdUnitId;
+
+    // On screen a video is the stand-in's overlay; headless, the SDK plays it out by itself.
+    if (engine::Engine::current().renderer().drawsPixels()) {
+        scene.createObject("AdVideoOverlay")->addComponent<sdk::AdVideoOverlay>();
+    }
+}
+
+}  // namespace skyway

@@ -1,0 +1,36 @@
+#include "src/ads/set_user_access_value_for_ad_networkds.h"
+
+#include "engine/engine.h"
+#include "sdk/ads/ad_mediation.h"
+
+namespace skyway {
+
+void SetUserAccessValueForAdNetworkds::awake() {
+    auto& engine = engine::Engine::current();
+    engine.window().setKeepScreenOn(true);
+    auto& prefs = engine.preferences();
+    if (prefs.getInt("IsConsentSetted", 0) != 0) {
+        engine::Time::setTimeScale(1);
+        if (prefs.getInt("ConsentValue", 1) == 1) SetConsentToYes();
+        else SetConsentToNo();
+    } else {
+        engine::Time::setTimeScale(0);
+        if (consentPanelToEnable) consentPanelToEnable->setActive(true);
+    }
+}
+
+void SetUserAccessValueForAdNetworkds::onDisable() { engine::Time::setTimeScale(1); }
+
+void SetUserAccessValueForAdNetworkds::SetConsentToYes() { Answer(true); }
+void SetUserAccessValueForAdNetworkds::SetConsentToNo() { Answer(false); }
+
+void SetUserAccessValueForAdNetworkds::Answer(bool consent) {
+    engine::Time::setTimeScale(1);
+    auto& prefs = engine::Engine::current().preferences();
+    prefs.setInt("IsConsentSetted", 1);
+    prefs.setInt("ConsentValue", consent ? 1 : 0);
+    sdk::AdMediation::shared().setHasUserConsent(consent);
+    if (consentPanelToEnable) consentPanelToEnable->setActive(false);
+}
+
+}  // namespace skyway

@@ -1,0 +1,37 @@
+#include "src/ads/show_ads_controller.h"
+
+#include "engine/engine.h"
+#include "src/ads/applovin_ads_controller.h"
+
+namespace skyway {
+
+bool IsNetworkReachable() {
+    return engine::Engine::current().reachability().current() != engine::Reachability::NotReachable;
+}
+
+void ShowAdsController::ShowRewardedAd() {
+    if (!showRewardedAdsFlag) return;
+    const double now = engine::Time::time();
+    if (now <= double(lastTimeRewardedAdCalled) + double(rewardedAdDelayTime)) return;
+    // Asked only once the spacing has passed: the question itself starts a load when none is ready.
+    auto* adapter = ApplovinAdsController::Instance();
+    if (adapter && adapter->IsRewardedAdAvailable()) adapter->ShowRewardedAd();
+}
+
+void AdCaller::ShowRewardedAd() {
+    if (!IsNetworkReachable()) return;
+    if (auto* dispatcher = ShowAdsController::Instance()) dispatcher->ShowRewardedAd();
+}
+
+void AdCaller::ShowRewardedAdWithNo(int) { ShowRewardedAd(); }
+
+void ShowRewardedAd::onEnable() {
+    if (!IsNetworkReachable()) return;
+    if (auto* dispatcher = ShowAdsController::Instance()) dispatcher->ShowRewardedAd();
+}
+
+void ShouldGamePlayNativeBeShown::onEnable() {
+    if (customGamePlayNativePanel) customGamePlayNativePanel->setActive(false);
+}
+
+}  // namespace skyway

@@ -1,0 +1,17 @@
+#pragma once
+// The showcase: a small sunny stunt park that shows off the renderer (lit shapes, shadows, sky,
+// fog, particles) and leaves a "Canvas" root for the interface panel.
+#include "engine/scene/scene_manager.h"
+
+namespace skyway {
+
+struct ShowcaseOptions {
+    // Extra props scattered around the park (the renderer benchmark asks for hundreds).
+    int extraProps = 0;
+};
+
+void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options = {});
+// Registers the scene as "showcase".
+void registerShowcaseScene(engine::SceneManager& scenes, ShowcaseOptions options = {});
+
+}  // namespace skyway

@@ -1,0 +1,89 @@
+// Analytics events as the analytics service would receive them (analytics.jsonl in the data folder).
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "src/analytics/game_analytics_controller.h"
+#include "src/core/keep_across_scenes.h"
+#include "tests/support/test_game.h"
+
+using namespace skyway;
+using skyway::test::HeadlessGame;
+
+namespace {
+
+std::vector<nlohmann::json> events(const HeadlessGame& game) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(game.dataFolder() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        auto event = nlohmann::json::parse(line);
+        event.erase("time");
+        out.push_back(event);
+    }
+    return out;
+}
+
+nlohmann::json progression(const char* status, const std::string& mode, const std::string& level) {
+    return {{"category", "progression"}, {"status", status}, {"progression01", mode}, {"progression02", level}};
+}
+nlohmann::json design(const std::string& id, float value) {
+    return {{"category", "design"}, {"eventId", id}, {"value", value}};
+}
+
+TEST(Analytics, GameMomentsReachTheServiceAsProgressionAndDesignEvents) {
+    HeadlessGame game;
+    const int starts = sdk::Analytics::initializeCount();
+    game.world().createObject("Analytics")->addComponent<GameAnalyticsController>();
+    game.frames(1);
+    EXPECT_EQ(sdk::Analytics::initializeCount(), starts + 1) << "started once, at once on this platform";
+    auto* analytics = GameAnalyticsController::Instance();
+    ASSERT_NE(analytics, nullptr);
+
+    // Level 3 of the stored mode 1, started and failed; level 0 of stored mode 0, completed.
+    analytics->LevelStartEvent(GameAnalyticsController::ModeName(1), 3);
+    analytics->LevelFailEvent(GameAnalyticsController::ModeName(1), 3);
+    analytics->LevelCompleteEvent(GameAnalyticsController::ModeName(0), 0);
+    analytics->SendCustomEvent("vehiclePurchased", 4);
+    analytics->SendCustomEvent("bodyPaint", 7);
+    analytics->SendCustomEvent("rimChanged", 2);
+    analytics->ShowCustomEvent();
+
+    const std::vector<nlohmann::json> expected = {
+        progression("Start", "RARizoru", "3"),     progression("Fail", "RARizoru", "3"),
+        progression("Complete", "RiveRadu", "0"),  design("vehiclePurchased", 4),
+        design("bodyPaint", 7),                    design("rimChanged", 2),
+        design("world1:kill:robot:laser", 0),
+    };
+    EXPECT_EQ(events(game), expected);
+}
+
+TEST(Analytics, WithoutAControllerNothingIsSentAndNothingFails) {
+    HeadlessGame game;
+    game.world().createObject("Level");
+    game.frames(1);
+    // What a finished level does.
+    if (auto* analytics = GameAnalyticsController::Instance()) analytics->LevelCompleteEvent("RARizoru", 2);
+    EXPECT_EQ(GameAnalyticsController::Instance(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(game.dataFolder() / "analytics.jsonl"));
+    for (const auto& line : game.console().lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+}
+
+TEST(Analytics, ASecondControllerInALaterSceneRemovesItself) {
+    HeadlessGame game;
+    auto& scenes = game.engine().scenes();
+    scenes.registerScene("level", [](engine::Scene& scene) {
+        scene.createObject("Analytics")->addComponent<GameAnalyticsController>();
+    });
+    auto* firstObject = game.world().createObject("Analytics");
+    auto* first = firstObject->addComponent<GameAnalyticsController>();
+    firstObject->addComponent<KeepAcrossScenes>();
+    game.frames(1);
+    const int starts = sdk::Analytics::initializeCount();
+    scenes.loadScene("level");
+    game.frames(2);
+    EXPECT_EQ(GameAnalyticsController::Instance(), first);
+    EXPECT_EQ(game.world().findAllOfType<GameAnalyticsController>().size(), 1u);
+    EXPECT_EQ(sdk::Analytics::initializeCount(), starts) << "the copy starts nothing";
+}
+
+}  // namespace
