@@ -46,6 +46,11 @@ TEST_F(BikeControlTest, BuildRaisesPowerAndBrakesAndMountsTheRimOnBothAxles) {
         ASSERT_EQ(axle->transform().childCount(), 1);
         EXPECT_EQ(axle->transform().child(0)->gameObject().name, catalogue.rims[5].name);
         EXPECT_EQ(axle->transform().child(0)->localPosition(), glm::vec3(0));
+        // The one rim shows on both wheels of the axle.
+        const Transform* rim = axle->transform().child(0);
+        ASSERT_TRUE(rim->find("Hub") && rim->find("HubLeft"));
+        EXPECT_NEAR(rim->find("Hub")->position().x - bike->transform().position().x, v.track / 2, 0.01f);
+        EXPECT_NEAR(rim->find("HubLeft")->position().x - bike->transform().position().x, -v.track / 2, 0.01f);
     }
     EXPECT_TRUE(game.console().contains((game.dataFolder() / v.fileName).string())) << "the path is logged";
 }
@@ -256,6 +261,14 @@ TEST_F(BikeControlTest, RollIsFrozenUntilTheRiderCrashesAndTheCentreOfMassFollow
     bike->body()->setAngularVelocity(bike->transform().forward() * 6.0f);
     game.frames(30);
     EXPECT_TRUE(rollOf(*bike) < 2 || rollOf(*bike) > 358) << rollOf(*bike);
+
+    // Knocked into a lean (as a hit can leave it), it settles back onto its four wheels by itself.
+    bike->transform().setEulerAngles({0, 0, 12});
+    game.frames(1);
+    EXPECT_GT(rollOf(*bike), 5);
+    game.seconds(1.5);
+    EXPECT_TRUE(rollOf(*bike) < 1 || rollOf(*bike) > 359) << rollOf(*bike);
+    EXPECT_EQ(bike->groundedWheels(), 4);
 
     auto* rider = bike->rider->getComponent<RiderAnimation>();
     rider->PlyerDead();
