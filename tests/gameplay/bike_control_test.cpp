@@ -333,6 +333,26 @@ TEST_F(BikeControlTest, AVehicleOnItsRoofIsSetUprightAfterThreeSecondsAndLifted)
     EXPECT_EQ(bike->autoResetTimer, 0);
 }
 
+TEST_F(BikeControlTest, OnItsRoofAtRestItIsSetUprightInTheFirstFramePastThreeSeconds) {
+    BikeControl* bike = spawn(1, {0, 0, 0}, nullptr, false);
+    bike->body()->setKinematic(true);  // held still on its roof
+    bike->transform().setEulerAngles({0, 70, 180});
+    const glm::vec3 at = bike->transform().position();
+    // The same sum of frame times the vehicle keeps.
+    int expected = 0;
+    for (float t = 0; !(t > 3); t += 0.02f) ++expected;  // the fixture's frame time
+    int frames = 0;
+    while (std::abs(rollOf(*bike) - 180) < 1 && frames < 400) {
+        game.frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, expected);
+    EXPECT_NEAR(rollOf(*bike), 0, 0.01f);
+    EXPECT_NEAR(bike->transform().eulerAngles().y, 70, 0.01f) << "the heading is kept";
+    EXPECT_NEAR(bike->transform().position().y, at.y + 3, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec2(bike->transform().position().x - at.x, bike->transform().position().z - at.z)), 0, 1e-4f);
+}
+
 TEST_F(BikeControlTest, RecoveryBoundsAndASlidingVehicleKeepsItsTime) {
     // Exactly 60° and 300° of roll never count as lying on the side.
     for (float roll : {60.0f, 300.0f}) {
