@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "engine/ui/ui_system.h"
 #include "src/core/boot_scene.h"
 #include "src/gameplay/test_track.h"
 
@@ -37,9 +38,27 @@ int runGame(const app::Options& options) {
         engine::Console::error("Unknown scene '" + first + "'");
         return 2;
     }
+    bool listed = false;
+    if (options.listWidgetsFrame > 0) {
+        // Printed just before that frame is drawn, when everything it will show is in place.
+        engine.addBeforeRenderHook([&engine, &listed, at = options.listWidgetsFrame] {
+            if (engine.clock().frameCount() != at) return;
+            engine::UiSystem* ui = engine::UiSystem::find(engine);
+            const auto ids = ui ? ui->pressableWidgetIds() : std::vector<std::string>{};
+            std::cout << "pressable widgets at frame " << at << ": " << ids.size() << "\n";
+            for (const auto& id : ids) std::cout << id << "\n";
+            std::cout.flush();
+            listed = true;
+        });
+    }
+    long lastFrame = options.frames;
+    if (lastFrame < 0 && options.listWidgetsFrame > 0) lastFrame = options.listWidgetsFrame;
     engine.scenes().loadScene(first);
     engine.runFrame();  // the first frame builds the first scene
-    const long frames = 1 + engine.run(options.frames < 0 ? -1 : options.frames - 1);
+    const long frames = 1 + engine.run(lastFrame < 0 ? -1 : lastFrame - 1);
+    if (options.listWidgetsFrame > 0 && !listed)
+        engine::Console::error("The run ended before frame " + std::to_string(options.listWidgetsFrame) +
+                               "; no widgets listed");
     if (!options.screenshotFile.empty() && !engine.renderer().saveScreenshot(options.screenshotFile)) return 1;
     if (options.headless) {
         char line[256];

@@ -61,11 +61,17 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return (error = "--vehicle needs a vehicle number from 0"), false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return false;
+        } else if (a == "--list-widgets") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.listWidgetsFrame) || o.listWidgetsFrame < 1)
+                return (error = "--list-widgets needs a frame number ≥ 1"), false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
         }
     }
+    if (o.listWidgetsFrame > 0 && o.frames > 0 && o.listWidgetsFrame > o.frames)
+        return (error = "--list-widgets frame comes after the last of --frames"), false;
     return true;
 }
 
@@ -85,6 +91,8 @@ options:
   --scene NAME      start in scene NAME instead of the start-up scene
   --vehicle N       the vehicle to drive on the test track (--scene testtrack), from 0
   --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
+  --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
+                    in scripts); without --frames the run ends there
   --version         print the version
   --help            print this help
 

@@ -107,6 +107,7 @@ void Engine::runFrame() {
     world_.flushDestroys();
     scenes_.applyLoadRequests();
 
+    for (auto& hook : beforeRenderHooks_) hook();
     renderer_->render(world_);
     window_->present();
 

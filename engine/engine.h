@@ -89,6 +89,9 @@ public:
     void setPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
     // Runs every frame after input and before the components' update (the UI routes the pointer here).
     void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+    // Runs every frame after the deferred destroys and scene loads, just before render (the UI
+    // fills its draw list here).
+    void addBeforeRenderHook(std::function<void()> hook) { beforeRenderHooks_.push_back(std::move(hook)); }
     // Scripted input; `click` events go to the widget clicker.
     void setInputScript(InputScript script) { script_ = std::move(script); }
     void setWidgetClicker(std::function<bool(const std::string&)> clicker) { widgetClicker_ = std::move(clicker); }
@@ -123,6 +126,7 @@ private:
     std::shared_ptr<PhysicsWorld> physics_;  // outlives the world's teardown in ~Engine
     std::function<void(float)> physicsStep_;
     std::vector<std::function<void()>> frameStartHooks_;
+    std::vector<std::function<void()>> beforeRenderHooks_;
     std::optional<InputScript> script_;
     std::function<bool(const std::string&)> widgetClicker_;
     std::unordered_map<std::string, AudioClipRef> clips_;

@@ -1,6 +1,7 @@
 #include "engine/input/input_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +18,7 @@ constexpr OpName kOps[] = {
     {"key_down", InputScript::Op::KeyDown},         {"key_up", InputScript::Op::KeyUp},
     {"key_tap", InputScript::Op::KeyTap},           {"pointer_move", InputScript::Op::PointerMove},
     {"pointer_down", InputScript::Op::PointerDown}, {"pointer_up", InputScript::Op::PointerUp},
+    {"scroll", InputScript::Op::Scroll},
     {"touch_begin", InputScript::Op::TouchBegin},   {"touch_move", InputScript::Op::TouchMove},
     {"touch_end", InputScript::Op::TouchEnd},       {"click", InputScript::Op::Click},
     {"quit", InputScript::Op::Quit},
@@ -71,13 +73,19 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 if (!(line >> e.position.x >> e.position.y)) return fail(opName + " needs x and y");
                 if (e.op != Op::PointerMove && (line >> e.id) && (e.id < 0 || e.id > 2)) return fail("mouse button must be 0, 1 or 2");
                 break;
+            case Op::Scroll:
+                if (!(line >> e.position.x >> e.position.y)) return fail("scroll needs x and y steps");
+                break;
             case Op::TouchBegin:
             case Op::TouchMove:
             case Op::TouchEnd:
                 if (!(line >> e.id >> e.position.x >> e.position.y)) return fail(opName + " needs finger, x and y");
                 break;
             case Op::Click:
-                if (!(line >> e.target)) return fail("click needs a widget id");
+                // The id is the rest of the line: names may hold spaces ("List/Content/Item 2").
+                std::getline(line >> std::ws, e.target);
+                while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
+                if (e.target.empty()) return fail("click needs a widget id");
                 break;
             case Op::Quit:
                 break;
@@ -136,6 +144,7 @@ void InputScript::apply(Input& input, double unscaledTime, long frame,
                 input.setMousePosition(e.position);
                 input.setMouseButton(e.id, false);
                 break;
+            case Op::Scroll: input.addScroll(e.position); break;
             case Op::TouchBegin: input.touchBegin(e.id, e.position); break;
             case Op::TouchMove: input.touchMove(e.id, e.position); break;
             case Op::TouchEnd: input.touchEnd(e.id, e.position); break;

@@ -7,10 +7,11 @@
 //   3.0  pointer_move 640 360  # window pixels, origin bottom-left
 //   3.1  pointer_down 640 360 [button]
 //   3.2  pointer_up 640 360 [button]
+//   3.5  scroll 0 -1           # mouse wheel steps (x, y; y up) at the pointer
 //   4.0  touch_begin 0 100 200 # finger id, x, y
 //   4.1  touch_move 0 120 200
 //   4.2  touch_end 0 120 200
-//   5.0  click Canvas/MainPanel/Play   # a widget by its id (path of names)
+//   5.0  click Canvas/MainPanel/Play   # a widget by its id (path of names, the rest of the line)
 //   9.0  quit
 #include <filesystem>
 #include <functional>
@@ -26,7 +27,7 @@ namespace engine {
 
 class InputScript {
 public:
-    enum class Op { KeyDown, KeyUp, KeyTap, PointerMove, PointerDown, PointerUp, TouchBegin, TouchMove, TouchEnd, Click, Quit };
+    enum class Op { KeyDown, KeyUp, KeyTap, PointerMove, PointerDown, PointerUp, Scroll, TouchBegin, TouchMove, TouchEnd, Click, Quit };
     struct Event {
         double time = -1;  // seconds, or -1 when `frame` is used
         long frame = -1;

@@ -120,6 +120,11 @@ public:
         if constexpr (std::is_base_of_v<GameObject, T>) return static_cast<T*>((*this)(original));
         else return dynamic_cast<T*>((*this)(static_cast<const Component*>(original)));
     }
+    // A reference into the template becomes one into the clone; others stay as they are.
+    template <class T>
+    Ref<T> map(const Ref<T>& original) const {
+        return map(original.get());
+    }
 
 private:
     friend class World;

@@ -172,6 +172,18 @@ void ApplovinAdsController::OnRewardedAdRevenuePaidEvent(const std::string&, con
     engine::Console::info("Rewarded ad revenue paid");
 }
 
+void ShowMediationDebugger::awake() {
+    if (!_button) _button = gameObject().getComponent<engine::Button>();
+    if (!_button) {
+        engine::Console::warning("ShowMediationDebugger on " + gameObject().name + " has no button");
+        return;
+    }
+    // The button may outlive this component: the click checks it is still there.
+    _button->onClick.addListener([self = engine::Ref<ShowMediationDebugger>(this)] {
+        if (auto* debugger = self.get()) debugger->ShowMediationDebuggerClicked();
+    });
+}
+
 void ShowMediationDebugger::ShowMediationDebuggerClicked() { mediation().showMediationDebugger(); }
 
 }  // namespace skyway

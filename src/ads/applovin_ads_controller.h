@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/platform/main_thread_queue.h"
+#include "engine/ui/selectables.h"
 #include "sdk/ads/ad_mediation.h"
 #include "src/core/singleton.h"
 
@@ -73,12 +74,16 @@ private:
     std::shared_ptr<MainThreadBridge> bridge_ = std::make_shared<MainThreadBridge>();
 };
 
-// A button that opens the SDK's diagnostics screen, loaded video or not. Bind its click to
-// ShowMediationDebuggerClicked.
+// A button that opens the SDK's diagnostics screen, loaded video or not.
 class ShowMediationDebugger : public engine::Component {
 public:
+    engine::Button* _button = nullptr;  // unset: the button on this object
+
     void ShowMediationDebuggerClicked();
     const char* typeName() const override { return "ShowMediationDebugger"; }
+
+protected:
+    void awake() override;
 };
 
 }  // namespace skyway

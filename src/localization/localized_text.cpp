@@ -8,6 +8,8 @@ namespace skyway {
 void LocalizedText::awake() {
     m_text = gameObject().getComponent<engine::Text>();
     if (!m_text) engine::Console::error("LocalizedText \"" + key + "\" on " + gameObject().path() + " has no text label");
+    // A translation may run longer than the English the label was laid out for: shrink it to fit.
+    else m_text->bestFit = true;
     LocalizationManager* manager = LocalizationManager::Instance();
     if (!manager) {
         engine::Console::error("LocalizedText \"" + key + "\" on " + gameObject().path() +

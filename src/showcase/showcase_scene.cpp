@@ -1,5 +1,7 @@
 #include "src/showcase/showcase_scene.h"
 
+#include "src/showcase/showcase_panel.h"
+
 #include <cmath>
 #include <random>
 
@@ -271,9 +273,8 @@ void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options) {
         }
     }
 
-    // The interface panel (text, button, slider, toggle, drop-down, scroll area) is built under this
-    // root by the widget layer.
-    scene.createObject("Canvas");
+    // The interface panel (text, button, slider, toggle, drop-down, scroll area) over the park.
+    buildShowcasePanel(scene, sun);
 }
 
 void registerShowcaseScene(engine::SceneManager& scenes, ShowcaseOptions options) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/input/input_script.h"
+#include "engine/ui/style.h"
 #include "sdk/ads/ad_video_overlay.h"
 #include "tests/ads/ads_fixture.h"
 
@@ -128,8 +129,12 @@ TEST_F(VideoOverlayTest, AnOverlayGoneMidVideoEndsItAndLaterVideosPlayWithoutIt)
 }
 
 TEST_F(VideoOverlayTest, TheMediationDebuggerShowsOnTheOverlayButNeverOverAVideo) {
-    auto* button = game.world().createObject("DebuggerButton")->addComponent<ShowMediationDebugger>();
-    button->ShowMediationDebuggerClicked();
+    engine::GameObject* canvas = engine::ui::createCanvas(game.world().activeScene());
+    engine::Button* debug = engine::ui::createButton(canvas->transform(), "Debugger", "Debugger",
+                                                     engine::ui::Place::center({300, 100}));
+    auto* button = debug->gameObject().addComponent<ShowMediationDebugger>();
+    EXPECT_EQ(button->_button, debug);
+    play("0 click Canvas/Debugger");
     EXPECT_EQ(overlay->state(), AdVideoOverlay::State::Debugger);
     EXPECT_NE(overlay->messageText().find("no video loaded"), std::string::npos) << overlay->messageText();
     play("0 key_tap Escape");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/style.h"
 #include "engine/ui/widgets.h"
 #include "src/localization/localization_manager.h"
 #include "src/localization/localized_text.h"
@@ -233,6 +234,34 @@ TEST(LocalizedFixedTextTest, CodeGetsTheCurrentLanguagesStringOfAFixedText) {
     EXPECT_EQ(game.console().count("Translation table: no entry \"You Lose\""), 1);
     skyway::localized("You Lose");
     EXPECT_EQ(game.console().count("Translation table: no entry \"You Lose\""), 1) << "warned once per key";
+}
+
+TEST(LocalizedFitTest, ALongerTranslationShrinksToFitItsLabel) {
+    TempFolder folder;
+    const auto table = writeFile(folder, "table.json", R"({"localizationItems": [
+      {"key": "speed", "values": ["Speed", "Vitesse", "Velocidad", "Velocità", "Höchstgeschwindigkeit"]}]})");
+    HeadlessGame game;
+    game.engine().scenes().registerScene("menu", [table](engine::Scene& scene) {
+        auto* manager = scene.createObject("LocalizationManager")->addComponent<LocalizationManager>();
+        manager->tableFile = table;
+        engine::GameObject* canvas = engine::ui::createCanvas(scene);
+        engine::Text* label = engine::ui::createLabel(canvas->transform(), "Speed", "Speed",
+                                                      engine::ui::Place::center({160, 48}));
+        label->wrap = false;
+        label->gameObject().addComponent<LocalizedText>("speed");
+    });
+    game.engine().scenes().loadScene("menu");
+    game.frames(1);
+    auto* label = game.world().findByPath("Canvas/Speed")->getComponent<engine::Text>();
+    const float englishSize = label->renderedFontSize();
+
+    LocalizationManager::Instance()->ChangeLanguage(4);
+    game.frames(1);
+    EXPECT_EQ(label->text, "Höchstgeschwindigkeit");
+    EXPECT_LT(label->renderedFontSize(), englishSize);
+    const float pixelsPerUnit = static_cast<float>(label->layout().pixelSize) / label->renderedFontSize();
+    EXPECT_LE(label->layout().width() / pixelsPerUnit, 160.0f);
+    EXPECT_EQ(label->layout().missingGlyphs, 0);
 }
 
 }  // namespace
