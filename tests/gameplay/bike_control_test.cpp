@@ -310,6 +310,15 @@ TEST_F(BikeControlTest, TheRiderIsThrownWithACrashSoundAndSeatedAgain) {
     level.over = true;
     rider->PlyerDead();
     EXPECT_FALSE(rider->isThrown()) << "the level has ended";
+
+    // Thrown, and then the car is gone: the figure stays where it fell.
+    level.over = false;
+    rider->PlyerDead();
+    game.world().destroy(&bike->gameObject());
+    game.frames(2);
+    rider->EnablePlayer();
+    EXPECT_TRUE(rider->isThrown());
+    EXPECT_EQ(figure->transform().parent(), nullptr);
 }
 
 // ---- recovery, reset, rims, sounds ---------------------------------------------------------------
