@@ -295,8 +295,9 @@ void BikeControl::fixedUpdate() {
     }
     const float forwardMetres = wheels_->forwardSpeed();
     if (bikeSetting.automaticGear) shiftAutomatically(forwardMetres);
-    driveWheels(forwardMetres);
-    if (wheels_->groundedWheels() == 0) steadyInTheAir();
+    const bool grounded = wheels_->groundedWheels() > 0;
+    driveWheels(forwardMetres, grounded);
+    if (!grounded) steadyInTheAir();
     else if (!crashed_) levelOnTheRoad();
 
     if (nitro_ && !nitroWasOn_ && effectsSound_)
@@ -304,7 +305,7 @@ void BikeControl::fixedUpdate() {
     nitroWasOn_ = nitro_;
 }
 
-void BikeControl::driveWheels(float forwardMetres) {
+void BikeControl::driveWheels(float forwardMetres, bool grounded) {
     const BikeSetting& s = bikeSetting;
     const float forward = forwardMetres * kSpeedUnit;
     const bool manual = !s.automaticGear;
@@ -373,7 +374,7 @@ void BikeControl::driveWheels(float forwardMetres) {
     }
 
     // Downforce keeps fast cars planted over bumps.
-    if (wheels_->groundedWheels() > 0)
+    if (grounded)
         body_->addForce(-transform().up() * (s.downForce * forwardMetres * forwardMetres));
 }
 

@@ -126,7 +126,7 @@ private:
     void mountRim(int index);
     void readInputs();
     void shiftAutomatically(float forwardMetres);
-    void driveWheels(float forwardMetres);
+    void driveWheels(float forwardMetres, bool grounded);
     void steadyInTheAir();
     void levelOnTheRoad();
     void autoRecover();
