@@ -9,6 +9,7 @@
 #include "engine/platform/console.h"
 #include "engine/ui/ui_system.h"
 #include "src/core/boot_scene.h"
+#include "src/gameplay/test_track.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ int runGame(const app::Options& options) {
 
     engine::Engine engine(engineOptions, app::makeBackends(options));
     skyway::registerGameScenes(engine.scenes());
+    if (options.vehicle >= 0) skyway::TestTrack::startVehicle = static_cast<int>(options.vehicle);
     if (!options.scriptFile.empty()) {
         std::string error;
         auto script = engine::InputScript::load(options.scriptFile, error);

@@ -55,6 +55,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.scriptFile)) return false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--vehicle") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.vehicle) || o.vehicle < 0 || o.vehicle > 1000)
+                return (error = "--vehicle needs a vehicle number from 0"), false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return false;
         } else if (a == "--list-widgets") {
@@ -85,6 +89,7 @@ options:
   --assets DIR      read the game's content from DIR
   --script FILE     play timed input from FILE (keys, pointer, touches, widget clicks)
   --scene NAME      start in scene NAME instead of the start-up scene
+  --vehicle N       the vehicle to drive on the test track (--scene testtrack), from 0
   --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
   --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
                     in scripts); without --frames the run ends there

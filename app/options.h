@@ -16,6 +16,7 @@ struct Options {
     std::string assetsFolder;
     std::string scriptFile;
     std::string scene;
+    long vehicle = -1;  // the test track's vehicle
     std::string screenshotFile;
     long listWidgetsFrame = -1;  // print the pressable widgets' ids at this frame (-1: never)
     bool help = false;

@@ -30,6 +30,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 struct EngineOptions {
     // Null window, renderer and audio unless backends are given.
     bool headless = true;
@@ -76,6 +78,8 @@ public:
     const nlohmann::json& appSettings() const { return appSettings_; }
     UrlOpener& urlOpener() { return *urlOpener_; }
     ReachabilityMonitor& reachability() { return reachability_; }
+    // The physics world, made on first use; it then steps in every fixed step (engine/physics).
+    PhysicsWorld& physics();
     WebRequests& webRequests() { return webRequests_; }
 
     // A sound clip of assets/sounds/ by name ("coinPickClip" → sounds/coinPickClip.wav or .ogg).
@@ -121,6 +125,7 @@ private:
     SequenceScheduler sequences_;
     World world_;
     SceneManager scenes_{world_};
+    std::shared_ptr<PhysicsWorld> physics_;  // outlives the world's teardown in ~Engine
     std::function<void(float)> physicsStep_;
     std::vector<std::function<void()>> frameStartHooks_;
     std::vector<std::function<void()>> beforeRenderHooks_;

@@ -11,7 +11,7 @@ constexpr const char* kKeyNames[] = {
     "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Return",
     "Escape", "Backspace", "Tab", "Left", "Right", "Up", "Down", "LeftShift", "RightShift", "LeftCtrl",
     "RightCtrl", "LeftAlt", "RightAlt", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11",
-    "F12"};
+    "F12", "PageUp", "PageDown"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 // Keyboard axes move toward their target at this many units per second, like a thumb on a stick,

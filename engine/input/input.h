@@ -23,6 +23,7 @@ enum class Key : uint8_t {
     Left, Right, Up, Down,
     LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    PageUp, PageDown,
     Count
 };
 Key keyFromName(std::string_view name);  // "A", "Space", "Left", "F11"…; Unknown when not a key

@@ -22,7 +22,8 @@ class Component : public Object {
 public:
     Component() = default;
     // Cloning copies a component's own fields; its place in the world is given to it anew.
-    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : Object(other), callsPerFrame_(other.callsPerFrame_), enabled_(other.enabled_) {}
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -63,6 +64,11 @@ protected:
     // derived class's own awake / after its onDestroy.
     virtual void engineAwake() { awake(); }
     virtual void engineDestroyed() { onDestroy(); }
+
+    // Components that override none of update, fixedUpdate and lateUpdate (shapes, bodies, looks)
+    // clear this in their constructor, so the frame loop does not visit them: a level holds
+    // hundreds of them.
+    bool callsPerFrame_ = true;
 
 private:
     friend class World;

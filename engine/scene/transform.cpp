@@ -46,8 +46,9 @@ glm::vec3 eulerFromQuat(const glm::quat& qIn) {
 }
 
 void Transform::markDirty() {
-    if (dirty_) return;
+    if (dirty_) return;  // already changed since the pose was last worked out
     dirty_ = true;
+    ++poseVersion_;
     for (auto* c : children_) c->markDirty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, and the world pose derived
 // from the chain of parents. World axes: +X right, +Y up, +Z forward.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     glm::vec3 eulerAngles() const;
     void setEulerAngles(const glm::vec3& degrees);
     const glm::mat4& localToWorld() const;
+    // Changes whenever the world pose may have changed (own or a parent's), so engine parts can tell
+    // a moved object without comparing matrices. Read it after localToWorld() to remember a pose.
+    std::uint32_t poseVersion() const { return poseVersion_; }
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -77,6 +81,7 @@ private:
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
     mutable bool dirty_ = true;
+    std::uint32_t poseVersion_ = 0;
 };
 
 // Conversions with the game's Euler convention (degrees; Z, then X, then Y).

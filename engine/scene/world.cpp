@@ -137,6 +137,8 @@ void World::refreshActivation(GameObject& object) {
 }
 
 void World::registerBehaviour(Component& c) {
+    ++awokenComponents_;
+    if (!c.callsPerFrame_) return;
     c.behaviourIndex_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(&c);
 }
@@ -193,7 +195,10 @@ void World::destroyComponentNow(Component& c) {
         c.enabledCalled_ = false;
         c.onDisable();
     }
-    if (c.awoken_) c.engineDestroyed();
+    if (c.awoken_) {
+        --awokenComponents_;
+        c.engineDestroyed();
+    }
     c.stopAllSequences();
     if (c.behaviourIndex_ >= 0) behaviours_[c.behaviourIndex_] = nullptr;
     std::erase(pendingStart_, &c);
@@ -327,8 +332,6 @@ void World::activate(std::unique_ptr<Scene> scene) {
 
 size_t World::liveObjectCount() const { return active_->objects_.size() + persistent_->objects_.size(); }
 
-size_t World::componentCount() const {
-    return std::count_if(behaviours_.begin(), behaviours_.end(), [](Component* c) { return c != nullptr; });
-}
+size_t World::componentCount() const { return awokenComponents_; }
 
 }  // namespace engine

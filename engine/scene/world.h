@@ -130,7 +130,8 @@ private:
     SequenceScheduler* scheduler_ = nullptr;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    std::vector<Component*> behaviours_;  // awoken components in update order; null = removed
+    std::vector<Component*> behaviours_;  // awoken components with frame calls, in update order; null = removed
+    size_t awokenComponents_ = 0;         // awoken and not destroyed, with frame calls or without
     std::vector<Component*> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;

@@ -8,6 +8,7 @@
 #include "src/core/database_manager.h"
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
+#include "src/gameplay/test_track.h"
 #include "src/localization/localization_manager.h"
 #include "src/showcase/showcase_scene.h"
 #include "src/ui/consent_panel.h"
@@ -73,6 +74,7 @@ void registerGameScenes(engine::SceneManager& scenes) {
     });
     registerHomeScene(scenes);
     registerShowcaseScene(scenes);
+    scenes.registerScene("testtrack", buildTestTrackScene);
 }
 
 }  // namespace skyway

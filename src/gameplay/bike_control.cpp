@@ -1,0 +1,451 @@
+#include "src/gameplay/bike_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/console.h"
+#include "engine/scene/game_object.h"
+#include "src/garage/record_file.h"
+#include "src/gameplay/driving_level.h"
+#include "src/gameplay/rider_animation.h"
+#include "src/gameplay/vehicle_look.h"
+
+namespace skyway {
+
+namespace {
+
+constexpr float kSpeedUnit = 2.7f;         // `speed` per metre per second
+constexpr float kForcePerPower = 150;      // newtons at the wheels per unit of bikePower
+constexpr float kPi = 3.14159265f;
+
+// Steering values move toward their goal by at most this much per physics step.
+constexpr float kTouchSteerStep = 0.07f;
+constexpr float kKeyboardSteerStep = 0.1f;
+
+// Gear changes are refused for this long after one (seconds of level time).
+constexpr double kUpShiftPause = 1.0;
+constexpr double kDownShiftPause = 0.1;
+
+// Automatic gears change up near the red line and down when the revs sag.
+constexpr float kUpShiftRevs = 0.94f;
+constexpr float kDownShiftRevs = 0.42f;
+
+// Engine torque over the rev range (0 idle .. 1 red line): full at 60 %, a little less at both ends.
+float torqueAt(float revs) {
+    const float r = std::clamp(revs, 0.0f, 1.0f) - 0.6f;
+    return 1 - 0.6f * r * r;
+}
+
+float approach(float value, float goal, float step) {
+    if (value < goal) return std::min(goal, value + step);
+    return std::max(goal, value - step);
+}
+
+}  // namespace
+
+BikeControl::BikeControl(const BikeControl& other)
+    : Cloneable(other),
+      fileName(other.fileName),
+      bikeWheels(other.bikeWheels),
+      bikeSetting(other.bikeSetting),
+      controlMode(other.controlMode),
+      activeControl(other.activeControl),
+      engineSounds(other.engineSounds),
+      rider(other.rider),
+      tyres(other.tyres) {}
+
+void BikeControl::onCloned(const engine::CloneMap& map) {
+    bikeWheels.wheelFront = map(bikeWheels.wheelFront);
+    bikeWheels.wheelBack = map(bikeWheels.wheelBack);
+    engineSounds = map(engineSounds);
+    rider = map(rider);
+    for (auto*& t : tyres) t = map(t);
+}
+
+// ---- creation ------------------------------------------------------------------------------------
+
+void BikeControl::awake() {
+    body_ = gameObject().getComponent<engine::Rigidbody>();
+    wheels_ = gameObject().getComponent<engine::RaycastVehicle>();
+    if (!body_ || !wheels_) {
+        engine::Console::error("BikeControl on '" + gameObject().name + "' needs a Rigidbody and wheels on its object");
+        return;
+    }
+    loadedAt_ = engine::Time::time();
+    // The wheels' configured grip, so the hand brake can take it away and give it back.
+    grip_.clear();
+    for (const auto& w : wheels_->wheels) grip_.push_back(w.frictionSlip);
+    body_->setNeverSleeps(true);
+    body_->setCenterOfMass(bikeSetting.brakeCenter);
+    body_->setRotationFreeze(engine::FreezeRotationZ);
+
+    if (engineSounds) {
+        auto sources = engineSounds->getComponents<engine::AudioSource>();
+        if (!sources.empty()) engineSound_ = sources[0];
+        if (sources.size() > 1) effectsSound_ = sources[1];
+    }
+}
+
+void BikeControl::start() { applyBuild(); }
+
+void BikeControl::applyBuild() {
+    engine::Engine& engine = engine::Engine::current();
+    const auto path = recordFilePath(engine.dataFolder(), fileName);
+    if (!path) return;  // recordFilePath said why
+    engine::Console::info(path->string());
+    playerData = loadRecordFile(*path);
+    if (!playerData) return;
+    mountRim(playerData->currentRim);
+    bikeSetting.bikePower += 2.0f * static_cast<float>(playerData->currentEngine);
+    bikeSetting.brakePower += 500.0f * static_cast<float>(playerData->currentTires);
+}
+
+void BikeControl::mountRim(int index) {
+    const DrivingLevel* level = DrivingLevel::current;
+    if (!level || index < 0 || index >= static_cast<int>(level->rimModels().size())) return;
+    const engine::GameObject* model = level->rimModels()[static_cast<size_t>(index)];
+    if (!model) return;
+    for (engine::GameObject* axle : {bikeWheels.wheelFront, bikeWheels.wheelBack}) {
+        if (!axle) continue;
+        engine::GameObject* rim = gameObject().world().instantiate(*model, &axle->transform());
+        rim->transform().setLocalPosition(glm::vec3(0));
+        rim->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+        if (auto* pair = axle->getComponent<WheelPair>()) pair->dressRim(*rim);
+    }
+}
+
+// ---- every frame ---------------------------------------------------------------------------------
+
+void BikeControl::update() {
+    if (!body_) return;
+    const float dt = engine::Time::deltaTime();
+    engine::Input& input = engine::Engine::current().input();
+
+    autoRecover();
+
+    if (input.getKeyDown(engine::Key::J)) {
+        engine::GameObject* front = bikeWheels.wheelFront;
+        engine::GameObject* back = bikeWheels.wheelBack;
+        if (front && front->transform().childCount() > 0) {
+            for (engine::GameObject* axle : {front, back}) {
+                if (!axle || axle->transform().childCount() == 0) continue;
+                engine::GameObject& old = axle->transform().child(0)->gameObject();
+                old.transform().setParent(nullptr);  // off the axle now; destroyed at the end of the frame
+                gameObject().world().destroy(&old);
+            }
+        }
+        mountRim(i);
+        ++i;
+    }
+
+    if (activeControl && !bikeSetting.automaticGear) {
+        if (input.getKeyDown(engine::Key::PageUp)) ShiftUp();
+        if (input.getKeyDown(engine::Key::PageDown)) ShiftDown();
+    }
+
+    if (resetTime != 0) resetTime = std::max(0.0f, resetTime - dt);
+
+    if (engineSound_) {
+        // The hum follows the revs; nitro and a hard throttle add a little edge.
+        engineSound_->setPitch(0.55f + 1.25f * revs_ + (nitro_ ? 0.1f : 0.0f));
+        engineSound_->setVolume(0.45f + 0.45f * std::abs(throttle_));
+    }
+}
+
+void BikeControl::autoRecover() {
+    if (speed >= 5) return;
+    // Angles read back from the rotation carry float noise: 60° set reads 60.00001°.
+    constexpr float slack = 0.001f;
+    const float roll = transform().eulerAngles().z;
+    if (roll >= 300 - slack || roll <= 60 + slack) {
+        autoResetTimer = 0;
+        return;
+    }
+    autoResetTimer += engine::Time::deltaTime();
+    if (autoResetTimer > 3) {
+        standUpright();
+        autoResetTimer = 0;
+    }
+}
+
+void BikeControl::ResetBike() {
+    if (resetTime != 0) return;
+    resetTime = 2;
+    standUpright();
+}
+
+void BikeControl::standUpright() {
+    engine::Transform& t = transform();
+    const float heading = t.eulerAngles().y;
+    t.setEulerAngles({0, heading, 0});
+    t.setPosition(t.position() + glm::vec3(0, 3, 0));
+}
+
+void BikeControl::DisableSounds() {
+    if (engineSounds) engineSounds->setActive(false);
+}
+
+void BikeControl::RiderCrashed(bool crashed) {
+    crashed_ = crashed;
+    if (!body_) return;
+    body_->setRotationFreeze(crashed ? engine::FreezeNone : engine::FreezeRotationZ);
+    body_->setCenterOfMass(crashed ? glm::vec3(0) : bikeSetting.brakeCenter);
+}
+
+// ---- gears ---------------------------------------------------------------------------------------
+
+float BikeControl::levelTime() const { return static_cast<float>(engine::Time::time() - loadedAt_); }
+
+bool BikeControl::ShiftUp() {
+    const double now = levelTime();
+    if (now < nextShiftAt_) return false;
+    if (!bikeSetting.automaticGear && NeutralGear) {
+        NeutralGear = false;
+        currentGear = 1;
+    } else if (!bikeSetting.automaticGear && currentGear == 0) {
+        NeutralGear = true;
+        currentGear = 1;
+    } else if (currentGear < bikeSetting.gears) {
+        ++currentGear;
+    } else {
+        return false;
+    }
+    nextShiftAt_ = now + kUpShiftPause;
+    if (effectsSound_) effectsSound_->playOneShot(engine::Engine::current().soundClip("gearChangeClip"));
+    return true;
+}
+
+bool BikeControl::ShiftDown() {
+    const double now = levelTime();
+    if (now < nextShiftAt_) return false;
+    if (!bikeSetting.automaticGear && NeutralGear) {
+        NeutralGear = false;
+        currentGear = 0;
+    } else if (!bikeSetting.automaticGear && currentGear == 1) {
+        NeutralGear = true;
+    } else if (currentGear > 0) {
+        --currentGear;
+    } else {
+        return false;
+    }
+    nextShiftAt_ = now + kDownShiftPause;
+    if (effectsSound_) effectsSound_->playOneShot(engine::Engine::current().soundClip("gearChangeClip"));
+    return true;
+}
+
+float BikeControl::gearTopSpeed(int gear) const {
+    const float top = bikeSetting.maxSpeed;
+    if (gear <= 0) return top * 0.3f;  // reverse
+    const int gears = std::max(1, bikeSetting.gears);
+    if (gears == 1) return top;
+    // First gear reaches 30 % of the top speed; the others spread evenly to the top.
+    return top * (0.3f + 0.7f * static_cast<float>(std::min(gear, gears) - 1) / static_cast<float>(gears - 1));
+}
+
+void BikeControl::shiftAutomatically(float forwardMetres) {
+    const float forward = forwardMetres * kSpeedUnit;
+    if (currentGear == 0) {
+        // Out of reverse as soon as the player asks to go forward and the car no longer rolls back fast.
+        if (throttle_ > 0 && forward > -3) ShiftUp();
+        return;
+    }
+    if (throttle_ < 0 && forward < 1.5f) {
+        ShiftDown();  // braking to a stop and beyond: down through the gears into reverse
+        return;
+    }
+    const float revs = std::abs(forward) / gearTopSpeed(currentGear);
+    if (throttle_ > 0 && revs > kUpShiftRevs && currentGear < bikeSetting.gears) ShiftUp();
+    else if (currentGear > 1 && revs < kDownShiftRevs) ShiftDown();
+}
+
+// ---- every physics step --------------------------------------------------------------------------
+
+void BikeControl::readInputs() {
+    if (!activeControl) {
+        throttle_ = steer_ = 0;
+        handBrake_ = nitro_ = false;
+        return;
+    }
+    if (controlMode == 1) {
+        const engine::Input& input = engine::Engine::current().input();
+        throttle_ = std::clamp(input.getAxis("Vertical"), -1.0f, 1.0f);
+        steer_ = approach(steer_, std::clamp(input.getAxis("Horizontal"), -1.0f, 1.0f), kKeyboardSteerStep);
+        handBrake_ = input.getButton("Jump");
+        nitro_ = input.getKey(engine::Key::LeftShift) || input.getKey(engine::Key::RightShift);
+    } else {
+        throttle_ = std::clamp(accelFwd != 0 ? accelFwd : accelBack, -1.0f, 1.0f);
+        steer_ = approach(steer_, std::clamp(steerAmount, -1.0f, 1.0f), kTouchSteerStep);
+        handBrake_ = brake;
+        nitro_ = shift;
+    }
+}
+
+void BikeControl::fixedUpdate() {
+    if (!body_ || !wheels_ || body_->isKinematic()) return;
+    speed = glm::length(body_->velocity()) * kSpeedUnit;
+    readInputs();
+    if (crashed_) {
+        body_->setCenterOfMass(glm::vec3(0));
+    } else {
+        body_->setCenterOfMass(throttle_ > 0 ? bikeSetting.accelCenter : bikeSetting.brakeCenter);
+        body_->setRotationFreeze(engine::FreezeRotationZ);
+    }
+    const float forwardMetres = wheels_->forwardSpeed();
+    if (bikeSetting.automaticGear) shiftAutomatically(forwardMetres);
+    const bool grounded = wheels_->groundedWheels() > 0;
+    driveWheels(forwardMetres, grounded);
+    if (!grounded) steadyInTheAir();
+    else if (!crashed_) levelOnTheRoad();
+
+    if (nitro_ && !nitroWasOn_ && effectsSound_)
+        effectsSound_->playOneShot(engine::Engine::current().soundClip("nitroClip"), 0.8f);
+    nitroWasOn_ = nitro_;
+}
+
+void BikeControl::driveWheels(float forwardMetres, bool grounded) {
+    const BikeSetting& s = bikeSetting;
+    const float forward = forwardMetres * kSpeedUnit;
+    const bool manual = !s.automaticGear;
+    const int gear = currentGear;
+    const bool neutral = manual && NeutralGear;
+    const float direction = neutral ? 0.0f : (gear == 0 ? -1.0f : 1.0f);
+
+    // What the pedals ask for: gas in the gear's direction, or the brakes.
+    float gas = 0, brakeAmount = 0;
+    if (throttle_ > 0) {
+        if (!manual && gear == 0) brakeAmount = throttle_;  // automatic reverse: the gas pedal stops it first
+        else gas = throttle_;
+    } else if (throttle_ < 0) {
+        if (!manual && gear == 0) gas = -throttle_;  // automatic reverse: the brake pedal backs up
+        else brakeAmount = -throttle_;
+    }
+    const bool burning = nitro_ && direction > 0;
+    if (burning) gas = 1;
+    // Gas against the way the car rolls (forward gear while rolling back fast) brakes first.
+    if (gas > 0 && direction * forward < -3) {
+        brakeAmount = std::max(brakeAmount, gas);
+        gas = 0;
+    }
+
+    // Revs follow the wheels in gear; in neutral they follow the pedal.
+    const float gearTop = gearTopSpeed(gear);
+    const float wheelRevs = std::abs(forward) / gearTop;
+    revs_ = neutral ? approach(revs_, gas, 0.05f) : std::clamp(std::max(wheelRevs, 0.15f * gas), 0.0f, 1.0f);
+
+    float drive = 0;
+    if (gas > 0 && direction != 0) {
+        const float topNow = gearTop * (burning ? s.nitroTopSpeed : 1.0f);
+        // The limiter fades the force out over the last 4 % before the gear's top speed.
+        const float limiter = std::clamp((topNow - std::abs(forward)) / (0.04f * topNow), 0.0f, 1.0f);
+        const float gearing = gear <= 0 ? 0.8f : std::pow(gearTopSpeed(1) / gearTop, 0.5f);
+        drive = direction * gas * s.bikePower * kForcePerPower * torqueAt(wheelRevs) * gearing * limiter *
+                (burning ? s.nitroBoost : 1.0f);
+    }
+
+    const int count = wheels_->wheelCount();
+    int driven = 0;
+    for (int w = 0; w < count; ++w) {
+        const bool front = wheels_->wheels[static_cast<size_t>(w)].front;
+        if (s.drive == DriveWheels::All || (s.drive == DriveWheels::Front) == front) ++driven;
+    }
+    const float steerDegrees =
+        s.steerAngle + (s.highSpeedSteerAngle - s.steerAngle) * std::clamp(std::abs(forward) / s.maxSpeed, 0.0f, 1.0f);
+    const float steerRadians = steer_ * steerDegrees * kPi / 180;
+    // Rolling resistance and engine braking while coasting, so a car left alone comes to rest.
+    const float coasting = gas == 0 && brakeAmount == 0 ? body_->mass() * 0.12f : 0.0f;
+
+    for (int w = 0; w < count; ++w) {
+        const bool front = wheels_->wheels[static_cast<size_t>(w)].front;
+        const bool isDriven = s.drive == DriveWheels::All || (s.drive == DriveWheels::Front) == front;
+        wheels_->setDriveForce(w, isDriven && driven > 0 ? drive / static_cast<float>(driven) : 0);
+        wheels_->setSteering(w, front ? steerRadians : 0);
+        // A 60/40 split front to back, as the weight moves forward under braking.
+        float brakeForce = brakeAmount * s.brakePower * (front ? 0.3f : 0.2f) + coasting / static_cast<float>(count);
+        float grip = grip_.size() > static_cast<size_t>(w) ? grip_[static_cast<size_t>(w)] : 1.5f;
+        if (handBrake_ && !front) {
+            brakeForce = std::max(brakeForce, s.brakePower * 0.5f);
+            grip *= s.handBrakeGrip;
+        }
+        wheels_->setBrakeForce(w, brakeForce);
+        wheels_->setFrictionSlip(w, grip);
+    }
+
+    // Downforce keeps fast cars planted over bumps.
+    if (grounded)
+        body_->addForce(-transform().up() * (s.downForce * forwardMetres * forwardMetres));
+}
+
+void BikeControl::levelOnTheRoad() {
+    // The physics cannot roll the body while its roll is frozen, so a knock that left it leaning
+    // would leave it leaning for good: settle it onto the road under its wheels, a little each step.
+    glm::vec3 road(0);
+    for (int w = 0; w < wheels_->wheelCount(); ++w) {
+        const engine::WheelState s = wheels_->wheelState(w);
+        if (s.grounded) road += s.contactNormal;
+    }
+    if (glm::length(road) < 1e-3f) return;
+    road = glm::normalize(road);
+    engine::Transform& t = transform();
+    const float lean = std::asin(std::clamp(glm::dot(t.right(), road), -1.0f, 1.0f));
+    if (std::abs(lean) < 0.002f) return;
+    t.setRotation(glm::angleAxis(-lean * 0.15f, t.forward()) * t.rotation());
+}
+
+void BikeControl::steadyInTheAir() {
+    // In the air the body's pitch and roll spin settle, so a ramp launch lands on its wheels rather
+    // than tumbling; yaw stays free.
+    const glm::vec3 spin = body_->angularVelocity();
+    const glm::vec3 up = transform().up();
+    const glm::vec3 yaw = up * glm::dot(spin, up);
+    const float keep = std::exp(-bikeSetting.airStability * engine::Time::fixedDeltaTime());
+    body_->setAngularVelocity(yaw + (spin - yaw) * keep);
+}
+
+// ---- after the frame -----------------------------------------------------------------------------
+
+void BikeControl::lateUpdate() { placeAxles(); }
+
+void BikeControl::placeAxles() {
+    if (!wheels_) return;
+    // Each tyre sits on its wheel; each axle point at the mean height of its two wheels, and the rims
+    // on it turn with the wheels' lock and spin.
+    for (int w = 0; w < wheels_->wheelCount() && w < static_cast<int>(tyres.size()); ++w) {
+        if (!tyres[static_cast<size_t>(w)]) continue;
+        const engine::WheelState state = wheels_->wheelState(w);
+        engine::Transform& t = tyres[static_cast<size_t>(w)]->transform();
+        t.setPosition(state.position);
+        t.setRotation(state.rotation);
+    }
+    for (engine::GameObject* axle : {bikeWheels.wheelFront, bikeWheels.wheelBack}) {
+        if (!axle) continue;
+        const bool front = axle == bikeWheels.wheelFront;
+        float sag = 0, spinAngle = 0, steerAngle = 0;
+        int n = 0;
+        for (int w = 0; w < wheels_->wheelCount(); ++w) {
+            const auto& settings = wheels_->wheels[static_cast<size_t>(w)];
+            if (settings.front != front) continue;
+            const engine::WheelState state = wheels_->wheelState(w);
+            sag += settings.mountPoint.y - state.suspensionLength;
+            spinAngle += state.spinAngle;
+            steerAngle += wheels_->steering(w);
+            ++n;
+        }
+        if (n == 0) continue;
+        glm::vec3 p = axle->transform().localPosition();
+        p.y = sag / static_cast<float>(n);
+        axle->transform().setLocalPosition(p);
+        if (auto* pair = axle->getComponent<WheelPair>())
+            pair->poseRims(steerAngle / static_cast<float>(n), spinAngle / static_cast<float>(n));
+    }
+}
+
+// ---- read-outs -----------------------------------------------------------------------------------
+
+float BikeControl::forwardSpeed() const { return wheels_ ? wheels_->forwardSpeed() * kSpeedUnit : 0; }
+
+int BikeControl::groundedWheels() const { return wheels_ ? wheels_->groundedWheels() : 0; }
+
+}  // namespace skyway

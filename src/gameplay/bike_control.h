@@ -1,0 +1,150 @@
+#pragma once
+// The drive component of every vehicle: four wheels on two axles, an engine with a torque curve
+// through the gears, brakes, a hand brake that lets the back slide, nitro, steering that tightens
+// at speed and calms the body in the air. On top of driving it applies the garage build when the
+// vehicle is created, sets the vehicle upright when it lies still on its side or roof, offers the
+// manual reset with its cool-down, and a developer key that cycles the rims.
+//
+// The vehicle's forward is its object's +Z. `speed` is the body's speed × 2.7, the unit of the
+// speed read-out and of every speed threshold of the game.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+#include "src/garage/player_data.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class RaycastVehicle;
+class Rigidbody;
+}  // namespace engine
+
+namespace skyway {
+
+// The two axle points. A rim model mounted on an axle point shows on both wheels of that axle.
+struct BikeWheels {
+    engine::GameObject* wheelFront = nullptr;
+    engine::GameObject* wheelBack = nullptr;
+};
+
+enum class DriveWheels { Rear = 0, Front = 1, All = 2 };
+
+// Drive settings of one vehicle template.
+struct BikeSetting {
+    float bikePower = 40;      // engine: ×150 N at the wheels at the torque peak in first gear
+    float brakePower = 6000;   // newtons over all four wheels at a full brake
+    float maxSpeed = 150;      // top speed, in `speed` units
+    int gears = 5;             // forward gears
+    bool automaticGear = true;
+    DriveWheels drive = DriveWheels::Rear;
+    float steerAngle = 32;           // degrees of front-wheel lock at a standstill
+    float highSpeedSteerAngle = 8;   // at top speed
+    float nitroBoost = 1.8f;         // drive force multiplier while nitro burns
+    float nitroTopSpeed = 1.3f;      // top speed multiplier while nitro burns
+    float handBrakeGrip = 0.35f;     // back-wheel grip while the hand brake is held, as a fraction
+    float downForce = 1.2f;          // newtons per (m/s)² pressing the wheels on while grounded
+    float airStability = 1.5f;       // how fast pitch and roll spin settle in the air, per second
+    glm::vec3 accelCenter{0, -0.45f, -0.15f};  // centre of mass while accelerating (object space)
+    glm::vec3 brakeCenter{0, -0.45f, 0.1f};    // otherwise
+    float idleRpm = 900;
+    float maxRpm = 7000;
+};
+
+class BikeControl : public engine::Cloneable<BikeControl> {
+public:
+    // Scene editor.
+    std::string fileName;                 // the vehicle's build-record file
+    BikeWheels bikeWheels;
+    BikeSetting bikeSetting;
+    int controlMode = 2;                  // 1 simple (keyboard axes), 2 touch (the fields below)
+    bool activeControl = true;            // under player control; otherwise no input at all
+    engine::GameObject* engineSounds = nullptr;  // carries the engine's sound sources
+    engine::GameObject* rider = nullptr;         // the driver figure, with its RiderAnimation
+    std::vector<engine::GameObject*> tyres;      // one per wheel, in the wheels' order, placed on them
+
+    // Touch-mode controls, set by the level controller's input relays.
+    float accelFwd = 0;      // 0..1
+    float accelBack = 0;     // a negative amount: brakes, then reverses; used while accelFwd is 0
+    float steerAmount = 0;   // -1 left .. 1 right
+    bool brake = false;      // hand brake
+    bool shift = false;      // nitro
+
+    // Read-outs.
+    float speed = 0;
+    int currentGear = 1;     // 0 is reverse
+    bool NeutralGear = false;  // manual gears only: between reverse and first
+
+    // Build and recovery.
+    std::optional<PlayerData> playerData;
+    int i = 0;                 // next rim model for the developer key
+    float resetTime = 0;       // cool-down left before ResetBike acts again
+    float autoResetTimer = 0;  // how long the vehicle has lain still on its side or roof
+
+    BikeControl() = default;
+    BikeControl(const BikeControl& other);
+
+    void ResetBike();
+    void DisableSounds();
+    // Gear changes (manual gears from the page keys; automatic gears by themselves). False when the
+    // change is not accepted now.
+    bool ShiftUp();
+    bool ShiftDown();
+
+    // The rider reports a crash (the roll freeze is lifted, the centre of mass goes to the origin)
+    // and being seated again.
+    void RiderCrashed(bool crashed);
+    bool crashed() const { return crashed_; }
+
+    // The drive model's state, for read-outs, sounds and tests.
+    float throttle() const { return throttle_; }
+    float steering() const { return steer_; }
+    bool handBrake() const { return handBrake_; }
+    bool nitro() const { return nitro_; }
+    float revs() const { return revs_; }  // 0 idle .. 1 red line
+    float engineRpm() const { return bikeSetting.idleRpm + revs_ * (bikeSetting.maxRpm - bikeSetting.idleRpm); }
+    float forwardSpeed() const;           // along the nose, in `speed` units; negative rolling back
+    int groundedWheels() const;
+    engine::Rigidbody* body() const { return body_; }
+    engine::RaycastVehicle* wheels() const { return wheels_; }
+
+    void onCloned(const engine::CloneMap& map) override;
+    const char* typeName() const override { return "BikeControl"; }
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+    void lateUpdate() override;
+
+private:
+    void applyBuild();
+    void mountRim(int index);
+    void readInputs();
+    void shiftAutomatically(float forwardMetres);
+    void driveWheels(float forwardMetres, bool grounded);
+    void steadyInTheAir();
+    void levelOnTheRoad();
+    void autoRecover();
+    void standUpright();
+    void placeAxles();
+    float gearTopSpeed(int gear) const;
+    float levelTime() const;
+
+    engine::Rigidbody* body_ = nullptr;
+    engine::RaycastVehicle* wheels_ = nullptr;
+    engine::AudioSource* engineSound_ = nullptr;
+    engine::AudioSource* effectsSound_ = nullptr;
+    std::vector<float> grip_;  // configured grip of each wheel
+    float throttle_ = 0, steer_ = 0, revs_ = 0;
+    bool handBrake_ = false, nitro_ = false, nitroWasOn_ = false;
+    bool crashed_ = false;
+    double loadedAt_ = 0;       // game time when the vehicle woke (its level's start)
+    double nextShiftAt_ = 0;    // level time before which no gear change is accepted
+};
+
+}  // namespace skyway

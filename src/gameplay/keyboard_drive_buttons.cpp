@@ -1,0 +1,35 @@
+#include "src/gameplay/keyboard_drive_buttons.h"
+
+#include "engine/engine.h"
+#include "engine/scene/game_object.h"
+#include "sdk/vehicle_physics/drive_controls.h"
+
+namespace skyway {
+
+void KeyboardDriveButtons::onCloned(const engine::CloneMap& map) {
+    raceButton = map.map(raceButton);
+    brakeButton = map.map(brakeButton);
+    leftButton = map.map(leftButton);
+    rightButton = map.map(rightButton);
+    nitroButton = map.map(nitroButton);
+}
+
+void KeyboardDriveButtons::update() {
+    const engine::Input& input = engine::Engine::current().input();
+    using engine::Key;
+    struct Binding {
+        sdk::DriveButton* button;
+        Key first, second;
+    };
+    const Binding bindings[] = {{raceButton, Key::W, Key::Up},      {brakeButton, Key::S, Key::Down},
+                                {leftButton, Key::A, Key::Left},    {rightButton, Key::D, Key::Right},
+                                {nitroButton, Key::F, Key::LeftShift}};
+    for (const Binding& b : bindings) {
+        if (!b.button) continue;
+        // A press wins over a release in the same frame: the button stays held until the next release.
+        if (input.getKeyDown(b.first) || input.getKeyDown(b.second)) b.button->pressed = true;
+        else if (input.getKeyUp(b.first) || input.getKeyUp(b.second)) b.button->pressed = false;
+    }
+}
+
+}  // namespace skyway

@@ -1,0 +1,235 @@
+#include "src/gameplay/test_track.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/console.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/world.h"
+#include "engine/ui/widgets.h"
+#include "sdk/vehicle_physics/drive_controls.h"
+#include "sdk/vehicle_physics/follow_camera.h"
+#include "src/gameplay/bike_control.h"
+#include "src/gameplay/keyboard_drive_buttons.h"
+#include "src/gameplay/vehicle_look.h"
+#include "src/gameplay/vehicle_templates.h"
+
+namespace skyway {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+using L = TestTrackLayout;
+
+engine::GameObject* slab(engine::Scene& scene, engine::Transform* parent, const std::string& name, glm::vec3 centre,
+                         glm::vec3 size, const engine::MaterialRef& material, float pitchDegrees = 0) {
+    engine::GameObject* o = scene.createObject(name, parent);
+    o->transform().setPosition(centre);
+    // A positive pitch tilts the slab's far (+Z) end up.
+    o->transform().setRotation(glm::angleAxis(-pitchDegrees * kPi / 180, glm::vec3(1, 0, 0)));
+    o->addComponent<engine::BoxCollider>()->size = size;
+    o->addComponent<engine::MeshRenderer>(engine::Mesh::box(size), material);
+    return o;
+}
+
+// A slope whose top surface starts on the ground at `footZ` and rises `height` at `degrees`
+// (a negative angle falls from `height` to the ground instead).
+void slope(engine::Scene& scene, engine::Transform* parent, const std::string& name, float footZ, float height,
+           float degrees, const engine::MaterialRef& color) {
+    const float a = std::abs(degrees) * kPi / 180;
+    const float run = height / std::tan(a);
+    const float length = height / std::sin(a);
+    constexpr float thickness = 0.6f;
+    const bool rising = degrees > 0;
+    // Middle of the top surface, then down to the slab's middle along its normal.
+    const glm::vec3 mid{0, height / 2, footZ + (rising ? run / 2 : -run / 2)};
+    const glm::vec3 normal = rising ? glm::vec3(0, std::cos(a), -std::sin(a)) : glm::vec3(0, std::cos(a), std::sin(a));
+    slab(scene, parent, name, mid - normal * (thickness / 2), {L::roadWidth, thickness, length}, color,
+         rising ? std::abs(degrees) : -std::abs(degrees));
+}
+
+}  // namespace
+
+void buildTestTrackGround(engine::Scene& scene) {
+    engine::GameObject* track = scene.createObject("Track");
+    engine::Transform* root = &track->transform();
+    const engine::MaterialRef grass = plainMaterial({0.35f, 0.6f, 0.3f}, 0.05f), road = plainMaterial({0.3f, 0.3f, 0.32f}, 0.15f),
+                              ramp = plainMaterial({0.9f, 0.5f, 0.15f}), post = plainMaterial({0.95f, 0.95f, 0.9f});
+
+    engine::GameObject* sky = scene.createObject("RenderSettings", root);
+    sky->addComponent<engine::RenderSettings>()->fogEnd = 400;
+    engine::GameObject* sun = scene.createObject("Sun", root);
+    sun->transform().setEulerAngles({50, 30, 0});
+    sun->addComponent<engine::Light>();
+
+    // Ground in tiles: ray casts against one huge box lose precision, and tiles stay under 400 units.
+    for (int x = -1; x <= 0; ++x)
+        for (int z = -1; z < 4; ++z)
+            slab(scene, root, "Ground", {x * 200.0f + 100, -0.5f, z * 200.0f + 100}, {200, 1, 200}, grass);
+
+    // The road itself is only paint on the ground.
+    engine::GameObject* strip = scene.createObject("Road", root);
+    strip->transform().setPosition({0, 0.005f, (L::roadEndZ - 60) / 2});
+    strip->addComponent<engine::MeshRenderer>(engine::Mesh::box({L::roadWidth, 0.01f, L::roadEndZ + 60}), road)->castShadows = false;
+
+    // A trigger zone across the road: wheels roll through it as if it were not there.
+    engine::GameObject* zone = scene.createObject("Zone", root);
+    zone->tag = "Zone";
+    zone->transform().setPosition({0, 1, L::zoneZ});
+    auto* zoneBox = zone->addComponent<engine::BoxCollider>();
+    zoneBox->size = {L::roadWidth, 2, 4};
+    zoneBox->isTrigger = true;
+
+    // Bumps: low planks, then round humps.
+    for (int i = 0; i < 6; ++i)
+        slab(scene, root, "Bump", {0, 0.06f, L::bumpsZ + 3.0f * i}, {L::roadWidth, 0.12f, 0.8f}, road);
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* hump = scene.createObject("Hump", root);
+        hump->transform().setPosition({0, -2.4f, L::bumpsZ + 24 + 9.0f * i});
+        auto* c = hump->addComponent<engine::CapsuleCollider>();
+        c->radius = 2.5f;
+        c->height = L::roadWidth + 2 * c->radius;  // the round ends reach past the road's edges
+        c->direction = 0;
+        auto hill = std::make_shared<engine::Mesh>();
+        hill->append(*engine::Mesh::capsule(c->radius, c->height, 24), glm::mat4_cast(glm::angleAxis(kPi / 2, glm::vec3(0, 0, 1))));
+        hump->addComponent<engine::MeshRenderer>(hill, road);
+    }
+
+    // Up a 12° ramp onto a plateau, and down the far side.
+    slope(scene, root, "Ramp", L::rampZ, L::plateauHeight, 12, ramp);
+    slab(scene, root, "Plateau", {0, L::plateauHeight / 2, L::plateauStartZ + L::plateauLength / 2},
+         {L::roadWidth, L::plateauHeight, L::plateauLength}, road);
+    slope(scene, root, "RampDown", L::plateauStartZ + L::plateauLength + L::plateauHeight / std::tan(10 * kPi / 180),
+          L::plateauHeight, -10, ramp);
+
+    // A table-top jump: a steep kicker, a flat top to land short on, a long landing slope.
+    const float kickerRun = L::jumpHeight / std::tan(14 * kPi / 180);
+    slope(scene, root, "Kicker", L::jumpZ, L::jumpHeight, 14, ramp);
+    const float tableLength = 20;
+    slab(scene, root, "Table", {0, L::jumpHeight / 2, L::jumpZ + kickerRun + tableLength / 2},
+         {L::roadWidth, L::jumpHeight, tableLength}, road);
+    const float landingRun = L::jumpHeight / std::tan(5 * kPi / 180);
+    slope(scene, root, "Landing", L::jumpZ + kickerRun + tableLength + landingRun, L::jumpHeight, -5, ramp);
+
+    // Marker posts along both edges of the road.
+    const int perSide = L::posts / 2;
+    const float spacing = (L::roadEndZ + 50) / static_cast<float>(perSide);
+    const engine::MeshRef postMesh = engine::Mesh::box({0.25f, 1.2f, 0.25f});  // one mesh and material: drawn in one batch
+    for (int i = 0; i < perSide; ++i)
+        for (float side : {-1.0f, 1.0f}) {
+            engine::GameObject* p = scene.createObject("Post", root);
+            p->transform().setPosition({side * (L::roadWidth / 2 + 1.5f), 0.6f, -50 + spacing * i});
+            p->addComponent<engine::BoxCollider>()->size = {0.25f, 1.2f, 0.25f};
+            p->addComponent<engine::MeshRenderer>(postMesh, post);
+        }
+}
+
+void buildTestTrackScene(engine::Scene& scene) {
+    buildTestTrackGround(scene);
+    engine::GameObject* root = scene.createObject("TestTrack");
+    auto* track = root->addComponent<TestTrack>();
+    track->currentBike = TestTrack::startVehicle;
+
+    auto catalogue = loadVehicleCatalogue(engine::Engine::current().assetsFolder() / kVehicleCatalogueFile);
+    if (catalogue) {
+        for (const auto& v : catalogue->vehicles) track->bikeTemplates.push_back(buildVehicleTemplate(scene, v));
+        for (const auto& r : catalogue->rims) track->tyreTemplates.push_back(buildRimTemplate(scene, r));
+    }
+    track->spawnPoint = scene.createObject("SpawnPoint", &root->transform());
+
+    // The chase camera with its fly-by animator.
+    engine::GameObject* camera = scene.createObject("FollowCamera");
+    camera->tag = "MainCamera";
+    camera->addComponent<engine::Camera>()->fieldOfView = 60;
+    camera->addComponent<sdk::FollowCamera>();
+    camera->addComponent<sdk::FlyByAnimator>();
+
+    // On-screen controls: steering bottom left, pedals and nitro bottom right.
+    engine::GameObject* panel = scene.createObject("Controls");
+    auto button = [&](const char* name, glm::vec4 rect) {
+        auto* b = scene.createObject(name, &panel->transform())->addComponent<sdk::DriveButton>();
+        b->rect = rect;
+        scene.createObject(std::string(name) + "Image", &b->transform())->addComponent<engine::Image>()->color = {1, 1, 1, 0.35f};
+        return b;
+    };
+    auto* controls = panel->addComponent<sdk::DriveControls>();
+    auto* keyboard = panel->addComponent<KeyboardDriveButtons>();
+    controls->leftButton = keyboard->leftButton = button("LeftButton", {40, 40, 150, 150});
+    controls->rightButton = keyboard->rightButton = button("RightButton", {210, 40, 150, 150});
+    controls->brakeButton = keyboard->brakeButton = button("BrakeButton", {920, 40, 150, 150});
+    controls->raceButton = keyboard->raceButton = button("RaceButton", {1090, 40, 150, 150});
+    controls->nitroButton = keyboard->nitroButton = button("NitroButton", {1090, 220, 150, 150});
+    controls->race = [track](float v) { track->RaceInput(v); };
+    controls->brakeInput = [track](float v) { track->BrakeInput(v); };
+    controls->steer = [track](float v) { track->SteerInput(v); };
+    controls->handBrake = [track](bool v) { track->HandBrakeInput(v); };
+    controls->nitro = [track](bool v) { track->NitroInput(v); };
+
+    engine::GameObject* hud = scene.createObject("Hud");
+    track->speedText = scene.createObject("Speed", &hud->transform())->addComponent<engine::Text>();
+    track->gearText = scene.createObject("Gear", &hud->transform())->addComponent<engine::Text>();
+}
+
+void TestTrack::awake() { current = this; }
+
+void TestTrack::onDestroy() {
+    if (current == this) current = nullptr;
+}
+
+void TestTrack::start() {
+    if (currentBike < 0 || currentBike >= static_cast<int>(bikeTemplates.size())) {
+        engine::Console::error("Test track: there is no vehicle " + std::to_string(currentBike) + " (0.." +
+                               std::to_string(static_cast<int>(bikeTemplates.size()) - 1) + "); driving vehicle 0");
+        currentBike = 0;
+    }
+    if (bikeTemplates.empty()) return;
+    const engine::Transform& spawn = spawnPoint->transform();
+    engine::GameObject* bike = gameObject().world().instantiate(*bikeTemplates[static_cast<size_t>(currentBike)],
+                                                                spawn.position() + glm::vec3(0, 1.5f, 0), spawn.rotation());
+    bikeScript = bike->getComponent<BikeControl>();
+    if (auto* chase = gameObject().world().findFirstOfType<sdk::FollowCamera>()) {
+        chase->target = bikeScript;
+        chase->snap();
+    }
+}
+
+void TestTrack::update() {
+    engine::Input& input = engine::Engine::current().input();
+    if (input.getKeyDown(engine::Key::R)) ResetBike();
+    if (input.getButtonDown("Jump")) HandBrakeInput(true);
+    if (input.getButtonUp("Jump")) HandBrakeInput(false);
+    if (!bikeScript) return;
+    // The read-out: "N" when (nearly) standing, "R" in reverse, else the gear.
+    if (speedText) speedText->text = std::to_string(static_cast<int>(bikeScript->speed));
+    if (gearText)
+        gearText->text = bikeScript->speed <= 1  ? "N"
+                         : bikeScript->currentGear < 1 ? "R"
+                                                       : std::to_string(bikeScript->currentGear);
+}
+
+void TestTrack::RaceInput(float amount) {
+    if (bikeScript) bikeScript->accelFwd = amount;
+}
+void TestTrack::BrakeInput(float amount) {
+    if (bikeScript) bikeScript->accelBack = amount;
+}
+void TestTrack::SteerInput(float amount) {
+    if (bikeScript) bikeScript->steerAmount = amount;
+}
+void TestTrack::HandBrakeInput(bool HBrakeing) {
+    if (bikeScript) bikeScript->brake = HBrakeing;
+}
+void TestTrack::NitroInput(bool Shifting) {
+    if (!bikeScript) return;
+    bikeScript->shift = Shifting;
+    bikeScript->accelFwd = Shifting ? 1 : 0;
+}
+void TestTrack::ResetBike() {
+    if (bikeScript) bikeScript->ResetBike();
+}
+
+}  // namespace skyway

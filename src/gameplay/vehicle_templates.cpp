@@ -1,0 +1,380 @@
+#include "src/gameplay/vehicle_templates.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/platform/console.h"
+#include "engine/scene/world.h"
+#include "src/gameplay/rider_animation.h"
+#include "src/gameplay/vehicle_look.h"
+
+namespace skyway {
+
+namespace {
+
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+constexpr const char* kStyles[] = {"sports", "muscle", "pickup", "buggy", "monster",
+                                   "rally",  "van",    "formula", "hatch", "suv"};
+constexpr const char* kRimStyles[] = {"spoked", "star", "mesh", "dish", "split", "turbine", "classic", "offroad"};
+
+// Reading one entry: every problem is kept as the first error, with the entry's name.
+class Reader {
+public:
+    Reader(const nlohmann::json& object, std::string entry) : object_(object), entry_(std::move(entry)) {}
+
+    float number(const char* key, float fallback, float lowest, float highest) {
+        if (!object_.contains(key)) return fallback;
+        const auto& v = object_[key];
+        if (!v.is_number()) return fail(std::string(key) + " is not a number"), fallback;
+        const float f = v.get<float>();
+        if (!std::isfinite(f) || f < lowest || f > highest)
+            return fail(std::string(key) + " is outside " + range(lowest, highest)), fallback;
+        return f;
+    }
+    int integer(const char* key, int fallback, int lowest, int highest) {
+        if (!object_.contains(key)) return fallback;
+        const auto& v = object_[key];
+        if (!v.is_number_integer()) return fail(std::string(key) + " is not a whole number"), fallback;
+        const auto n = v.get<long long>();
+        if (n < lowest || n > highest) return fail(std::string(key) + " is outside " + range(lowest, highest)), fallback;
+        return static_cast<int>(n);
+    }
+    bool flag(const char* key, bool fallback) {
+        if (!object_.contains(key)) return fallback;
+        if (!object_[key].is_boolean()) return fail(std::string(key) + " is not true or false"), fallback;
+        return object_[key].get<bool>();
+    }
+    std::string text(const char* key) {
+        if (!object_.contains(key) || !object_[key].is_string() || object_[key].get<std::string>().empty())
+            return fail(std::string("needs a text \"") + key + "\""), std::string();
+        return object_[key].get<std::string>();
+    }
+    template <size_t N>
+    std::string oneOf(const char* key, const char* const (&choices)[N]) {
+        std::string value = text(key);
+        for (const char* c : choices)
+            if (value == c) return value;
+        if (!value.empty()) fail(std::string(key) + " \"" + value + "\" is not a known one");
+        return value;
+    }
+    glm::vec3 color(const char* key) {
+        const auto& v = object_.contains(key) ? object_[key] : nlohmann::json();
+        if (!v.is_array() || v.size() != 3) return fail(std::string(key) + " needs three numbers 0..1"), glm::vec3(1);
+        glm::vec3 c;
+        for (int i = 0; i < 3; ++i) {
+            if (!v[i].is_number() || v[i].get<float>() < 0 || v[i].get<float>() > 1)
+                return fail(std::string(key) + " needs three numbers 0..1"), glm::vec3(1);
+            c[i] = v[i].get<float>();
+        }
+        return c;
+    }
+    const std::string& error() const { return error_; }
+    void fail(const std::string& what) {
+        if (error_.empty()) error_ = entry_ + ": " + what;
+    }
+
+private:
+    template <class T>
+    static std::string range(T lowest, T highest) {
+        std::ostringstream s;
+        s << lowest << ".." << highest;
+        return s.str();
+    }
+    const nlohmann::json& object_;
+    std::string entry_;
+    std::string error_;
+};
+
+bool readVehicle(const nlohmann::json& e, const std::string& entry, VehicleDescription& v, std::string& error) {
+    if (!e.is_object()) return error = entry + " is not an object", false;
+    Reader r(e, entry);
+    v.name = r.text("name");
+    v.fileName = r.text("fileName");
+    v.style = r.oneOf("style", kStyles);
+    v.color = r.color("color");
+    v.length = r.number("length", v.length, 2, 8);
+    v.width = r.number("width", v.width, 1, 3.5f);
+    v.height = r.number("height", v.height, 0.3f, 3);
+    v.mass = r.number("mass", v.mass, 200, 6000);
+    v.wheelRadius = r.number("wheelRadius", v.wheelRadius, 0.2f, 1.2f);
+    v.wheelbase = r.number("wheelbase", v.wheelbase, 1.2f, 6);
+    v.track = r.number("track", v.track, 0.8f, 3.5f);
+    v.suspensionRest = r.number("suspensionRest", v.suspensionRest, 0.1f, 1.2f);
+    v.suspensionStiffness = r.number("suspensionStiffness", v.suspensionStiffness, 5, 200);
+    v.suspensionDamping = r.number("suspensionDamping", v.suspensionDamping, 0.5f, 20);
+    v.grip = r.number("grip", v.grip, 0.5f, 6);
+    v.defaultRim = r.integer("defaultRim", 0, 0, 1000);
+    BikeSetting& d = v.drive;
+    d.bikePower = r.number("bikePower", d.bikePower, 1, 1000);
+    d.brakePower = r.number("brakePower", d.brakePower, 100, 100000);
+    d.maxSpeed = r.number("maxSpeed", d.maxSpeed, 20, 600);
+    d.gears = r.integer("gears", d.gears, 1, 8);
+    d.automaticGear = r.flag("automaticGear", d.automaticGear);
+    d.nitroBoost = r.number("nitroBoost", d.nitroBoost, 1, 5);
+    d.steerAngle = r.number("steerAngle", d.steerAngle, 5, 50);
+    d.highSpeedSteerAngle = r.number("highSpeedSteerAngle", d.highSpeedSteerAngle, 1, 50);
+    if (e.contains("driveWheels")) {
+        const auto& w = e["driveWheels"];
+        if (w == "rear") d.drive = DriveWheels::Rear;
+        else if (w == "front") d.drive = DriveWheels::Front;
+        else if (w == "all") d.drive = DriveWheels::All;
+        else r.fail("driveWheels is not rear, front or all");
+    }
+    // The centre of mass sits low, under the body, so the cars corner flat and land on their wheels.
+    const float low = -0.5f * v.height - 0.15f;
+    d.accelCenter = {0, low, -0.12f * v.wheelbase * 0.5f};
+    d.brakeCenter = {0, low, 0.08f * v.wheelbase * 0.5f};
+    if (r.error().empty() && v.wheelbase > v.length) r.fail("wheelbase is longer than the body");
+    if (r.error().empty() && v.track > v.width + 0.6f) r.fail("track is much wider than the body");
+    error = r.error();
+    return error.empty();
+}
+
+bool readRim(const nlohmann::json& e, const std::string& entry, RimDescription& rim, std::string& error) {
+    if (!e.is_object()) return error = entry + " is not an object", false;
+    Reader r(e, entry);
+    rim.name = r.text("name");
+    rim.style = r.oneOf("style", kRimStyles);
+    rim.spokes = r.integer("spokes", rim.spokes, 0, 24);
+    rim.color = r.color("color");
+    error = r.error();
+    return error.empty();
+}
+
+// ---- looks ---------------------------------------------------------------------------------------
+
+ShapePart box(glm::vec3 center, glm::vec3 size, glm::vec3 color, const char* material) {
+    return {ShapeKind::Box, center, size, color, material};
+}
+
+// The body of each style from a few boxes: the hull, a cabin, and the details that set it apart.
+std::vector<ShapePart> bodyParts(const VehicleDescription& v) {
+    const glm::vec3 paint = v.color;
+    const glm::vec3 glass{0.15f, 0.2f, 0.28f}, trim{0.08f, 0.08f, 0.09f}, light{1, 0.95f, 0.8f};
+    const float L = v.length, W = v.width, H = v.height;
+    std::vector<ShapePart> parts;
+    auto hull = [&](float heightShare) { parts.push_back(box({0, -H * (1 - heightShare) * 0.5f, 0}, {W, H * heightShare, L}, paint, "paint")); };
+    auto cabin = [&](float lengthShare, float z, float heightShare) {
+        parts.push_back(box({0, H * 0.5f * heightShare, z}, {W * 0.86f, H * heightShare, L * lengthShare}, glass, "glass"));
+    };
+    const std::string& s = v.style;
+    if (s == "formula") {
+        parts.push_back(box({0, -H * 0.2f, 0}, {W * 0.35f, H * 0.6f, L}, paint, "paint"));
+        parts.push_back(box({0, -H * 0.25f, L * 0.45f}, {W, H * 0.08f, L * 0.08f}, trim, "trim"));   // front wing
+        parts.push_back(box({0, H * 0.35f, -L * 0.46f}, {W * 0.9f, H * 0.08f, L * 0.1f}, trim, "trim"));  // rear wing
+        parts.push_back(box({0, H * 0.15f, -L * 0.05f}, {W * 0.25f, H * 0.3f, L * 0.15f}, glass, "glass"));
+    } else if (s == "pickup") {
+        hull(0.55f);
+        cabin(0.3f, L * 0.12f, 0.9f);
+        parts.push_back(box({0, -H * 0.05f, -L * 0.3f}, {W, H * 0.25f, L * 0.38f}, trim, "trim"));  // bed rails
+    } else if (s == "van") {
+        hull(0.5f);
+        parts.push_back(box({0, H * 0.25f, -L * 0.05f}, {W, H * 1.0f, L * 0.85f}, paint, "paint"));
+        parts.push_back(box({0, H * 0.4f, L * 0.4f}, {W * 0.9f, H * 0.5f, L * 0.06f}, glass, "glass"));
+    } else if (s == "buggy") {
+        parts.push_back(box({0, -H * 0.25f, 0}, {W * 0.8f, H * 0.35f, L * 0.9f}, paint, "paint"));
+        for (float x : {-0.4f, 0.4f})  // roll cage
+            parts.push_back(box({x * W, H * 0.3f, -L * 0.05f}, {0.06f, H * 0.8f, L * 0.45f}, trim, "metal"));
+    } else if (s == "monster") {
+        hull(0.6f);
+        cabin(0.4f, 0, 0.7f);
+        parts.push_back(box({0, -H * 0.6f, 0}, {W * 0.3f, H * 0.3f, L * 0.8f}, trim, "metal"));  // frame rails
+    } else if (s == "muscle") {
+        hull(0.6f);
+        cabin(0.35f, -L * 0.08f, 0.6f);
+        parts.push_back(box({0, H * 0.05f, L * 0.25f}, {W * 0.3f, H * 0.15f, L * 0.2f}, trim, "trim"));  // hood scoop
+    } else if (s == "rally") {
+        hull(0.6f);
+        cabin(0.4f, -L * 0.05f, 0.75f);
+        parts.push_back(box({0, H * 0.55f, -L * 0.45f}, {W * 0.9f, H * 0.06f, L * 0.08f}, trim, "trim"));  // spoiler
+        parts.push_back(box({0, H * 0.2f, L * 0.5f}, {W * 0.6f, H * 0.12f, 0.05f}, light, "light"));  // light pod
+    } else if (s == "suv") {
+        hull(0.6f);
+        cabin(0.55f, -L * 0.05f, 0.85f);
+    } else if (s == "hatch") {
+        hull(0.55f);
+        cabin(0.5f, -L * 0.12f, 0.85f);
+    } else {  // sports
+        hull(0.55f);
+        cabin(0.3f, -L * 0.05f, 0.55f);
+        parts.push_back(box({0, H * 0.2f, -L * 0.48f}, {W * 0.85f, H * 0.05f, L * 0.06f}, trim, "trim"));
+    }
+    for (float x : {-0.35f, 0.35f})
+        parts.push_back(box({x * W, -H * 0.2f, L * 0.5f}, {W * 0.18f, H * 0.1f, 0.04f}, light, "light"));
+    return parts;
+}
+
+std::vector<ShapePart> riderParts() {
+    const glm::vec3 suit{0.9f, 0.3f, 0.1f}, helmet{0.95f, 0.95f, 0.95f};
+    return {box({0, 0, 0}, {0.34f, 0.42f, 0.24f}, suit, "trim"), box({0, 0.32f, 0}, {0.22f, 0.22f, 0.22f}, helmet, "metal"),
+            box({0, -0.28f, 0.15f}, {0.3f, 0.14f, 0.36f}, suit, "trim")};
+}
+
+}  // namespace
+
+std::optional<VehicleCatalogue> parseVehicleCatalogue(std::string_view jsonText, std::string_view source) {
+    auto fail = [&](const std::string& what) -> std::optional<VehicleCatalogue> {
+        engine::Console::error("Vehicle catalogue " + std::string(source) + ": " + what);
+        return std::nullopt;
+    };
+    auto doc = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return fail("not valid JSON");
+    if (!doc.is_object() || !doc.contains("vehicles") || !doc["vehicles"].is_array() || !doc.contains("rims") ||
+        !doc["rims"].is_array())
+        return fail("needs a \"vehicles\" list and a \"rims\" list");
+    VehicleCatalogue catalogue;
+    std::string error;
+    for (size_t i = 0; i < doc["rims"].size(); ++i) {
+        RimDescription rim;
+        if (!readRim(doc["rims"][i], "rims[" + std::to_string(i) + "]", rim, error)) return fail(error);
+        catalogue.rims.push_back(rim);
+    }
+    if (catalogue.rims.empty()) return fail("has no rims");
+    for (size_t i = 0; i < doc["vehicles"].size(); ++i) {
+        VehicleDescription v;
+        const std::string entry = "vehicles[" + std::to_string(i) + "]";
+        if (!readVehicle(doc["vehicles"][i], entry, v, error)) return fail(error);
+        if (v.defaultRim >= static_cast<int>(catalogue.rims.size())) return fail(entry + ": defaultRim is not a rim");
+        for (const auto& other : catalogue.vehicles)
+            if (other.fileName == v.fileName) return fail(entry + ": fileName \"" + v.fileName + "\" is used twice");
+        catalogue.vehicles.push_back(v);
+    }
+    if (catalogue.vehicles.empty()) return fail("has no vehicles");
+    return catalogue;
+}
+
+std::optional<VehicleCatalogue> loadVehicleCatalogue(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Console::error("Vehicle catalogue " + file.string() + ": cannot be read");
+        return std::nullopt;
+    }
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        engine::Console::error("Vehicle catalogue " + file.string() + ": larger than 1 MiB");
+        return std::nullopt;
+    }
+    return parseVehicleCatalogue(text, file.string());
+}
+
+engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDescription& v) {
+    engine::GameObject* car = scene.createTemplate(v.name);
+    car->tag = "Player";
+
+    auto* body = car->addComponent<engine::Rigidbody>();
+    body->setMass(v.mass);
+    body->setDrag(0.02f, 0.3f);
+    auto* hull = car->addComponent<engine::BoxCollider>();
+    hull->size = {v.width, v.height, v.length};
+    hull->friction = 0.4f;
+
+    // Wheels: two per axle, mounted just inside the body's floor.
+    const float mountY = -0.5f * v.height + 0.1f;
+    auto* wheels = car->addComponent<engine::RaycastVehicle>();
+    for (float z : {0.5f * v.wheelbase, -0.5f * v.wheelbase})
+        for (float x : {-0.5f * v.track, 0.5f * v.track}) {
+            engine::WheelSettings w;
+            w.mountPoint = {x, mountY, z};
+            w.front = z > 0;
+            w.radius = v.wheelRadius;
+            w.suspensionRestLength = v.suspensionRest;
+            w.suspensionTravel = v.suspensionRest * 0.8f;
+            w.suspensionStiffness = v.suspensionStiffness;
+            w.dampingCompression = v.suspensionDamping * 0.8f;
+            w.dampingRelaxation = v.suspensionDamping;
+            w.maxSuspensionForce = v.mass * 60;
+            w.frictionSlip = v.grip;
+            w.rollInfluence = 0.05f;
+            wheels->wheels.push_back(w);
+        }
+
+    auto* look = car->addComponent<ShapeLook>();
+    look->style = v.style;
+    look->parts = bodyParts(v);
+    // The body's paint is a material of its own, for the garage's paint to change.
+    showLook(*car, *look, plainMaterial(v.color, 0.65f));
+
+    auto* bike = car->addComponent<BikeControl>();
+    bike->fileName = v.fileName;
+    bike->bikeSetting = v.drive;
+
+    // Axle points, where the rims go.
+    const float restY = mountY - v.suspensionRest;
+    for (bool front : {true, false}) {
+        engine::GameObject* axle = scene.createObject(front ? "WheelFront" : "WheelBack", &car->transform());
+        axle->transform().setLocalPosition({0, restY, (front ? 0.5f : -0.5f) * v.wheelbase});
+        auto* pair = axle->addComponent<WheelPair>();
+        pair->halfTrack = 0.5f * v.track;
+        pair->wheelRadius = v.wheelRadius;
+        pair->tyreWidth = v.wheelRadius * 0.7f;
+        (front ? bike->bikeWheels.wheelFront : bike->bikeWheels.wheelBack) = axle;
+    }
+
+    // The driver, seated a little behind the middle.
+    engine::GameObject* rider = scene.createObject("Rider", &car->transform());
+    rider->transform().setLocalPosition({0, -0.05f * v.height, -0.08f * v.length});
+    auto* riderBody = rider->addComponent<engine::Rigidbody>();
+    riderBody->setMass(80);
+    riderBody->setDrag(0.1f, 0.5f);
+    auto* riderShape = rider->addComponent<engine::CapsuleCollider>();
+    riderShape->radius = 0.25f;
+    riderShape->height = 1.3f;
+    rider->addComponent<engine::AudioSource>();
+    auto* riderLook = rider->addComponent<ShapeLook>();
+    riderLook->parts = riderParts();
+    showLook(*rider, *riderLook, nullptr);
+    auto* riderAnimation = rider->addComponent<RiderAnimation>();
+    riderAnimation->bike = bike;
+    bike->rider = rider;
+
+    // A tyre on each wheel, whatever rim is mounted.
+    const engine::MaterialRef rubber = plainMaterial({0.07f, 0.07f, 0.08f}, 0.1f);
+    auto tyreMesh = std::make_shared<engine::Mesh>();
+    tyreMesh->append(*engine::Mesh::torus(v.wheelRadius * 0.76f, v.wheelRadius * 0.24f, 28, 10),
+                     glm::mat4_cast(glm::angleAxis(-1.5707964f, glm::vec3(0, 0, 1))));  // round the X axis
+    engine::GameObject* tyreGroup = scene.createObject("Tyres", &car->transform());
+    for (size_t w = 0; w < wheels->wheels.size(); ++w) {
+        engine::GameObject* tyre = scene.createObject("Tyre" + std::to_string(w), &tyreGroup->transform());
+        tyre->transform().setLocalPosition(wheels->wheels[w].mountPoint - glm::vec3(0, v.suspensionRest, 0));
+        tyre->addComponent<engine::MeshRenderer>(tyreMesh, rubber);
+        bike->tyres.push_back(tyre);
+    }
+
+    // The engine's hum and its one-shots (gear changes, nitro), switched off as one at level end.
+    engine::GameObject* sounds = scene.createObject("EngineSounds", &car->transform());
+    auto* hum = sounds->addComponent<engine::AudioSource>();
+    hum->clip = engine::Engine::current().soundClip("engineLoop");
+    hum->loop = true;
+    hum->playOnAwake = true;
+    sounds->addComponent<engine::AudioSource>();
+    bike->engineSounds = sounds;
+    return car;
+}
+
+engine::GameObject* buildRimTemplate(engine::Scene& scene, const RimDescription& rim) {
+    engine::GameObject* model = scene.createTemplate(rim.name);
+    auto* look = model->addComponent<ShapeLook>();
+    look->style = "rim:" + rim.style;
+    // A hub, a barrel and the spokes as thin boxes around the axle (X), radius 1 (scaled to the wheel).
+    look->parts.push_back({ShapeKind::Cylinder, {0, 0, 0}, {0.9f, 1.4f, 1.4f}, rim.color, "metal"});
+    look->parts.push_back({ShapeKind::Cylinder, {0, 0, 0}, {1.0f, 0.3f, 0.3f}, rim.color * 0.7f, "metal"});
+    for (int s = 0; s < rim.spokes; ++s) {
+        const float a = 6.2831853f * static_cast<float>(s) / static_cast<float>(rim.spokes);
+        look->parts.push_back(box({0.1f, 0.35f * std::cos(a), 0.35f * std::sin(a)}, {0.1f, 0.5f, 0.08f}, rim.color, "metal"));
+    }
+    // Drawn by "Hub", at wheel size 1: the vehicle scales it to its wheels and shows it on both sides.
+    scene.createObject("Hub", &model->transform())
+        ->addComponent<engine::MeshRenderer>(meshOfParts(look->parts, false), plainMaterial(glm::vec3(1), 0.8f));
+    return model;
+}
+
+}  // namespace skyway

@@ -1,0 +1,96 @@
+#pragma once
+// A headless game with the vehicle catalogue's templates and rims, a flat ground, and a level that
+// offers the rims, for driving vehicles through the real frame loop (one 0.02 s frame per physics step).
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/input/input_script.h"
+#include "engine/physics/physics.h"
+#include "src/gameplay/bike_control.h"
+#include "src/gameplay/driving_level.h"
+#include "src/gameplay/vehicle_templates.h"
+#include "tests/support/test_game.h"
+
+namespace skyway::test {
+
+class RimLevel : public DrivingLevel {
+public:
+    std::vector<engine::GameObject*> rims;
+    bool over = false;
+    const std::vector<engine::GameObject*>& rimModels() const override { return rims; }
+    bool levelOver() const override { return over; }
+};
+
+inline HeadlessOptions physicsFrames() {
+    HeadlessOptions o;
+    o.frameTime = 0.02f;
+    return o;
+}
+
+class DriveFixture : public ::testing::Test {
+protected:
+    HeadlessGame game{physicsFrames()};
+    VehicleCatalogue catalogue;
+    std::vector<engine::GameObject*> templates;
+    RimLevel level;
+
+    void SetUp() override {
+        auto loaded = loadVehicleCatalogue(game.engine().assetsFolder() / kVehicleCatalogueFile);
+        ASSERT_TRUE(loaded);
+        catalogue = *loaded;
+        engine::Scene& scene = game.world().activeScene();
+        for (const auto& v : catalogue.vehicles) templates.push_back(buildVehicleTemplate(scene, v));
+        for (const auto& r : catalogue.rims) level.rims.push_back(buildRimTemplate(scene, r));
+        DrivingLevel::current = &level;
+        auto* ground = game.world().createObject("Ground");
+        ground->transform().setPosition({0, -0.5f, 0});
+        ground->addComponent<engine::BoxCollider>()->size = {1000, 1, 1000};
+    }
+    void TearDown() override { DrivingLevel::current = nullptr; }
+
+    // A vehicle from template `index`, standing at `position` facing +Z, settled on its wheels
+    // unless `settle` is false. `edit` changes it after it woke and before it starts (the build is
+    // applied when it starts).
+    BikeControl* spawn(int index, glm::vec3 position = {0, 0, 0},
+                       const std::function<void(BikeControl&)>& edit = nullptr, bool settle = true) {
+        const float lift = 0.5f * catalogue.vehicles.at(static_cast<size_t>(index)).height + 1.0f;
+        engine::GameObject* car = game.world().instantiate(*templates.at(static_cast<size_t>(index)),
+                                                           position + glm::vec3(0, lift, 0), glm::quat(1, 0, 0, 0));
+        BikeControl* bike = car->getComponent<BikeControl>();
+        if (edit) edit(*bike);
+        if (settle) game.frames(60);
+        return bike;
+    }
+
+    // Full throttle (or any inputs) for `seconds` of game time.
+    void hold(BikeControl& bike, float seconds, float throttle, float steer = 0, bool handBrake = false,
+              bool nitro = false) {
+        bike.accelFwd = throttle > 0 ? throttle : 0;
+        bike.accelBack = throttle < 0 ? throttle : 0;
+        bike.steerAmount = steer;
+        bike.brake = handBrake;
+        bike.shift = nitro;
+        game.seconds(seconds);
+    }
+
+    // Keys going down or up in the next frame.
+    void keys(std::vector<std::pair<engine::InputScript::Op, engine::Key>> events) {
+        engine::InputScript script;
+        for (auto [op, key] : events) {
+            engine::InputScript::Event e;
+            e.frame = static_cast<long>(game.engine().clock().frameCount()) + 1;
+            e.op = op;
+            e.key = key;
+            script.add(e);
+        }
+        game.engine().setInputScript(std::move(script));
+    }
+    void tap(engine::Key key) { keys({{engine::InputScript::Op::KeyTap, key}}); }
+};
+
+}  // namespace skyway::test

@@ -1,0 +1,79 @@
+// The vehicle catalogue: twenty distinct vehicles in a clear progression, at least eight rims, and
+// bad catalogues turned away with a console error that names the entry.
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics.h"
+#include "src/gameplay/bike_control.h"
+#include "src/gameplay/vehicle_look.h"
+#include "src/gameplay/vehicle_templates.h"
+#include "tests/support/test_game.h"
+
+using skyway::VehicleCatalogue;
+
+namespace {
+
+TEST(VehicleCatalogueTest, TwentyDistinctVehiclesGetFasterAndDearerWithEightRims) {
+    skyway::test::HeadlessGame game;
+    auto catalogue = skyway::loadVehicleCatalogue(game.engine().assetsFolder() / skyway::kVehicleCatalogueFile);
+    ASSERT_TRUE(catalogue);
+    ASSERT_EQ(catalogue->vehicles.size(), 20u);
+    EXPECT_GE(catalogue->rims.size(), 8u);
+    std::set<std::string> files, names, styles;
+    for (size_t i = 0; i < catalogue->vehicles.size(); ++i) {
+        const auto& v = catalogue->vehicles[i];
+        files.insert(v.fileName);
+        names.insert(v.name);
+        styles.insert(v.style);
+        if (i == 0) continue;
+        const auto& before = catalogue->vehicles[i - 1];
+        EXPECT_GT(v.drive.maxSpeed, before.drive.maxSpeed) << v.name;
+        EXPECT_GT(v.drive.bikePower / v.mass, before.drive.bikePower / before.mass) << v.name << " pulls harder";
+    }
+    EXPECT_EQ(files.size(), 20u);
+    EXPECT_EQ(names.size(), 20u);
+    EXPECT_GE(styles.size(), 8u) << "sports, muscle, pickup, buggy, monster, rally, van, formula…";
+
+    // A template carries everything the driving scene reaches for.
+    engine::GameObject* t = skyway::buildVehicleTemplate(game.world().activeScene(), catalogue->vehicles[9]);
+    auto* bike = t->getComponent<skyway::BikeControl>();
+    ASSERT_TRUE(bike && t->getComponent<engine::Rigidbody>() && t->getComponent<engine::RaycastVehicle>());
+    EXPECT_EQ(bike->fileName, catalogue->vehicles[9].fileName);
+    EXPECT_EQ(bike->bikeWheels.wheelFront->name, "WheelFront");
+    EXPECT_EQ(bike->bikeWheels.wheelBack->name, "WheelBack");
+    EXPECT_EQ(bike->rider->name, "Rider");
+    EXPECT_FALSE(t->getComponent<skyway::ShapeLook>()->parts.empty());
+    EXPECT_EQ(t->getComponent<engine::RaycastVehicle>()->wheels.size(), 4u);
+}
+
+TEST(VehicleCatalogueTest, BadCataloguesAreTurnedAwayWithTheEntryNamed) {
+    skyway::test::HeadlessGame game;
+    const std::string rim = R"({"name": "R", "style": "star", "spokes": 5, "color": [1, 1, 1]})";
+    const std::string car = R"({"name": "C", "fileName": "c.dat", "style": "van", "color": [1, 0, 0])";
+    struct Case {
+        std::string json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"{", "not valid JSON"},
+        {R"({"vehicles": []})", "needs a \"vehicles\" list and a \"rims\" list"},
+        {R"({"rims": [], "vehicles": [)" + car + "}]}", "has no rims"},
+        {R"({"rims": [)" + rim + R"(], "vehicles": []})", "has no vehicles"},
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "mass": -5}]})", "vehicles[0]: mass is outside"},
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "style": "tank"}]})", "\"tank\" is not a known one"},
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "defaultRim": 3}]})", "defaultRim is not a rim"},
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + "}, " + car + "}]}", "\"c.dat\" is used twice"},
+        {R"({"rims": [{"name": "R", "style": "star", "color": [2, 0, 0]}], "vehicles": [)" + car + "}]}",
+         "rims[0]: color needs three numbers 0..1"},
+    };
+    for (const Case& c : cases) {
+        game.console().clear();
+        EXPECT_FALSE(skyway::parseVehicleCatalogue(c.json, "test")) << c.json;
+        EXPECT_TRUE(game.console().contains(c.error)) << c.json;
+    }
+    EXPECT_TRUE(skyway::parseVehicleCatalogue(R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + "}]}", "test"));
+}
+
+}  // namespace
