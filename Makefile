@@ -16,7 +16,7 @@ play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD)/skyway; \
 	else \
-	  echo "No display found: running the showcase headless (600 frames)."; \
+	  echo "No display found: running the game headless (600 frames; a fresh save waits on its consent question)."; \
 	  $(BUILD)/skyway --headless --frames 600; \
 	fi
 

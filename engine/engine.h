@@ -60,6 +60,8 @@ public:
     static bool exists();
 
     const EngineOptions& options() const { return options_; }
+    // The frame rate a windowed run paces itself to (the game asks for 60 on its menu).
+    void setTargetFrameRate(int framesPerSecond) { options_.targetFrameRate = framesPerSecond; }
     World& world() { return world_; }
     SceneManager& scenes() { return scenes_; }
     Clock& clock() { return clock_; }

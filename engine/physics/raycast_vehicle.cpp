@@ -159,9 +159,10 @@ WheelState RaycastVehicle::wheelState(int wheel) const {
 }
 
 int RaycastVehicle::groundedWheels() const {
+    if (!vehicle_ || !inWorld_) return 0;
     int n = 0;
-    for (int i = 0; i < wheelCount(); ++i)
-        if (wheelState(i).grounded) ++n;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+        if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++n;
     return n;
 }
 

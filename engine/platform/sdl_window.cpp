@@ -51,6 +51,8 @@ Key keyFromSdl(int code) {
         case SDLK_RCTRL: return Key::RightCtrl;
         case SDLK_LALT: return Key::LeftAlt;
         case SDLK_RALT: return Key::RightAlt;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
         default: return Key::Unknown;
     }
 }

@@ -120,6 +120,8 @@ struct GlRenderer::Impl {
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     gl::Target shadowTarget, msaaTarget, sceneTarget, halfA, halfB, postTarget;
     const gl::Target* finalTarget = nullptr;
+    gl::Target outputTarget;    // the window-size frame under the interface when the 3D frame is scaled
+    float particleShare = 1;
     int shadowSize = 0;
     int maxSamples = 0;
     MaterialRef defaultMaterial = std::make_shared<Material>();
@@ -207,12 +209,10 @@ struct GlRenderer::Impl {
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     }
 
-    // Shadow resolution and edge smoothing of each quality preset.
-    int shadowSizeFor(int quality) const { return quality == 0 ? 1024 : 2048; }
-    int samplesFor(int quality) const { return quality >= 2 ? std::min(4, maxSamples) : 0; }
-
-    void ensureTargets(glm::ivec2 size, int quality) {
-        const int samples = samplesFor(quality);
+    // The 3D frame's targets at `size` (the window scaled by the preset), the interface's full-size
+    // output when the frame is scaled, and the preset's shadow map and edge smoothing.
+    void ensureTargets(glm::ivec2 size, glm::ivec2 windowSize, const QualityPreset& preset) {
+        const int samples = std::min(preset.msaaSamples, maxSamples);
         if (sceneTarget.size != size) {
             if (!sceneTarget.create(size, true, true))
                 Console::error("Renderer: the frame buffer could not be created");
@@ -222,12 +222,18 @@ struct GlRenderer::Impl {
             halfB.create(half, true, false);
             msaaTarget.release();
         }
+        if (size != windowSize) {
+            if (outputTarget.size != windowSize && !outputTarget.create(windowSize, true, false))
+                Console::error("Renderer: the output frame buffer could not be created");
+        } else if (outputTarget.fbo) {
+            outputTarget.release();
+        }
         if (samples > 0 && (msaaTarget.size != size || msaaTarget.samples != samples)) {
             if (!msaaTarget.create(size, true, true, samples)) msaaTarget.release();
         } else if (samples == 0 && msaaTarget.fbo) {
             msaaTarget.release();
         }
-        const int wantShadow = shadowSizeFor(quality);
+        const int wantShadow = preset.shadowMapSize;
         if (shadowSize != wantShadow) {
             shadowSize = wantShadow;
             if (!shadowTarget.create({shadowSize, shadowSize}, false, true, 0, true))
@@ -677,7 +683,11 @@ struct GlRenderer::Impl {
         particleVertices.clear();
         const auto& s = ps.settings;
         const glm::mat4 toWorld = s.worldSpace ? glm::mat4(1) : ps.transform().localToWorld();
+        // Lower presets draw an even share of each system's particles.
+        size_t index = 0;
         for (const Particle& p : ps.particles()) {
+            const size_t i = index++;
+            if (particleShare < 1 && std::floor((i + 1) * particleShare) == std::floor(i * particleShare)) continue;
             const glm::vec3 centre = glm::vec3(toWorld * glm::vec4(p.position, 1));
             glm::vec4 color = ps.colorOf(p);
             const float size = ps.sizeOf(p);
@@ -890,14 +900,17 @@ struct GlRenderer::Impl {
         }
     }
 
-    void render(World& world, int quality) {
+    void render(World& world, const QualityPreset& preset) {
         const auto started = std::chrono::steady_clock::now();
         frameStats = {};
-        const glm::ivec2 size = window.drawableSize();
-        if (size.x <= 0 || size.y <= 0) return;  // minimised
+        const glm::ivec2 windowPixels = window.drawableSize();
+        if (windowPixels.x <= 0 || windowPixels.y <= 0) return;  // minimised
         if (Engine::current().input().getKeyDown(Key::F3)) overlay = !overlay;
         if (++frameNumber % 120 == 0) pruneCaches();
-        ensureTargets(size, quality);
+        const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(windowPixels) * preset.resolutionScale)),
+                                         glm::ivec2(1));
+        particleShare = preset.particleShare;
+        ensureTargets(size, windowPixels, preset);
 
         std::vector<Camera*> cameras;
         for (Camera* c : world.findAllOfType<Camera>())
@@ -910,7 +923,7 @@ struct GlRenderer::Impl {
         collectRenderers(world, visible);
         const Light* sun = firstActive<Light>(world);
         FrameLights lights = frameLights(world, sun);
-        if (sun && sun->shadows && main && shadowTarget.fbo) renderShadows(*sun, *main, visible, lights);
+        if (preset.shadows && sun && sun->shadows && main && shadowTarget.fbo) renderShadows(*sun, *main, visible, lights);
 
         const gl::Target& drawTarget = msaaTarget.fbo ? msaaTarget : sceneTarget;
         drawTarget.bind();
@@ -925,7 +938,14 @@ struct GlRenderer::Impl {
             glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
                               GL_NEAREST);
         }
-        finalTarget = applyPostEffects(main) ? &postTarget : &sceneTarget;
+        finalTarget = preset.screenEffects && applyPostEffects(main) ? &postTarget : &sceneTarget;
+        if (outputTarget.fbo) {
+            // A scaled frame is stretched to the window before the interface goes on top, full size.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget->fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputTarget.fbo);
+            glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, windowPixels.x, windowPixels.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            finalTarget = &outputTarget;
+        }
 
         const glm::ivec2 windowSize = window.size();
         if (const UiDrawList* ui = owner->uiDrawList()) drawUi(*ui, windowSize, true);
@@ -936,8 +956,9 @@ struct GlRenderer::Impl {
 
         glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glViewport(0, 0, size.x, size.y);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glViewport(0, 0, windowPixels.x, windowPixels.y);
+        glBlitFramebuffer(0, 0, windowPixels.x, windowPixels.y, 0, 0, windowPixels.x, windowPixels.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         hasFrame = true;
         lastStats = frameStats;
@@ -954,7 +975,7 @@ GlRenderer::GlRenderer(SdlWindow& window) : impl_(std::make_unique<Impl>(window)
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::render(World& world) { impl_->render(world, qualityLevel()); }
+void GlRenderer::render(World& world) { impl_->render(world, quality()); }
 
 RenderStats GlRenderer::stats() const { return impl_->lastStats; }
 

@@ -20,6 +20,20 @@ struct RenderStats {
     int uiDrawCalls = 0;
 };
 
+// What one quality preset draws. Lower presets draw the 3D frame at fewer pixels (scaled up to the
+// window; the interface stays sharp), without or with coarser shadows, fewer particles and no
+// screen effects, for phones that can't keep 60 frames a second otherwise.
+struct QualityPreset {
+    float resolutionScale = 1;  // share of the window's width and height the 3D frame is drawn at
+    bool shadows = true;
+    int shadowMapSize = 2048;
+    float particleShare = 1;    // share of each particle system's particles drawn
+    bool screenEffects = true;  // blur and depth of field
+    int msaaSamples = 4;        // edge smoothing (up to what the device offers)
+
+    static const QualityPreset& forLevel(int level);
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -34,9 +48,10 @@ public:
     void setUiDrawList(const UiDrawList* list) { uiDrawList_ = list; }
     const UiDrawList* uiDrawList() const { return uiDrawList_; }
 
-    // The graphics quality preset: 0 low, 1 medium, 2 high (sharper shadows, smoothed edges).
+    // The graphics quality preset: 0 low, 1 medium, 2 high (see QualityPreset).
     void setQualityLevel(int level) { qualityLevel_ = level < 0 ? 0 : level > 2 ? 2 : level; }
     int qualityLevel() const { return qualityLevel_; }
+    const QualityPreset& quality() const { return QualityPreset::forLevel(qualityLevel_); }
 
 private:
     const UiDrawList* uiDrawList_ = nullptr;

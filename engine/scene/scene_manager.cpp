@@ -28,6 +28,15 @@ void SceneManager::registerScene(std::string name, SceneBuilder builder, float m
     scenes_.push_back({std::move(name), std::move(builder), minimumLoadSeconds});
 }
 
+void SceneManager::overrideScene(std::string_view name, SceneBuilder builder) {
+    const int index = indexOf(name);
+    if (index < 0) {
+        Console::error("Scene '" + std::string(name) + "' is not registered");
+        return;
+    }
+    scenes_[index].builder = std::move(builder);
+}
+
 std::string SceneManager::nameOf(int index) const {
     return index >= 0 && index < sceneCount() ? scenes_[index].name : std::string();
 }

@@ -47,6 +47,9 @@ public:
     // `minimumLoadSeconds` makes an asynchronous load take at least that long (unscaled), as a big
     // scene would on a phone; tests use it to exercise loading screens.
     void registerScene(std::string name, SceneBuilder builder, float minimumLoadSeconds = 0);
+    // Builds a registered scene with another builder from now on, keeping its build index (tests put
+    // a stand-in in a real scene's place this way). An unknown scene is a console error.
+    void overrideScene(std::string_view name, SceneBuilder builder);
     bool hasScene(std::string_view name) const { return indexOf(name) >= 0; }
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
     std::string nameOf(int buildIndex) const;

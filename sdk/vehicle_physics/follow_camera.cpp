@@ -24,7 +24,7 @@ glm::vec3 flat(glm::vec3 v) {
 
 engine::Camera* FollowCamera::camera() const { return gameObject().getComponent<engine::Camera>(); }
 
-void FollowCamera::onCloned(const engine::CloneMap& map) { target = map.map(target); }
+void FollowCamera::onCloned(const engine::CloneMap& map) { target = map.map(target.get()); }
 
 void FollowCamera::onEnable() { placed_ = false; }
 
@@ -76,7 +76,7 @@ void FollowCamera::lateUpdate() {
     placed_ = true;
 }
 
-void FlyByAnimator::onCloned(const engine::CloneMap& map) { target = map.map(target); }
+void FlyByAnimator::onCloned(const engine::CloneMap& map) { target = map.map(target.get()); }
 
 void FlyByAnimator::setInteger(std::string_view name, int value) {
     if (name != "take") return;
@@ -87,9 +87,9 @@ void FlyByAnimator::setInteger(std::string_view name, int value) {
 int FlyByAnimator::getInteger(std::string_view name) const { return name == "take" ? take_ : 0; }
 
 void FlyByAnimator::lateUpdate() {
-    engine::Component* focus = target;
+    engine::Component* focus = target.get();
     if (!focus)
-        if (auto* chase = gameObject().getComponent<FollowCamera>()) focus = chase->target;
+        if (auto* chase = gameObject().getComponent<FollowCamera>()) focus = chase->target.get();
     if (!focus || take_ < 1 || take_ > 3) return;
     time_ += engine::Time::deltaTime();
     const engine::Transform& car = focus->transform();

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 class Camera;
@@ -16,7 +17,7 @@ namespace sdk {
 
 class FollowCamera : public engine::Cloneable<FollowCamera> {
 public:
-    engine::Component* target = nullptr;  // any component of the chased vehicle (its drive component)
+    engine::Ref<engine::Component> target;  // any component of the chased vehicle (its drive component)
     float distance = 6.5f;       // behind the target
     float height = 2.4f;         // above it
     float lookHeight = 0.8f;     // aims this far above the target's origin
@@ -49,7 +50,7 @@ private:
 // from high behind. 0 holds the camera where it is.
 class FlyByAnimator : public engine::Cloneable<FlyByAnimator> {
 public:
-    engine::Component* target = nullptr;  // when none, the FollowCamera's target on the same object
+    engine::Ref<engine::Component> target;  // when none, the FollowCamera's target on the same object
 
     void setInteger(std::string_view name, int value);
     int getInteger(std::string_view name) const;

@@ -8,23 +8,35 @@
 #include "src/core/database_manager.h"
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
-#include "src/localization/localization_manager.h"
-#include "src/showcase/showcase_scene.h"
 #include "src/gameplay/driving_scene.h"
 #include "src/gameplay/test_track.h"
+#include "src/localization/localization_manager.h"
+#include "src/showcase/showcase_scene.h"
+#include "src/ui/consent_panel.h"
+#include "src/ui/home_scene.h"
+#include "src/ui/settings.h"
 
 namespace skyway {
 
 namespace {
 
-// Goes on to the first playable scene once the services are up.
+// Goes on to the first playable scene once the services are up and the consent question (asked on
+// the first run) has been answered.
 class BootLoader : public engine::Component {
 public:
     std::string nextScene;
     const char* typeName() const override { return "BootLoader"; }
 
 protected:
-    void start() override { engine::Engine::current().scenes().loadScene(nextScene); }
+    void start() override { restoreControlScheme(); }
+    void update() override {
+        if (loading_ || engine::Engine::current().preferences().getInt("IsConsentSetted") == 0) return;
+        loading_ = true;
+        engine::Engine::current().scenes().loadScene(nextScene);
+    }
+
+private:
+    bool loading_ = false;
 };
 
 }  // namespace
@@ -47,21 +59,27 @@ void buildPersistentServices(engine::Scene& scene) {
     localization->addComponent<LocalizationManager>()->keepAcrossScenes = true;
 }
 
+void buildGameServices(engine::Scene& scene) {
+    buildPersistentServices(scene);
+    buildAdServices(scene, AdsSettings::load(engine::Engine::current().assetsFolder()));
+    auto* analytics = scene.createObject("GameAnalyticsController");
+    analytics->addComponent<GameAnalyticsController>();
+    analytics->addComponent<KeepAcrossScenes>();
+    buildConsentQuestion(scene);
+}
+
 namespace {
-std::string firstPlayableScene = "showcase";
+std::string firstPlayableScene = homeSceneName;
 }
 
 void setFirstPlayableScene(std::string name) { firstPlayableScene = std::move(name); }
 
 void registerGameScenes(engine::SceneManager& scenes) {
     scenes.registerScene("boot", [](engine::Scene& scene) {
-        buildPersistentServices(scene);
-        buildAdServices(scene, AdsSettings::load(engine::Engine::current().assetsFolder()));
-        auto* analytics = scene.createObject("GameAnalyticsController");
-        analytics->addComponent<GameAnalyticsController>();
-        analytics->addComponent<KeepAcrossScenes>();
+        buildGameServices(scene);
         scene.createObject("BootLoader")->addComponent<BootLoader>()->nextScene = firstPlayableScene;
     });
+    registerHomeScene(scenes);
     registerShowcaseScene(scenes);
     scenes.registerScene("testtrack", buildTestTrackScene);
     registerDrivingScene(scenes);

@@ -16,4 +16,8 @@ void setFirstPlayableScene(std::string name);
 // check, interface language). Tests use it to stand up a game without the boot scene.
 void buildPersistentServices(engine::Scene& scene);
 
+// Everything a run of the game needs before its first menu: the persistent services above, the ad
+// dispatcher, configuration and adapter, analytics, and the consent question of the first run.
+void buildGameServices(engine::Scene& scene);
+
 }  // namespace skyway

@@ -11,6 +11,7 @@
 #include "src/garage/record_file.h"
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/rider_animation.h"
+#include "src/gameplay/vehicle_look.h"
 
 namespace skyway {
 
@@ -53,13 +54,15 @@ BikeControl::BikeControl(const BikeControl& other)
       controlMode(other.controlMode),
       activeControl(other.activeControl),
       engineSounds(other.engineSounds),
-      rider(other.rider) {}
+      rider(other.rider),
+      tyres(other.tyres) {}
 
 void BikeControl::onCloned(const engine::CloneMap& map) {
     bikeWheels.wheelFront = map(bikeWheels.wheelFront);
     bikeWheels.wheelBack = map(bikeWheels.wheelBack);
     engineSounds = map(engineSounds);
     rider = map(rider);
+    for (auto*& t : tyres) t = map(t);
 }
 
 // ---- creation ------------------------------------------------------------------------------------
@@ -110,6 +113,7 @@ void BikeControl::mountRim(int index) {
         engine::GameObject* rim = gameObject().world().instantiate(*model, &axle->transform());
         rim->transform().setLocalPosition(glm::vec3(0));
         rim->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+        if (auto* pair = axle->getComponent<WheelPair>()) pair->dressRim(*rim);
     }
 }
 
@@ -291,15 +295,17 @@ void BikeControl::fixedUpdate() {
     }
     const float forwardMetres = wheels_->forwardSpeed();
     if (bikeSetting.automaticGear) shiftAutomatically(forwardMetres);
-    driveWheels(forwardMetres);
-    if (wheels_->groundedWheels() == 0) steadyInTheAir();
+    const bool grounded = wheels_->groundedWheels() > 0;
+    driveWheels(forwardMetres, grounded);
+    if (!grounded) steadyInTheAir();
+    else if (!crashed_) levelOnTheRoad();
 
     if (nitro_ && !nitroWasOn_ && effectsSound_)
         effectsSound_->playOneShot(engine::Engine::current().soundClip("nitroClip"), 0.8f);
     nitroWasOn_ = nitro_;
 }
 
-void BikeControl::driveWheels(float forwardMetres) {
+void BikeControl::driveWheels(float forwardMetres, bool grounded) {
     const BikeSetting& s = bikeSetting;
     const float forward = forwardMetres * kSpeedUnit;
     const bool manual = !s.automaticGear;
@@ -368,8 +374,24 @@ void BikeControl::driveWheels(float forwardMetres) {
     }
 
     // Downforce keeps fast cars planted over bumps.
-    if (wheels_->groundedWheels() > 0)
+    if (grounded)
         body_->addForce(-transform().up() * (s.downForce * forwardMetres * forwardMetres));
+}
+
+void BikeControl::levelOnTheRoad() {
+    // The physics cannot roll the body while its roll is frozen, so a knock that left it leaning
+    // would leave it leaning for good: settle it onto the road under its wheels, a little each step.
+    glm::vec3 road(0);
+    for (int w = 0; w < wheels_->wheelCount(); ++w) {
+        const engine::WheelState s = wheels_->wheelState(w);
+        if (s.grounded) road += s.contactNormal;
+    }
+    if (glm::length(road) < 1e-3f) return;
+    road = glm::normalize(road);
+    engine::Transform& t = transform();
+    const float lean = std::asin(std::clamp(glm::dot(t.right(), road), -1.0f, 1.0f));
+    if (std::abs(lean) < 0.002f) return;
+    t.setRotation(glm::angleAxis(-lean * 0.15f, t.forward()) * t.rotation());
 }
 
 void BikeControl::steadyInTheAir() {
@@ -388,8 +410,15 @@ void BikeControl::lateUpdate() { placeAxles(); }
 
 void BikeControl::placeAxles() {
     if (!wheels_) return;
-    // Each axle point sits at the mean height of its two wheels, turned by the front wheels' lock and
-    // spun with the wheels, so the rims under it move as the wheels do.
+    // Each tyre sits on its wheel; each axle point at the mean height of its two wheels, and the rims
+    // on it turn with the wheels' lock and spin.
+    for (int w = 0; w < wheels_->wheelCount() && w < static_cast<int>(tyres.size()); ++w) {
+        if (!tyres[static_cast<size_t>(w)]) continue;
+        const engine::WheelState state = wheels_->wheelState(w);
+        engine::Transform& t = tyres[static_cast<size_t>(w)]->transform();
+        t.setPosition(state.position);
+        t.setRotation(state.rotation);
+    }
     for (engine::GameObject* axle : {bikeWheels.wheelFront, bikeWheels.wheelBack}) {
         if (!axle) continue;
         const bool front = axle == bikeWheels.wheelFront;
@@ -408,8 +437,8 @@ void BikeControl::placeAxles() {
         glm::vec3 p = axle->transform().localPosition();
         p.y = sag / static_cast<float>(n);
         axle->transform().setLocalPosition(p);
-        axle->transform().setLocalRotation(glm::angleAxis(steerAngle / static_cast<float>(n), glm::vec3(0, 1, 0)) *
-                                           glm::angleAxis(spinAngle / static_cast<float>(n), glm::vec3(1, 0, 0)));
+        if (auto* pair = axle->getComponent<WheelPair>())
+            pair->poseRims(steerAngle / static_cast<float>(n), spinAngle / static_cast<float>(n));
     }
 }
 

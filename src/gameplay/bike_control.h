@@ -64,6 +64,7 @@ public:
     bool activeControl = true;            // under player control; otherwise no input at all
     engine::GameObject* engineSounds = nullptr;  // carries the engine's sound sources
     engine::GameObject* rider = nullptr;         // the driver figure, with its RiderAnimation
+    std::vector<engine::GameObject*> tyres;      // one per wheel, in the wheels' order, placed on them
 
     // Touch-mode controls, set by the level controller's input relays.
     float accelFwd = 0;      // 0..1
@@ -125,8 +126,9 @@ private:
     void mountRim(int index);
     void readInputs();
     void shiftAutomatically(float forwardMetres);
-    void driveWheels(float forwardMetres);
+    void driveWheels(float forwardMetres, bool grounded);
     void steadyInTheAir();
+    void levelOnTheRoad();
     void autoRecover();
     void standUpright();
     void placeAxles();

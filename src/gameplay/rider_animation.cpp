@@ -9,7 +9,7 @@
 
 namespace skyway {
 
-void RiderAnimation::onCloned(const engine::CloneMap& map) { bike = map.map(bike); }
+void RiderAnimation::onCloned(const engine::CloneMap& map) { bike = map.map(bike.get()); }
 
 void RiderAnimation::awake() {
     seatPosition_ = transform().localPosition();
@@ -50,13 +50,11 @@ void RiderAnimation::PlyerDead() {
 }
 
 void RiderAnimation::EnablePlayer() {
-    if (!thrown_) return;
+    if (!thrown_ || !bike) return;  // seated already, or no vehicle left to sit in
     thrown_ = false;
     setLoose(false);
-    if (bike) {
-        transform().setParent(&bike->transform(), false);
-        bike->RiderCrashed(false);
-    }
+    transform().setParent(&bike->transform(), false);
+    bike->RiderCrashed(false);
     transform().setLocalPosition(seatPosition_);
     transform().setLocalRotation(seatRotation_);
 }

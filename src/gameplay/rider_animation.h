@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 class AudioSource;
@@ -18,7 +19,7 @@ class BikeControl;
 
 class RiderAnimation : public engine::Cloneable<RiderAnimation> {
 public:
-    BikeControl* bike = nullptr;   // the vehicle it sits in
+    engine::Ref<BikeControl> bike;  // the vehicle it sits in (gone if the vehicle is destroyed while it lies thrown)
     float throwSpeed = 5;          // metres per second up and to the side, on top of the vehicle's own
     float ejectHeight = 1.6f;      // starts the fall this far above the seat, clear of the body
 

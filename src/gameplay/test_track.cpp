@@ -7,6 +7,8 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/console.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/widgets.h"
 #include "sdk/vehicle_physics/drive_controls.h"
@@ -24,20 +26,20 @@ constexpr float kPi = 3.14159265f;
 using L = TestTrackLayout;
 
 engine::GameObject* slab(engine::Scene& scene, engine::Transform* parent, const std::string& name, glm::vec3 centre,
-                         glm::vec3 size, glm::vec3 color, float pitchDegrees = 0) {
+                         glm::vec3 size, const engine::MaterialRef& material, float pitchDegrees = 0) {
     engine::GameObject* o = scene.createObject(name, parent);
     o->transform().setPosition(centre);
     // A positive pitch tilts the slab's far (+Z) end up.
     o->transform().setRotation(glm::angleAxis(-pitchDegrees * kPi / 180, glm::vec3(1, 0, 0)));
     o->addComponent<engine::BoxCollider>()->size = size;
-    o->addComponent<ShapeLook>()->parts = {{ShapeKind::Box, glm::vec3(0), size, color, "trim"}};
+    o->addComponent<engine::MeshRenderer>(engine::Mesh::box(size), material);
     return o;
 }
 
 // A slope whose top surface starts on the ground at `footZ` and rises `height` at `degrees`
 // (a negative angle falls from `height` to the ground instead).
 void slope(engine::Scene& scene, engine::Transform* parent, const std::string& name, float footZ, float height,
-           float degrees, glm::vec3 color) {
+           float degrees, const engine::MaterialRef& color) {
     const float a = std::abs(degrees) * kPi / 180;
     const float run = height / std::tan(a);
     const float length = height / std::sin(a);
@@ -55,12 +57,24 @@ void slope(engine::Scene& scene, engine::Transform* parent, const std::string& n
 void buildTestTrackGround(engine::Scene& scene) {
     engine::GameObject* track = scene.createObject("Track");
     engine::Transform* root = &track->transform();
-    const glm::vec3 grass{0.35f, 0.6f, 0.3f}, road{0.3f, 0.3f, 0.32f}, ramp{0.85f, 0.5f, 0.15f}, post{0.95f, 0.95f, 0.9f};
+    const engine::MaterialRef grass = plainMaterial({0.35f, 0.6f, 0.3f}, 0.05f), road = plainMaterial({0.3f, 0.3f, 0.32f}, 0.15f),
+                              ramp = plainMaterial({0.9f, 0.5f, 0.15f}), post = plainMaterial({0.95f, 0.95f, 0.9f});
+
+    engine::GameObject* sky = scene.createObject("RenderSettings", root);
+    sky->addComponent<engine::RenderSettings>()->fogEnd = 400;
+    engine::GameObject* sun = scene.createObject("Sun", root);
+    sun->transform().setEulerAngles({50, 30, 0});
+    sun->addComponent<engine::Light>();
 
     // Ground in tiles: ray casts against one huge box lose precision, and tiles stay under 400 units.
     for (int x = -1; x <= 0; ++x)
         for (int z = -1; z < 4; ++z)
             slab(scene, root, "Ground", {x * 200.0f + 100, -0.5f, z * 200.0f + 100}, {200, 1, 200}, grass);
+
+    // The road itself is only paint on the ground.
+    engine::GameObject* strip = scene.createObject("Road", root);
+    strip->transform().setPosition({0, 0.005f, (L::roadEndZ - 60) / 2});
+    strip->addComponent<engine::MeshRenderer>(engine::Mesh::box({L::roadWidth, 0.01f, L::roadEndZ + 60}), road)->castShadows = false;
 
     // A trigger zone across the road: wheels roll through it as if it were not there.
     engine::GameObject* zone = scene.createObject("Zone", root);
@@ -75,11 +89,14 @@ void buildTestTrackGround(engine::Scene& scene) {
         slab(scene, root, "Bump", {0, 0.06f, L::bumpsZ + 3.0f * i}, {L::roadWidth, 0.12f, 0.8f}, road);
     for (int i = 0; i < 4; ++i) {
         engine::GameObject* hump = scene.createObject("Hump", root);
-        hump->transform().setPosition({0, -1.05f, L::bumpsZ + 24 + 6.0f * i});
+        hump->transform().setPosition({0, -2.4f, L::bumpsZ + 24 + 9.0f * i});
         auto* c = hump->addComponent<engine::CapsuleCollider>();
-        c->radius = 1.2f;
-        c->height = L::roadWidth;
+        c->radius = 2.5f;
+        c->height = L::roadWidth + 2 * c->radius;  // the round ends reach past the road's edges
         c->direction = 0;
+        auto hill = std::make_shared<engine::Mesh>();
+        hill->append(*engine::Mesh::capsule(c->radius, c->height, 24), glm::mat4_cast(glm::angleAxis(kPi / 2, glm::vec3(0, 0, 1))));
+        hump->addComponent<engine::MeshRenderer>(hill, road);
     }
 
     // Up a 12° ramp onto a plateau, and down the far side.
@@ -101,12 +118,13 @@ void buildTestTrackGround(engine::Scene& scene) {
     // Marker posts along both edges of the road.
     const int perSide = L::posts / 2;
     const float spacing = (L::roadEndZ + 50) / static_cast<float>(perSide);
+    const engine::MeshRef postMesh = engine::Mesh::box({0.25f, 1.2f, 0.25f});  // one mesh and material: drawn in one batch
     for (int i = 0; i < perSide; ++i)
         for (float side : {-1.0f, 1.0f}) {
             engine::GameObject* p = scene.createObject("Post", root);
             p->transform().setPosition({side * (L::roadWidth / 2 + 1.5f), 0.6f, -50 + spacing * i});
             p->addComponent<engine::BoxCollider>()->size = {0.25f, 1.2f, 0.25f};
-            p->addComponent<ShapeLook>()->parts = {{ShapeKind::Box, glm::vec3(0), {0.25f, 1.2f, 0.25f}, post, "light"}};
+            p->addComponent<engine::MeshRenderer>(postMesh, post);
         }
 }
 

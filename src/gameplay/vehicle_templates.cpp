@@ -9,6 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/platform/console.h"
 #include "engine/scene/world.h"
 #include "src/gameplay/rider_animation.h"
@@ -212,8 +213,8 @@ std::vector<ShapePart> bodyParts(const VehicleDescription& v) {
 
 std::vector<ShapePart> riderParts() {
     const glm::vec3 suit{0.9f, 0.3f, 0.1f}, helmet{0.95f, 0.95f, 0.95f};
-    return {box({0, 0, 0}, {0.45f, 0.6f, 0.3f}, suit, "trim"), box({0, 0.45f, 0}, {0.28f, 0.28f, 0.28f}, helmet, "metal"),
-            box({0, -0.4f, 0.2f}, {0.4f, 0.2f, 0.5f}, suit, "trim")};
+    return {box({0, 0, 0}, {0.34f, 0.42f, 0.24f}, suit, "trim"), box({0, 0.32f, 0}, {0.22f, 0.22f, 0.22f}, helmet, "metal"),
+            box({0, -0.28f, 0.15f}, {0.3f, 0.14f, 0.36f}, suit, "trim")};
 }
 
 }  // namespace
@@ -299,6 +300,8 @@ engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDesc
     auto* look = car->addComponent<ShapeLook>();
     look->style = v.style;
     look->parts = bodyParts(v);
+    // The body's paint is a material of its own, for the garage's paint to change.
+    showLook(*car, *look, plainMaterial(v.color, 0.65f));
 
     auto* bike = car->addComponent<BikeControl>();
     bike->fileName = v.fileName;
@@ -318,7 +321,7 @@ engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDesc
 
     // The driver, seated a little behind the middle.
     engine::GameObject* rider = scene.createObject("Rider", &car->transform());
-    rider->transform().setLocalPosition({0, 0.1f * v.height, -0.08f * v.length});
+    rider->transform().setLocalPosition({0, -0.05f * v.height, -0.08f * v.length});
     auto* riderBody = rider->addComponent<engine::Rigidbody>();
     riderBody->setMass(80);
     riderBody->setDrag(0.1f, 0.5f);
@@ -326,10 +329,25 @@ engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDesc
     riderShape->radius = 0.25f;
     riderShape->height = 1.3f;
     rider->addComponent<engine::AudioSource>();
-    rider->addComponent<ShapeLook>()->parts = riderParts();
+    auto* riderLook = rider->addComponent<ShapeLook>();
+    riderLook->parts = riderParts();
+    showLook(*rider, *riderLook, nullptr);
     auto* riderAnimation = rider->addComponent<RiderAnimation>();
     riderAnimation->bike = bike;
     bike->rider = rider;
+
+    // A tyre on each wheel, whatever rim is mounted.
+    const engine::MaterialRef rubber = plainMaterial({0.07f, 0.07f, 0.08f}, 0.1f);
+    auto tyreMesh = std::make_shared<engine::Mesh>();
+    tyreMesh->append(*engine::Mesh::torus(v.wheelRadius * 0.76f, v.wheelRadius * 0.24f, 28, 10),
+                     glm::mat4_cast(glm::angleAxis(-1.5707964f, glm::vec3(0, 0, 1))));  // round the X axis
+    engine::GameObject* tyreGroup = scene.createObject("Tyres", &car->transform());
+    for (size_t w = 0; w < wheels->wheels.size(); ++w) {
+        engine::GameObject* tyre = scene.createObject("Tyre" + std::to_string(w), &tyreGroup->transform());
+        tyre->transform().setLocalPosition(wheels->wheels[w].mountPoint - glm::vec3(0, v.suspensionRest, 0));
+        tyre->addComponent<engine::MeshRenderer>(tyreMesh, rubber);
+        bike->tyres.push_back(tyre);
+    }
 
     // The engine's hum and its one-shots (gear changes, nitro), switched off as one at level end.
     engine::GameObject* sounds = scene.createObject("EngineSounds", &car->transform());
@@ -353,6 +371,9 @@ engine::GameObject* buildRimTemplate(engine::Scene& scene, const RimDescription&
         const float a = 6.2831853f * static_cast<float>(s) / static_cast<float>(rim.spokes);
         look->parts.push_back(box({0.1f, 0.35f * std::cos(a), 0.35f * std::sin(a)}, {0.1f, 0.5f, 0.08f}, rim.color, "metal"));
     }
+    // Drawn by "Hub", at wheel size 1: the vehicle scales it to its wheels and shows it on both sides.
+    scene.createObject("Hub", &model->transform())
+        ->addComponent<engine::MeshRenderer>(meshOfParts(look->parts, false), plainMaterial(glm::vec3(1), 0.8f));
     return model;
 }
 

@@ -274,7 +274,7 @@ void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options) {
     }
 
     // The interface panel (text, button, slider, toggle, drop-down, scroll area) over the park.
-    buildShowcasePanel(scene, sun);
+    if (options.widgetPanel) buildShowcasePanel(scene, sun);
 }
 
 void registerShowcaseScene(engine::SceneManager& scenes, ShowcaseOptions options) {

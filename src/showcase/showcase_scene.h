@@ -8,6 +8,8 @@ namespace skyway {
 struct ShowcaseOptions {
     // Extra props scattered around the park (the renderer benchmark asks for hundreds).
     int extraProps = 0;
+    // The panel of widgets over the park; the menu shows the park behind its own panels instead.
+    bool widgetPanel = true;
 };
 
 void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options = {});

@@ -13,9 +13,18 @@ namespace {
 TEST(CommandLineTest, HeadlessRunOnAFreshFolderEndsWithItsSummary) {
     TempFolder data;
     std::string out;
+    // A fresh install waits on the consent question with the clock stopped, and stays in the boot scene.
     EXPECT_EQ(runSkyway("--headless --frames 600 --data-dir " + data.path().string(), out), 0) << out;
-    EXPECT_NE(out.find("headless run: 600 frames, 10.00 s game time, scene \"showcase\", 0 errors"), std::string::npos) << out;
+    EXPECT_NE(out.find("headless run: 600 frames, 0.02 s game time, scene \"boot\", 0 errors"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(data.path() / "preferences.sqlite"));
+
+    // Answered in the first frames, the run goes on to the menu and its clock runs.
+    const auto script = data.path() / "consent.script";
+    std::ofstream(script) << "@3 click Consent/Panel/Dialog/Allow\n";
+    EXPECT_EQ(runSkyway("--headless --frames 603 --script " + script.string() + " --data-dir " + data.path().string(), out), 0)
+        << out;
+    EXPECT_NE(out.find("headless run: 603 frames, 10.0"), std::string::npos) << out;
+    EXPECT_NE(out.find("s game time, scene \"home\", 0 errors"), std::string::npos) << out;
 }
 
 TEST(CommandLineTest, BadOptionsExitWithStatusTwo) {

@@ -226,8 +226,19 @@ TEST_F(DrivingTest, DeveloperKeyNVisitsTheCheckpointsInCourseOrder) {
     EXPECT_EQ(zs, (std::vector<int>{20, 30, 20}));
 }
 
+namespace {
+// A player who answered the first run's consent question (the boot scene waits for it).
+void consentAnswered(const TempFolder& data) {
+    engine::EngineOptions options;
+    options.dataFolder = data.path();
+    engine::Engine engine(options);
+    engine.preferences().setInt("IsConsentSetted", 1);
+}
+}  // namespace
+
 TEST(DrivingCommandLine, ModeLevelAndVehicleAreStoredAndTheLevelStartsAfterBoot) {
     TempFolder data;
+    consentAnswered(data);
     std::string out;
     ASSERT_EQ(runSkyway("--headless --frames 700 --data-dir " + data.path().string() + " --mode 1 --level 1 --vehicle 2", out), 0) << out;
     EXPECT_NE(out.find("scene \"driving\", 0 errors"), std::string::npos) << out;
@@ -242,6 +253,7 @@ TEST(DrivingCommandLine, ModeLevelAndVehicleAreStoredAndTheLevelStartsAfterBoot)
 
 TEST(DrivingCommandLine, BadChoicesAreRefusedOrReported) {
     TempFolder data;
+    consentAnswered(data);
     std::string out;
     EXPECT_EQ(runSkyway("--headless --frames 1 --mode 2 --level 0", out), 2);
     EXPECT_NE(out.find("--mode needs 0 (RiveRadu) or 1 (RARizoru)"), std::string::npos) << out;

@@ -46,6 +46,11 @@ TEST_F(BikeControlTest, BuildRaisesPowerAndBrakesAndMountsTheRimOnBothAxles) {
         ASSERT_EQ(axle->transform().childCount(), 1);
         EXPECT_EQ(axle->transform().child(0)->gameObject().name, catalogue.rims[5].name);
         EXPECT_EQ(axle->transform().child(0)->localPosition(), glm::vec3(0));
+        // The one rim shows on both wheels of the axle.
+        const Transform* rim = axle->transform().child(0);
+        ASSERT_TRUE(rim->find("Hub") && rim->find("HubLeft"));
+        EXPECT_NEAR(rim->find("Hub")->position().x - bike->transform().position().x, v.track / 2, 0.01f);
+        EXPECT_NEAR(rim->find("HubLeft")->position().x - bike->transform().position().x, -v.track / 2, 0.01f);
     }
     EXPECT_TRUE(game.console().contains((game.dataFolder() / v.fileName).string())) << "the path is logged";
 }
@@ -257,6 +262,14 @@ TEST_F(BikeControlTest, RollIsFrozenUntilTheRiderCrashesAndTheCentreOfMassFollow
     game.frames(30);
     EXPECT_TRUE(rollOf(*bike) < 2 || rollOf(*bike) > 358) << rollOf(*bike);
 
+    // Knocked into a lean (as a hit can leave it), it settles back onto its four wheels by itself.
+    bike->transform().setEulerAngles({0, 0, 12});
+    game.frames(1);
+    EXPECT_GT(rollOf(*bike), 5);
+    game.seconds(1.5);
+    EXPECT_TRUE(rollOf(*bike) < 1 || rollOf(*bike) > 359) << rollOf(*bike);
+    EXPECT_EQ(bike->groundedWheels(), 4);
+
     auto* rider = bike->rider->getComponent<RiderAnimation>();
     rider->PlyerDead();
     EXPECT_TRUE(bike->crashed());
@@ -297,6 +310,15 @@ TEST_F(BikeControlTest, TheRiderIsThrownWithACrashSoundAndSeatedAgain) {
     level.over = true;
     rider->PlyerDead();
     EXPECT_FALSE(rider->isThrown()) << "the level has ended";
+
+    // Thrown, and then the car is gone: the figure stays where it fell.
+    level.over = false;
+    rider->PlyerDead();
+    game.world().destroy(&bike->gameObject());
+    game.frames(2);
+    rider->EnablePlayer();
+    EXPECT_TRUE(rider->isThrown());
+    EXPECT_EQ(figure->transform().parent(), nullptr);
 }
 
 // ---- recovery, reset, rims, sounds ---------------------------------------------------------------
@@ -318,6 +340,26 @@ TEST_F(BikeControlTest, AVehicleOnItsRoofIsSetUprightAfterThreeSecondsAndLifted)
     EXPECT_NEAR(bike->transform().position().y, before.y + 3, 0.3f);
     EXPECT_NEAR(bike->transform().eulerAngles().y, heading, 1);
     EXPECT_EQ(bike->autoResetTimer, 0);
+}
+
+TEST_F(BikeControlTest, OnItsRoofAtRestItIsSetUprightInTheFirstFramePastThreeSeconds) {
+    BikeControl* bike = spawn(1, {0, 0, 0}, nullptr, false);
+    bike->body()->setKinematic(true);  // held still on its roof
+    bike->transform().setEulerAngles({0, 70, 180});
+    const glm::vec3 at = bike->transform().position();
+    // The same sum of frame times the vehicle keeps.
+    int expected = 0;
+    for (float t = 0; !(t > 3); t += 0.02f) ++expected;  // the fixture's frame time
+    int frames = 0;
+    while (std::abs(rollOf(*bike) - 180) < 1 && frames < 400) {
+        game.frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, expected);
+    EXPECT_NEAR(rollOf(*bike), 0, 0.01f);
+    EXPECT_NEAR(bike->transform().eulerAngles().y, 70, 0.01f) << "the heading is kept";
+    EXPECT_NEAR(bike->transform().position().y, at.y + 3, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec2(bike->transform().position().x - at.x, bike->transform().position().z - at.z)), 0, 1e-4f);
 }
 
 TEST_F(BikeControlTest, RecoveryBoundsAndASlidingVehicleKeepsItsTime) {

@@ -162,3 +162,54 @@ TEST(Renderer, ScreenshotFromTheCommandLineShowsTheShowcase) {
     EXPECT_GT(picture.distinctColors(0, 0, picture.width, picture.height), 200);
     std::filesystem::remove(file);
 }
+
+TEST(Renderer, QualityPresetsChangeResolutionShadowsParticlesAndEffects) {
+    SKYWAY_GL_GAME(game);
+    auto* camera = addCamera(game, {0.1f, 0.1f, 0.1f, 1});
+    camera->gameObject().addComponent<ScreenBlur>();
+    auto* sun = game.world().createObject("Sun")->addComponent<Light>();
+    sun->shadows = true;
+    sun->transform().setEulerAngles({50, 30, 0});
+    auto* emitter = game.world().createObject("Sparks");
+    emitter->transform().setPosition({0, 0, 6});
+    // Two hundred long-lived particles, so every preset sees the same ones.
+    ParticleSettings sparks;
+    sparks.playOnAwake = false;
+    sparks.lifetime = {100, 100};
+    sparks.speed = {0, 0.2f};
+    auto* system = emitter->addComponent<ParticleSystem>(sparks);
+    auto lit = std::make_shared<Material>();
+    addBox(game, "Box", {0, -1, 6}, lit);
+    auto* floor = game.world().createObject("Floor");
+    floor->transform().setPosition({0, -3, 8});
+    floor->addComponent<MeshRenderer>(Mesh::box({20, 0.5f, 20}), lit);
+    game.frames(1);
+    system->emit(200);
+    game.frames(1);
+
+    struct Seen {
+        RenderStats stats;
+        Picture picture;
+    };
+    std::vector<Seen> seen;
+    for (int level : {0, 1, 2}) {
+        game.renderer().setQualityLevel(level);
+        game.frames(1);
+        seen.push_back({game.renderer().stats(), shot(game, "quality" + std::to_string(level))});
+    }
+    const int w = Screen::width(), h = Screen::height();
+    for (const Seen& s : seen) {
+        // Whatever the preset, the picture (and the interface on it) has the window's size.
+        EXPECT_EQ(s.picture.width, w);
+        EXPECT_EQ(s.picture.height, h);
+    }
+    EXPECT_EQ(seen[0].stats.shadowDrawCalls, 0) << "low draws no shadows";
+    EXPECT_GT(seen[1].stats.shadowDrawCalls, 0);
+    EXPECT_GT(seen[2].stats.shadowDrawCalls, 0);
+    EXPECT_LT(seen[0].stats.particles, seen[1].stats.particles);
+    EXPECT_LT(seen[1].stats.particles, seen[2].stats.particles);
+    EXPECT_EQ(seen[2].stats.particles, 200);
+    EXPECT_EQ(seen[0].stats.particles, 70);
+    // Low and high both differ from each other in what reaches the pixels.
+    EXPECT_NE(seen[0].picture.rgba, seen[2].picture.rgba);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The achievement list: each entry becomes claimable when the game marks it available and pays
+// its coin reward once when claimed; a badge tells the player that something can be claimed.
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+
+namespace skyway {
+
+struct Achievements {
+    engine::Ref<engine::GameObject> claimButton;
+    engine::Ref<engine::GameObject> claimedImage;
+    engine::Ref<engine::GameObject> tick;
+    int reward = 0;
+};
+
+class AchievementsManager : public engine::Component {
+public:
+    // The position in the list is the achievement's number.
+    std::vector<Achievements> achievements;
+    engine::Ref<engine::GameObject> notification;
+    bool canNotify = false;
+    // The list's panel, opened from the main panel.
+    engine::Ref<engine::GameObject> achievementsPanel;
+
+    void ClaimAchievement(int i);
+    // Shows the list (refreshed) / hides it.
+    void OpenAchievements();
+    void CloseAchievements();
+    void Refresh();
+
+    const char* typeName() const override { return "AchievementsManager"; }
+
+protected:
+    void onEnable() override { Refresh(); }
+};
+
+}  // namespace skyway

@@ -1,0 +1,561 @@
+#include "src/ui/home_scene.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/platform/console.h"
+#include "engine/platform/services.h"
+#include "src/core/boot_scene.h"
+#include "src/core/database_manager.h"
+#include "src/core/sound_manager.h"
+#include "src/core/scene_loader.h"
+#include "src/localization/localization_manager.h"
+#include "src/localization/localized_text.h"
+#include "src/showcase/showcase_scene.h"
+#include "src/ui/achievements_manager.h"
+#include "src/ui/level_selection.h"
+#include "src/ui/main_menu.h"
+#include "src/ui/menu_look.h"
+#include "src/ui/settings.h"
+#include "src/ui/store.h"
+#include "src/ui/vehicle_step.h"
+
+namespace skyway {
+
+namespace ui = engine::ui;
+using engine::Button;
+using engine::GameObject;
+using engine::Image;
+using engine::TextAnchor;
+using engine::Transform;
+using ui::ButtonKind;
+using ui::Place;
+using ui::TextRole;
+
+namespace {
+
+// Builds the game's persistent services when the menu is the first scene of a run (a developer
+// starting at "home"); on a normal run the boot scene has built them already.
+class GameServicesGuard : public engine::Component {
+public:
+    const char* typeName() const override { return "GameServicesGuard"; }
+
+protected:
+    void awake() override {
+        if (!DatabaseManager::instance) buildGameServices(gameObject().world().activeScene());
+    }
+};
+
+template <class T>
+void readValue(const nlohmann::json& json, const char* key, T& out) {
+    if (!json.contains(key)) return;
+    try {
+        out = json.at(key).get<T>();
+    } catch (const nlohmann::json::exception&) {
+        engine::Console::error(std::string("ui/home.json: \"") + key + "\" has the wrong type");
+    }
+}
+
+void readSize(const nlohmann::json& json, const char* key, glm::vec2& out) {
+    if (!json.contains(key)) return;
+    const auto& v = json.at(key);
+    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() && v[0].get<float>() > 0 &&
+        v[1].get<float>() > 0)
+        out = {v[0].get<float>(), v[1].get<float>()};
+    else engine::Console::error(std::string("ui/home.json: \"") + key + "\" must be two positive numbers");
+}
+
+// ---- panels ------------------------------------------------------------------------------------
+
+struct HomeBuilder {
+    engine::Scene& scene;
+    const HomeContent& content;
+    const ui::Style& style = ui::Style::standard();
+    Transform* canvas = nullptr;
+    MainMenu* menu = nullptr;
+    Store* store = nullptr;
+    AchievementsManager* achievements = nullptr;
+    GameObject* mainPanel = nullptr;
+    GameObject* modePanel = nullptr;
+    GameObject* vehiclePanel = nullptr;
+    GameObject* levelPanel = nullptr;
+    GameObject* loadingPanel = nullptr;
+    GameObject* storePanel = nullptr;
+    GameObject* settingsPanel = nullptr;
+    GameObject* achievementsPanel = nullptr;
+    GameObject* quitPanel = nullptr;
+    GameObject* policyPanel = nullptr;
+
+    Transform& t(GameObject* o) { return o->transform(); }
+
+    void coinChip(Transform& parent, const Place& place, bool shared) {
+        Image* chip = ui::createImage(parent, "Coins", place, {0.05f, 0.07f, 0.12f, 0.78f}, place.size.y * 0.5f);
+        chip->raycastTarget = false;
+        menu::coinIcon(chip->transform(), "Coin", Place::at({0, 0.5f}, {10, 0}, {place.size.y - 20, place.size.y - 20}));
+        engine::Text* amount = ui::createLabel(chip->transform(), "Amount", "0", Place::fill(0), TextRole::Heading,
+                                               TextAnchor::MiddleRight);
+        auto* amountRect = amount->gameObject().getComponent<engine::RectTransform>();
+        amountRect->setOffsetMin({place.size.y + 4, 0});
+        amountRect->setOffsetMax({-24, 0});
+        amount->font = style.boldFont;
+        amount->color = menu::kGold;
+        amount->gameObject().addComponent<CoinsUpdater>()->coinsText = amount;
+        if (shared) store->coinsText = amount;
+    }
+
+    void buildMain() {
+        mainPanel = ui::createRect(*canvas, "MainPanel", Place::fill());
+        Transform& p = t(mainPanel);
+        engine::Text* shadow =
+            ui::createLabel(p, "TitleShadow", "SKYWAY", Place::at({0.5f, 1}, {6, -46}, {900, 120}), TextRole::Title);
+        shadow->fontSize = 112;
+        shadow->font = style.boldFont;
+        shadow->color = {0.35f, 0.16f, 0.02f, 0.85f};
+        engine::Text* title = ui::createLabel(p, "Title", "SKYWAY", Place::at({0.5f, 1}, {0, -40}, {900, 120}), TextRole::Title);
+        title->fontSize = 112;
+        title->font = style.boldFont;
+        title->color = menu::kGold;
+        engine::Text* subtitle =
+            ui::createLabel(p, "Subtitle", "STUNTS", Place::at({0.5f, 1}, {0, -150}, {600, 70}), TextRole::Title);
+        subtitle->font = style.boldFont;
+        subtitle->fontSize = 60;
+
+        Button* play = menu::button(p, "Play", "home.play", Place::center({440, 132}, {0, 10}));
+        play->onClick.addListener([m = menu] { m->Play(); });
+        if (auto* caption = play->transform().children().front()->gameObject().getComponent<engine::Text>())
+            caption->fontSize = 64;
+        auto* pulse = play->gameObject().addComponent<engine::UiAnimator>();
+        pulse->addTrigger("pulse", {engine::UiTween::scalePop(1.06f, 0.8f)});
+
+        struct Item {
+            const char* name;
+            const char* key;
+            std::function<void()> action;
+        };
+        const Item row[] = {
+            {"Store", "store.title", [m = menu] { m->OpenStore(); }},
+            {"Achievements", "achievements.title", [a = achievements] { a->OpenAchievements(); }},
+            {"Settings", "settings.title", [m = menu] { m->OpenSettings(); }},
+            {"RateUs", "home.rate_us", [m = menu] { m->RateUs(); }},
+            {"MoreGames", "home.more_games", [m = menu] { m->MoreGame(); }},
+            {"Quit", "home.quit", [m = menu] { m->Quit(); }},
+        };
+        const float width = 186, gap = 18, total = 6 * width + 5 * gap;
+        for (int i = 0; i < 6; ++i) {
+            const float x = -total / 2 + width / 2 + i * (width + gap);
+            Button* b = menu::button(p, row[i].name, row[i].key, Place::at({0.5f, 0}, {x, 96}, {width, 100}),
+                                     i == 0 ? ButtonKind::Primary : i == 5 ? ButtonKind::Danger : ButtonKind::Secondary);
+            b->onClick.addListener(row[i].action);
+            if (i == 0) b->gameObject().getComponent<Image>()->color = menu::kGreen;
+            if (i == 1) {
+                // The badge: something can be claimed.
+                Image* badge = ui::createImage(b->transform(), "Badge", Place::at({1, 1}, {6, 6}, {40, 40}),
+                                               style.danger, 20);
+                badge->raycastTarget = false;
+                engine::Text* mark = ui::createLabel(badge->transform(), "Mark", "!", Place::fill(), TextRole::Caption);
+                mark->font = style.boldFont;
+                achievements->notification = &badge->gameObject();
+            }
+        }
+        Button* policy = menu::button(p, "PrivacyPolicy", "home.privacy_policy",
+                                      Place::at({0, 0}, {24, 12}, {300, 60}), ButtonKind::Secondary);
+        policy->gameObject().getComponent<Image>()->color = {0, 0, 0, 0};
+        policy->onClick.addListener([m = menu] { m->OpenPrivacyPolicy(); });
+    }
+
+    // A padlock: a shackle (a ring: a rounded bar with a hole of the lock's colour) over a body.
+    void padlock(Transform& parent) {
+        const glm::vec4 metal = style.textMuted;
+        Image* shackle = ui::createImage(parent, "Shackle", Place::center({76, 84}, {0, 44}), metal, 38);
+        ui::createImage(shackle->transform(), "Hole", Place::center({44, 56}, {0, -6}), {0.06f, 0.07f, 0.11f, 1}, 22);
+        Image* body = ui::createImage(parent, "Body", Place::center({112, 86}, {0, 0}), metal, 16);
+        ui::createImage(body->transform(), "Keyhole", Place::center({18, 34}), {0.06f, 0.07f, 0.11f, 1}, 9);
+        for (Image* i : {shackle, body}) i->raycastTarget = false;
+    }
+
+    // A panel's title and the back button every sub-panel has in its top-left corner.
+    Button* header(Transform& p, const std::string& key) {
+        engine::Text* title = menu::label(p, "Title", key, Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title);
+        title->font = style.boldFont;
+        return menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary);
+    }
+
+    void buildMode() {
+        modePanel = ui::createRect(*canvas, "ModePanel", Place::fill());
+        Transform& p = t(modePanel);
+        header(p, "mode.title")->onClick.addListener([m = menu] { m->BackFromModeSelection(); });
+        struct Card {
+            const char* name;
+            const char* key;
+            int mode;
+            glm::vec4 color;
+            float x;
+        };
+        // The stored mode numbers: 0 is the Mega Ramps set, 1 the GT Stunts set.
+        for (const Card& card : {Card{"MegaRamps", "mode.riveradu", 0, menu::kOrange, -250},
+                                 Card{"GTStunts", "mode.rarizoru", 1, style.accent, 250}}) {
+            Button* b = menu::button(p, card.name, card.key, Place::center({460, 330}, {card.x, 10}));
+            b->gameObject().getComponent<Image>()->color = card.color;
+            auto* caption = b->transform().children().front()->gameObject().getComponent<engine::RectTransform>();
+            caption->anchorMin = {0, 0.45f};
+            if (auto* text = caption->gameObject().getComponent<engine::Text>()) text->fontSize = 54;
+            menu::label(b->transform(), "Levels", "mode.levels", Place::at({0.5f, 0}, {0, 40}, {400, 60}));
+            b->onClick.addListener([m = menu, mode = card.mode] { m->SelectMode(mode); });
+        }
+        menu::button(p, "Vehicles", "vehicles.title", Place::at({0.5f, 0}, {0, 50}, {420, 96}), ButtonKind::Secondary)
+            ->onClick.addListener([m = menu] { m->OpenBikesPanel(); });
+        modePanel->setActive(false);
+    }
+
+    void buildVehicle() {
+        vehiclePanel = ui::createRect(*canvas, "VehicleSelectionPanel", Place::fill());
+        Transform& p = t(vehiclePanel);
+        auto* step = vehiclePanel->addComponent<VehicleStep>();
+        header(p, "vehicles.title")->onClick.addListener([step] { step->Back(); });
+        Image* card = ui::createPanel(p, "Card", Place::center({760, 340}, {0, 10}));
+        engine::Text* name = ui::createLabel(card->transform(), "Vehicle", "#1",
+                                             Place{{0, 0}, {0.4f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, TextRole::Title);
+        name->fontSize = 110;
+        name->font = style.boldFont;
+        name->color = menu::kGold;
+        step->vehicleName = name;
+        struct Bar {
+            const char* name;
+            const char* key;
+            engine::Ref<Image>& image;
+        };
+        const Bar bars[] = {{"Speed", "specs.speed", step->speedBar},
+                            {"Handling", "specs.handling", step->handlingBar},
+                            {"Brake", "specs.brake", step->brakeBar}};
+        for (int i = 0; i < 3; ++i) {
+            const float y = 80 - i * 90.0f;
+            Transform& c = card->transform();
+            menu::label(c, std::string(bars[i].name) + "Label", bars[i].key,
+                        Place{{0.4f, 0.5f}, {0.4f, 0.5f}, {0, 0}, {0, y}, {400, 40}}, TextRole::Caption,
+                        TextAnchor::MiddleLeft)
+                ->color = style.textMuted;
+            Image* track = ui::createImage(c, bars[i].name, Place{{0.4f, 0.5f}, {0.4f, 0.5f}, {0, 1}, {0, y - 2}, {400, 22}},
+                                           style.surface, 11);
+            Image* fill = ui::createImage(track->transform(), "Fill", Place::fill(), i == 0 ? menu::kOrange : i == 1 ? style.accent : menu::kGreen, 11);
+            fill->fillAmount = 0;
+            bars[i].image = fill;
+        }
+        if (auto loaded = loadVehicleSpecification(engine::Engine::current().assetsFolder() / kVehicleSpecificationFile))
+            step->specs = loaded->vehicleSpecs;
+        menu::button(p, "Continue", "common.next", Place::at({0.5f, 0}, {0, 60}, {420, 110}))
+            ->onClick.addListener([step] { step->Continue(); });
+        vehiclePanel->setActive(false);
+    }
+
+    void buildLevels() {
+        levelPanel = ui::createRect(*canvas, "LevelSelectionPanel", Place::fill());
+        Transform& p = t(levelPanel);
+        auto* levels = levelPanel->addComponent<LevelSelection>();
+        header(p, "levels.title")->onClick.addListener([levels] { levels->Back(); });
+        const float spacing = LevelSelection::kButtonSpacing;
+        const glm::vec2 size = content.levelButtonSize;
+        // Wide enough that the last level can glide to the left edge like the others.
+        const float rowWidth = spacing * (content.levelsPerMode - 1) + 1280;
+        Place area{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -10}, {-80, size.y + 60}};
+        engine::ScrollRect* scroll = ui::createScrollArea(p, "Levels", area, {rowWidth, 0});
+        scroll->gameObject().getComponent<Image>()->color = {0, 0, 0, 0};
+        levels->scrollViewRect = scroll->gameObject().getComponent<engine::RectTransform>();
+        levels->content = scroll->content;
+        for (int i = 0; i < content.levelsPerMode; ++i) {
+            Transform& row = scroll->content->transform();
+            const std::string id = "Level " + std::to_string(i + 1);
+            Button* b = ui::createButton(row, id, std::to_string(i + 1),
+                                         Place::at({0, 0.5f}, {40 + i * spacing, 0}, size));
+            b->gameObject().getComponent<Image>()->color = i % 2 ? style.accent : menu::kOrange;
+            b->disabledColor = {1, 1, 1, 1};  // the lock image shows it isn't reached yet
+            if (auto* number = b->transform().children().front()->gameObject().getComponent<engine::Text>())
+                number->fontSize = 120;
+            // "Level" above the number, inside the first child so that the lock covers it too.
+            Transform& number = *b->transform().children().front();
+            menu::label(number, "Caption", "levels.level", Place::at({0.5f, 1}, {0, -6}, {300, 50}), TextRole::Heading);
+            // The second child: the lock over a level not reached yet.
+            Image* lock = ui::createImage(b->transform(), "Lock", Place::fill(), {0.06f, 0.07f, 0.11f, 0.92f},
+                                          style.cornerRadius);
+            lock->raycastTarget = false;
+            padlock(lock->transform());
+            menu::label(lock->transform(), "Locked", "levels.locked", Place::at({0.5f, 0}, {0, 30}, {300, 56}),
+                        TextRole::Heading)
+                ->color = style.textMuted;
+            b->onClick.addListener([levels, i] { levels->SelectLevel(i); });
+            levels->levelButtons.push_back(b);
+        }
+        levelPanel->setActive(false);
+    }
+
+    void buildLoading() {
+        loadingPanel = ui::createRect(*canvas, "LoadingPanel", Place::fill());
+        Transform& p = t(loadingPanel);
+        ui::createImage(p, "Background", Place::fill(), {0.04f, 0.06f, 0.12f, 1});
+        engine::Text* title = ui::createLabel(p, "Title", "SKYWAY STUNTS", Place::center({1000, 130}, {0, 120}), TextRole::Title);
+        title->fontSize = 96;
+        title->font = style.boldFont;
+        title->color = menu::kGold;
+        Image* track = ui::createImage(p, "Track", Place::center({900, 40}, {0, -40}), style.surface, 20);
+        Image* bar = ui::createImage(track->transform(), "Bar", Place::fill(4), style.accent, 16);
+        bar->fillAmount = 0;
+        engine::Text* value = ui::createLabel(p, "Value", "LOADING...     0%", Place::center({900, 60}, {0, -110}),
+                                              TextRole::Heading);
+        menu::label(p, "TapToContinueLabel", "loading.tap_to_continue", Place::at({0.5f, 0}, {0, 60}, {900, 60}))
+            ->color = style.textMuted;
+        Button* tap = p.gameObject().addComponent<Button>();
+        tap->targetGraphic = nullptr;
+        auto* loader = loadingPanel->addComponent<SceneLoader>();
+        loader->sceneName_s = content.drivingScene;
+        loader->executeInStart = true;
+        loader->waitTimeToLoad = content.loadingSeconds;
+        loader->loadingBar_I = bar;
+        loader->loadingValue_T = value;
+        tap->onClick.addListener([loader] { loader->TapToContinue(); });
+        loadingPanel->setActive(false);
+    }
+
+    void buildStore() {
+        Image* panel = nullptr;
+        storePanel = menu::dialog(*canvas, "StorePanel", content.dialogSize, &panel);
+        Transform& p = panel->transform();
+        menu::label(p, "Title", "store.title", Place::top(80, 24), TextRole::Title)->font = style.boldFont;
+        coinChip(p, Place::at({1, 1}, {-24, -24}, {230, 72}), false);
+        menu::coinIcon(p, "BigCoin", Place::center({120, 120}, {-250, 20}));
+        engine::Text* offer = menu::label(p, "Offer", "store.video_offer", Place::center({440, 130}, {80, 30}),
+                                          TextRole::Heading, TextAnchor::MiddleLeft);
+        offer->color = style.text;
+        Button* watch = menu::button(p, "WatchVideo", "common.watch_video", Place::at({0.5f, 0}, {-150, 36}, {360, 104}));
+        watch->gameObject().getComponent<Image>()->color = menu::kGreen;
+        watch->onClick.addListener([s = store] { s->ShowRewardedAdForCoins(); });
+        menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {210, 36}, {260, 104}), ButtonKind::Secondary)
+            ->onClick.addListener([s = store] { s->CloseStore(); });
+        store->storePanel = storePanel;
+        storePanel->setActive(false);
+    }
+
+    void buildSettings() {
+        Image* panel = nullptr;
+        settingsPanel = menu::dialog(*canvas, "SettingsPanel", content.settingsSize, &panel);
+        Transform& p = panel->transform();
+        auto* settings = settingsPanel->addComponent<Settings>();
+        menu::label(p, "Title", "settings.title", Place::top(80, 20), TextRole::Title)->font = style.boldFont;
+
+        const float labelX = 40, firstY = -130, rowGap = 118;
+        auto rowLabel = [&](const char* name, const char* key, int row) {
+            menu::label(p, name, key, Place::at({0, 1}, {labelX, firstY - row * rowGap}, {250, 90}), TextRole::Heading,
+                        TextAnchor::MiddleLeft);
+        };
+        // A choice: a ring of the accent colour behind the chosen option.
+        auto option = [&](const std::string& name, const char* key, float x, float y, float width,
+                          engine::Ref<GameObject>& hover, std::function<void()> action) {
+            const glm::vec2 size{width, 92};
+            Image* ring = ui::createImage(p, name + "Hover", Place::at({0, 1}, {x - 6, y + 6}, size + glm::vec2(12)),
+                                          menu::kGold, style.cornerRadius + 6);
+            ring->raycastTarget = false;
+            hover = &ring->gameObject();
+            ring->gameObject().setActive(false);
+            menu::button(p, name, key, Place::at({0, 1}, {x, y}, size), ButtonKind::Secondary)->onClick.addListener(action);
+        };
+        rowLabel("QualityLabel", "settings.quality", 0);
+        const float y0 = firstY;
+        ui::createButton(p, "DecreaseQuality", "\u25C0", Place::at({0, 1}, {300, y0}, {92, 92}), ButtonKind::Secondary)
+            ->onClick.addListener([settings] { settings->DecreaseQuality(); });
+        option("Low", "settings.low", 412, y0, 190, settings->lowQualityHover, [settings] { settings->SetLowQuality(); });
+        option("Medium", "settings.medium", 622, y0, 190, settings->mediumQualityHover, [settings] { settings->SetMediumQuality(); });
+        option("High", "settings.high", 832, y0, 190, settings->highQualityHover, [settings] { settings->SetHighQuality(); });
+        ui::createButton(p, "IncreaseQuality", "\u25B6", Place::at({0, 1}, {1042, y0}, {92, 92}), ButtonKind::Secondary)
+            ->onClick.addListener([settings] { settings->IncreaseQuality(); });
+
+        rowLabel("SoundLabel", "settings.sound", 1);
+        engine::Slider* slider = ui::createSlider(p, "Sound", Place::at({0, 1}, {300, firstY - rowGap - 16}, {800, 60}), 0, 1, 1);
+        slider->onValueChanged.addListener([settings](float) { settings->SetSound(); });
+        settings->soundSlider = slider;
+
+        rowLabel("ControlsLabel", "settings.controls", 2);
+        const float y2 = firstY - 2 * rowGap;
+        option("Buttons", "settings.buttons", 300, y2, 250, settings->buttonsHover, [settings] { settings->SetButtonsControl(); });
+        option("Tilt", "settings.tilt", 570, y2, 250, settings->tiltHover, [settings] { settings->SetTiltControl(); });
+        option("Steering", "settings.steering_wheel", 840, y2, 294, settings->steeringHover,
+               [settings] { settings->SetSteeringnsControl(); });
+
+        rowLabel("LanguageLabel", "settings.language", 3);
+        engine::Dropdown* language = ui::createDropdown(p, "Language", Place::at({0, 1}, {300, firstY - 3 * rowGap}, {440, 92}),
+                                                        {"English", "Fran\u00e7ais", "Espa\u00f1ol", "Italiano", "Deutsch"});
+        settings->languageDropdown = language;
+        language->onValueChanged.addListener([](int value) {
+            if (auto* l10n = LocalizationManager::Instance()) l10n->ChangeLanguage(value);
+        });
+        menu::button(p, "Back", "common.back", Place::at({1, 0}, {-36, 36}, {240, 96}))
+            ->onClick.addListener([m = menu] { m->CloseSettings(); });
+        settingsPanel->setActive(false);
+    }
+
+    void buildAchievements() {
+        Image* panel = nullptr;
+        achievementsPanel = menu::dialog(*canvas, "AchievementsPanel", content.achievementsSize, &panel);
+        Transform& p = panel->transform();
+        menu::label(p, "Title", "achievements.title", Place::top(80, 20), TextRole::Title)->font = style.boldFont;
+        const float rowHeight = content.achievementRowHeight;
+        const float listHeight = content.achievementsSize.y - 240;
+        engine::ScrollRect* list = ui::createScrollArea(
+            p, "List", Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -112}, {-64, listHeight}},
+            {0, rowHeight * static_cast<float>(content.achievements.size()) + 8}, false);
+        for (size_t n = 0; n < content.achievements.size(); ++n) {
+            const AchievementEntry& entry = content.achievements[n];
+            Image* row = ui::createImage(list->content->transform(), "Achievement " + std::to_string(n),
+                                         Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -8 - rowHeight * n}, {-16, rowHeight - 12}},
+                                         style.surface, style.smallCornerRadius);
+            Transform& r = row->transform();
+            menu::label(r, "Title", entry.titleKey, Place{{0, 0.5f}, {0.62f, 1}, {0, 1}, {24, 0}, {0, 0}}, TextRole::Heading,
+                        TextAnchor::LowerLeft)
+                ->font = style.boldFont;
+            menu::label(r, "Description", entry.descriptionKey, Place{{0, 0}, {0.62f, 0.5f}, {0, 0}, {24, 4}, {0, 0}},
+                        TextRole::Caption, TextAnchor::UpperLeft)
+                ->color = style.textMuted;
+            menu::coinIcon(r, "Coin", Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {10, 0}, {44, 44}});
+            engine::Text* reward = ui::createLabel(r, "Reward", std::to_string(entry.reward),
+                                                   Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {66, 0}, {170, 60}}, TextRole::Heading,
+                                                   TextAnchor::MiddleLeft);
+            reward->color = menu::kGold;
+            reward->font = style.boldFont;
+            Achievements a;
+            a.reward = entry.reward;
+            Button* claim = menu::button(r, "Claim", "common.claim", Place::at({1, 0.5f}, {-20, 0}, {200, 88}));
+            claim->gameObject().getComponent<Image>()->color = menu::kGreen;
+            claim->onClick.addListener([a = achievements, n] { a->ClaimAchievement(static_cast<int>(n)); });
+            a.claimButton = &claim->gameObject();
+            Image* claimed = ui::createImage(r, "Claimed", Place::at({1, 0.5f}, {-20, 0}, {200, 88}), {1, 1, 1, 0.08f},
+                                             style.cornerRadius);
+            claimed->raycastTarget = false;
+            menu::label(claimed->transform(), "Label", "common.claimed", Place::fill(8), TextRole::Caption)->color =
+                style.textMuted;
+            a.claimedImage = &claimed->gameObject();
+            Image* tick = ui::createImage(r, "Tick", Place::at({1, 0.5f}, {-236, 0}, {64, 64}), menu::kGreen, 32);
+            tick->raycastTarget = false;
+            ui::createLabel(tick->transform(), "Mark", "\u2713", Place::fill(), TextRole::Heading)->font = style.boldFont;
+            a.tick = &tick->gameObject();
+            achievements->achievements.push_back(a);
+        }
+        menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {0, 28}, {300, 96}), ButtonKind::Secondary)
+            ->onClick.addListener([a = achievements] { a->CloseAchievements(); });
+        achievements->achievementsPanel = achievementsPanel;
+        achievementsPanel->setActive(false);
+    }
+
+    void buildQuit() {
+        Image* panel = nullptr;
+        quitPanel = menu::dialog(*canvas, "QuitPanel", {content.dialogSize.x, 360}, &panel);
+        Transform& p = panel->transform();
+        menu::label(p, "Message", "quit.message", Place::top(150, 40), TextRole::Heading);
+        menu::button(p, "Yes", "common.yes", Place::at({0.5f, 0}, {-150, 40}, {260, 100}), ButtonKind::Danger)
+            ->onClick.addListener([m = menu] { m->QuitYes(); });
+        menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 40}, {260, 100}))
+            ->onClick.addListener([m = menu] { m->QuitNo(); });
+        quitPanel->setActive(false);
+    }
+
+    void buildPolicy() {
+        Image* panel = nullptr;
+        policyPanel = menu::dialog(*canvas, "PolicyPanel", {content.dialogSize.x, content.dialogSize.y + 60}, &panel);
+        Transform& p = panel->transform();
+        menu::label(p, "Title", "policy.title", Place::top(80, 24), TextRole::Title)->font = style.boldFont;
+        menu::label(p, "Message", "policy.message", Place::top(150, 120), TextRole::Body);
+        Button* read = menu::button(p, "Read", "policy.read", Place::center({520, 76}, {0, -40}), ButtonKind::Secondary);
+        read->gameObject().getComponent<Image>()->color = {0, 0, 0, 0};
+        if (auto* caption = read->transform().children().front()->gameObject().getComponent<engine::Text>())
+            caption->color = style.accent;
+        read->onClick.addListener([m = menu] { m->OpenPrivacyPolicy(); });
+        menu::button(p, "Decline", "policy.decline", Place::at({0.5f, 0}, {-170, 40}, {300, 100}), ButtonKind::Secondary)
+            ->onClick.addListener([m = menu] { m->DeclinePolicy(); });
+        Button* accept = menu::button(p, "Accept", "policy.accept", Place::at({0.5f, 0}, {170, 40}, {300, 100}));
+        accept->gameObject().getComponent<Image>()->color = menu::kGreen;
+        accept->onClick.addListener([m = menu] { m->AcceptPolicy(); });
+    }
+
+    void build() {
+        scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
+        buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false});
+
+        GameObject* root = ui::createCanvas(scene);
+        canvas = &root->transform();
+        menu = root->addComponent<MainMenu>();
+        store = root->addComponent<Store>();
+        store->videoReward = content.storeVideoReward;
+        achievements = root->addComponent<AchievementsManager>();
+
+        // A soft shade over the park so the panels read well.
+        ui::createImage(*canvas, "Shade", Place::fill(), {0.02f, 0.04f, 0.10f, 0.35f})->raycastTarget = false;
+        buildMain();
+        buildMode();
+        buildVehicle();
+        buildLevels();
+        coinChip(*canvas, Place::at({1, 1}, {-24, -24}, {270, 80}), true);
+        buildStore();
+        buildSettings();
+        buildAchievements();
+        buildQuit();
+        buildPolicy();
+        buildLoading();
+
+        menu->policyPanel = policyPanel;
+        menu->mainPanel = mainPanel;
+        menu->modePanel = modePanel;
+        menu->vehicleSelectionPanel = vehiclePanel;
+        menu->storePanel = storePanel;
+        menu->settingsPanel = settingsPanel;
+        menu->quitPanel = quitPanel;
+        auto* step = vehiclePanel->getComponent<VehicleStep>();
+        step->modePanel = modePanel;
+        step->levelSelectionPanel = levelPanel;
+        auto* levels = levelPanel->getComponent<LevelSelection>();
+        levels->vehicleSelectionPanel = vehiclePanel;
+        levels->loadingPanel = loadingPanel;
+    }
+};
+
+}  // namespace
+
+HomeContent HomeContent::load(const std::filesystem::path& assetsFolder) {
+    HomeContent c;
+    const nlohmann::json json = engine::readSettingsFile(assetsFolder, "ui/home.json");
+    if (!json.is_object()) return c;
+    readValue(json, "drivingScene", c.drivingScene);
+    readValue(json, "loadingSeconds", c.loadingSeconds);
+    readValue(json, "levelsPerMode", c.levelsPerMode);
+    readValue(json, "storeVideoReward", c.storeVideoReward);
+    if (c.levelsPerMode < 1 || c.levelsPerMode > 15) {
+        engine::Console::error("ui/home.json: \"levelsPerMode\" must be 1..15");
+        c.levelsPerMode = 15;
+    }
+    if (c.loadingSeconds < 0) c.loadingSeconds = 5;
+    readSize(json, "levelButtonSize", c.levelButtonSize);
+    readSize(json, "dialogSize", c.dialogSize);
+    readSize(json, "settingsSize", c.settingsSize);
+    readSize(json, "achievementsSize", c.achievementsSize);
+    readValue(json, "achievementRowHeight", c.achievementRowHeight);
+    if (json.contains("achievements") && json["achievements"].is_array()) {
+        for (const auto& item : json["achievements"]) {
+            if (!item.is_object() || !item.contains("title") || !item["title"].is_string() ||
+                !item.value("reward", nlohmann::json()).is_number_integer() || item["reward"].get<int>() < 0) {
+                engine::Console::error("ui/home.json: every achievement needs a \"title\" and a whole \"reward\" of 0 or more");
+                continue;
+            }
+            c.achievements.push_back({item["title"].get<std::string>(),
+                                      item.contains("description") && item["description"].is_string()
+                                          ? item["description"].get<std::string>()
+                                          : std::string(),
+                                      item["reward"].get<int>()});
+        }
+    }
+    return c;
+}
+
+void buildHomeScene(engine::Scene& scene, const HomeContent& content) { HomeBuilder{scene, content}.build(); }
+
+void registerHomeScene(engine::SceneManager& scenes) {
+    scenes.registerScene(homeSceneName, [](engine::Scene& scene) {
+        buildHomeScene(scene, HomeContent::load(engine::Engine::current().assetsFolder()));
+    });
+}
+
+}  // namespace skyway

@@ -1,0 +1,150 @@
+#include "src/ui/main_menu.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/platform/console.h"
+#include "src/core/database_manager.h"
+#include "src/core/sound_manager.h"
+#include "src/ui/settings.h"
+#include "src/ui/store.h"
+
+namespace skyway {
+
+namespace {
+
+engine::Preferences& prefs() { return engine::Engine::current().preferences(); }
+
+// Android has a store app that takes the store's own links; elsewhere nothing handles them.
+#if defined(__ANDROID__)
+constexpr bool kHasStoreApp = true;
+#else
+constexpr bool kHasStoreApp = false;
+#endif
+
+bool isPackageName(const std::string& id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '_';
+    });
+}
+
+}  // namespace
+
+void OpenStorePage() {
+    auto& engine = engine::Engine::current();
+    const std::string& id = engine.appInfo().identifier;
+    // The identifier goes into an address: only a plain package name is sent.
+    if (!isPackageName(id)) {
+        engine::Console::error("Not opening the store page: the app identifier \"" + id + "\" is not a package name");
+        return;
+    }
+    const auto& settings = engine.appSettings();
+    const std::string prefix = kHasStoreApp ? settings.value("storeLink", std::string("market://details?id="))
+                                            : settings.value("storeWebPage", std::string());
+    if (prefix.empty()) {
+        engine::Console::error("Not opening the store page: settings/app.json has no \"storeWebPage\"");
+        return;
+    }
+    engine.urlOpener().open(prefix + id);
+}
+
+void MainMenu::start() {
+    auto& engine = engine::Engine::current();
+    engine.setTargetFrameRate(60);
+    engine.window().setKeepScreenOn(true);
+    engine::Time::setTimeScale(1);
+
+    show(policyPanel, !prefs().hasKey("PrivacyPolicy"));
+
+    if (!prefs().hasKey("Sound")) prefs().setFloat("Sound", 1.0f);
+    if (!prefs().hasKey("Controls")) prefs().setInt("Controls", 0);
+    if (!prefs().hasKey("QualityLevel")) {
+        prefs().setInt("QualityLevel", 3);
+        applyQualityPreset(2);
+    }
+
+    if (Store::instance && Store::instance->coinsText && DatabaseManager::instance)
+        Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
+
+    engine.setMasterVolume(prefs().getFloat("Sound"));
+    if (auto* sound = SoundManager::instance) sound->ChangeBGAudioSource(sound->mainMenuClip);
+}
+
+void MainMenu::click() {
+    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
+}
+
+void MainMenu::show(const engine::Ref<engine::GameObject>& panel, bool shown) {
+    if (panel) panel->setActive(shown);
+}
+
+void MainMenu::Play() {
+    click();
+    show(modePanel, true);
+    show(mainPanel, false);
+}
+
+void MainMenu::OpenBikesPanel() {
+    click();
+    show(modePanel, false);
+    show(vehicleSelectionPanel, true);
+}
+
+void MainMenu::SelectMode(int i) {
+    click();
+    if (DatabaseManager::instance) DatabaseManager::instance->SetCurrentMode(i);
+    show(vehicleSelectionPanel, true);
+    show(modePanel, false);
+}
+
+void MainMenu::BackFromModeSelection() {
+    click();
+    show(modePanel, false);
+    show(mainPanel, true);
+}
+
+void MainMenu::OpenStore() {
+    click();
+    show(storePanel, true);
+}
+
+void MainMenu::OpenSettings() {
+    click();
+    show(settingsPanel, true);
+}
+
+void MainMenu::CloseSettings() {
+    click();
+    show(settingsPanel, false);
+}
+
+void MainMenu::RateUs() {
+    click();
+    OpenStorePage();
+}
+
+void MainMenu::MoreGame() {
+    click();
+    if (DatabaseManager::instance) engine::Engine::current().urlOpener().open(DatabaseManager::instance->moreGamesURL);
+}
+
+void MainMenu::OpenPrivacyPolicy() {
+    click();
+    if (DatabaseManager::instance)
+        engine::Engine::current().urlOpener().open(DatabaseManager::instance->privacyPolicyURL);
+}
+
+void MainMenu::Quit() { show(quitPanel, true); }
+void MainMenu::QuitYes() { engine::Engine::current().quit(); }
+void MainMenu::QuitNo() { show(quitPanel, false); }
+
+void MainMenu::AcceptPolicy() {
+    show(policyPanel, false);
+    prefs().setInt("PrivacyPolicy", 1);
+}
+
+void MainMenu::DeclinePolicy() { engine::Engine::current().quit(); }
+
+}  // namespace skyway

@@ -1,0 +1,26 @@
+#pragma once
+// Shared pieces of the menu's look: localized labels and buttons, dialogs over a dimmed backdrop,
+// and the gold coin chip.
+#include <string>
+
+#include "engine/ui/widgets.h"
+
+namespace skyway::menu {
+
+inline constexpr glm::vec4 kGold{1.0f, 0.78f, 0.18f, 1};
+inline constexpr glm::vec4 kGreen{0.20f, 0.74f, 0.40f, 1};
+inline constexpr glm::vec4 kOrange{1.0f, 0.52f, 0.16f, 1};
+
+// A label that shows `key` of the translation table in the current language.
+engine::Text* label(engine::Transform& parent, const std::string& name, const std::string& key,
+                    const engine::ui::Place& place, engine::ui::TextRole role = engine::ui::TextRole::Body,
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+engine::Button* button(engine::Transform& parent, const std::string& name, const std::string& key,
+                       const engine::ui::Place& place, engine::ui::ButtonKind kind = engine::ui::ButtonKind::Primary);
+// A full-window object with a dimmed backdrop and a centred rounded panel (child "Panel").
+engine::GameObject* dialog(engine::Transform& parent, const std::string& name, glm::vec2 size,
+                           engine::Image** panelOut = nullptr);
+// A round gold coin with a ring.
+engine::Image* coinIcon(engine::Transform& parent, const std::string& name, const engine::ui::Place& place);
+
+}  // namespace skyway::menu

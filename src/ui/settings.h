@@ -1,0 +1,89 @@
+#pragma once
+// The settings panel: three graphics-quality levels, the master volume, the touch control scheme
+// and the interface language, each stored and applied at once. And two small layout helpers that
+// fit interface pieces to the screen.
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/widgets.h"
+
+namespace skyway {
+
+// Switches the renderer to quality preset 0 (low), 1 (medium) or 2 (high).
+void applyQualityPreset(int preset);
+// Sets the drive buttons' mobile control mode: 0 touch buttons, 1 tilt, 2 steering wheel.
+void applyControlScheme(int scheme);
+// The mobile control mode set last.
+int currentControlScheme();
+
+class Settings : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> lowQualityHover, mediumQualityHover, highQualityHover;
+    engine::Ref<engine::GameObject> tiltHover, buttonsHover, steeringHover;
+    engine::Ref<engine::Slider> soundSlider;
+    // The language picker; shows the language in use when the panel opens.
+    engine::Ref<engine::Dropdown> languageDropdown;
+    // The level (1..3) the two step operations start from.
+    int qualityLevel = 2;
+
+    void SetLowQuality();
+    void SetMediumQuality();
+    void SetHighQuality();
+    void DecreaseQuality();
+    void IncreaseQuality();
+    void SetSound();
+    void SetButtonsControl();
+    void SetTiltControl();
+    void SetSteeringnsControl();
+    void Back();
+
+    const char* typeName() const override { return "Settings"; }
+
+protected:
+    void start() override;
+
+private:
+    void chooseQuality(int stored, int preset);
+    void chooseControls(int scheme);
+    void applyLevel(int level);
+};
+
+// Turns the stored control scheme back on when the game starts, so that the drive buttons follow
+// the player's last choice (its highlight too, once the settings panel opens).
+void restoreControlScheme();
+
+// Nudges `objectToScale` one step a frame until the corner marker (its own object) meets the
+// reference point.
+class SettingUIScale : public engine::Component {
+public:
+    enum class ScaleType { BottomLeft = 0, TopRight = 1 };
+    bool _enabled = false;
+    bool debugMode = false;
+    engine::Ref<engine::GameObject> objectToScale;
+    ScaleType scaleType = ScaleType::BottomLeft;
+    // The reference point: this object's position.
+    engine::Ref<engine::GameObject> referenceObjectTransform;
+    // The marker, standing for a corner of the scaled object; its own object when not set.
+    engine::Ref<engine::GameObject> m_Transform;
+    glm::vec3 scaleVector{0.01f, 0.01f, 0.01f};
+
+    const char* typeName() const override { return "SettingUIScale"; }
+
+protected:
+    void update() override;
+};
+
+// Makes an image as wide as its parent is tall (keeping its own height), once.
+class HeightAndWidthMatcher : public engine::Component {
+public:
+    engine::Ref<engine::Image> _image;
+    bool isSetted = false;
+
+    const char* typeName() const override { return "HeightAndWidthMatcher"; }
+
+protected:
+    void update() override;
+};
+
+}  // namespace skyway

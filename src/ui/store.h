@@ -1,0 +1,55 @@
+#pragma once
+// The coin side of the menu: the store panel (free coins for a rewarded video, and the scene's
+// shared coin label) and coin labels that follow every change of the balance.
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/widgets.h"
+#include "src/core/data_container.h"
+
+namespace skyway {
+
+// Adds coins through the progress store and tells every coin label.
+void addCoinsAndNotify(int coins);
+
+class Store : public engine::Component, public RewardReceiver {
+public:
+    static inline Store* instance = nullptr;
+
+    engine::Ref<engine::Text> coinsText;
+    engine::Ref<engine::GameObject> storePanel;
+    // Coins paid for one watched video.
+    int videoReward = 1000;
+
+    void OpenStore();
+    void CloseStore();
+    void ShowRewardedAdForCoins();
+    void RewardUser() override;
+    // Writes the balance into the shared coin label.
+    void ShowCoins();
+
+    const char* typeName() const override { return "Store"; }
+
+protected:
+    void awake() override;
+    void onEnable() override { ShowCoins(); }
+    void onDestroy() override;
+};
+
+class CoinsUpdater : public engine::Component {
+public:
+    engine::Ref<engine::Text> coinsText;
+
+    void UpdateCoins();
+
+    const char* typeName() const override { return "CoinsUpdater"; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    engine::Ref<Data_Container> subscribedTo_;
+    int subscription_ = 0;
+};
+
+}  // namespace skyway

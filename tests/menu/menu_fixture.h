@@ -1,0 +1,120 @@
+#pragma once
+// The game from its first scene, headless, with a stand-in driving scene that notes what it was
+// started with; widgets are clicked by id as a player's taps (or a script's "click") would.
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/widgets.h"
+#include "sdk/ads/ad_mediation.h"
+#include "src/core/boot_scene.h"
+#include "src/core/database_manager.h"
+#include "tests/support/test_game.h"
+
+namespace skyway::test {
+
+// What the driving scene reads when it starts.
+struct DrivingStart {
+    int mode = -1, level = -1, vehicle = -1;
+};
+
+class DrivingStandIn : public engine::Component {
+public:
+    static inline int starts = 0;
+    static inline DrivingStart last;
+    const char* typeName() const override { return "DrivingStandIn"; }
+
+protected:
+    void awake() override {
+        auto& prefs = engine::Engine::current().preferences();
+        ++starts;
+        last = {prefs.getInt("Mode"), prefs.getInt("CurrentLevel"), prefs.getInt("CurrentVehicle")};
+    }
+};
+
+struct MenuTest : ::testing::Test {
+    HeadlessGame game;
+
+    void SetUp() override {
+        DrivingStandIn::starts = 0;
+        DrivingStandIn::last = {};
+        registerGameScenes(game.engine().scenes());
+        game.engine().scenes().overrideScene("driving", [](engine::Scene& scene) {
+            scene.createObject("GameManager")->addComponent<DrivingStandIn>();
+        });
+    }
+    void TearDown() override { sdk::AdMediation::shared().reset(); }
+
+    engine::Preferences& prefs() { return game.engine().preferences(); }
+    engine::UiSystem& ui() { return engine::UiSystem::of(game.engine()); }
+    std::string scene() { return game.engine().scenes().activeSceneName(); }
+
+    // A player who answered both questions on an earlier run.
+    void answeredBefore() {
+        prefs().setInt("IsConsentSetted", 1);
+        prefs().setInt("PrivacyPolicy", 1);
+    }
+    void boot() {
+        game.engine().scenes().loadScene("boot");
+        game.frames(4);
+    }
+    // Taps a widget by id; false when it isn't there, hidden, covered or not pressable.
+    bool click(const std::string& id) {
+        const bool done = ui().click(id);
+        game.frames(2);
+        return done;
+    }
+    // Plays script lines "+N click ID" (N frames from now) through the engine's input script.
+    void play(const std::string& lines) {
+        const long now = static_cast<long>(game.engine().clock().frameCount());
+        std::istringstream in(lines);
+        std::string line, text;
+        long last = now;
+        while (std::getline(in, line)) {
+            if (line.empty()) continue;
+            const size_t space = line.find(' ');
+            const long frame = now + std::stol(line.substr(1, space - 1));
+            last = std::max(last, frame);
+            text += "@" + std::to_string(frame) + line.substr(space) + "\n";
+        }
+        std::string error;
+        auto script = engine::InputScript::parse(text, error);
+        ASSERT_TRUE(script) << error;
+        game.engine().setInputScript(std::move(*script));
+        game.frames(int(last - now) + 2);
+    }
+
+    engine::GameObject* find(const std::string& path) { return game.world().findByPath(path); }
+    bool shown(const std::string& path) {
+        auto* object = find(path);
+        return object && object->activeInHierarchy();
+    }
+    std::string text(const std::string& path) {
+        auto* object = find(path);
+        auto* label = object ? object->getComponent<engine::Text>() : nullptr;
+        return label ? label->text : "<no label " + path + ">";
+    }
+    bool pressable(const std::string& id) {
+        for (const auto& each : ui().pressableWidgetIds())
+            if (each == id) return true;
+        return false;
+    }
+    int errors() {
+        int n = 0;
+        for (const auto& line : game.console().lines()) n += line.level == engine::LogLevel::Error;
+        return n;
+    }
+
+    // Main panel → a mode card → the vehicle step → the level row.
+    void openLevels(const std::string& modeCard) {
+        ASSERT_TRUE(click("Canvas/MainPanel/Play"));
+        ASSERT_TRUE(click("Canvas/ModePanel/" + modeCard));
+        ASSERT_TRUE(click("Canvas/VehicleSelectionPanel/Continue"));
+        game.frames(12);  // the glide
+    }
+    static std::string level(int i) { return "Canvas/LevelSelectionPanel/Levels/Content/Level " + std::to_string(i + 1); }
+};
+
+}  // namespace skyway::test
