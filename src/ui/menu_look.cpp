@@ -25,6 +25,8 @@ engine::GameObject* dialog(engine::Transform& parent, const std::string& name, g
     engine::GameObject* root = ui::createRect(parent, name, ui::Place::fill());
     ui::createBackdrop(root->transform(), "Backdrop");
     engine::Image* panel = ui::createPanel(root->transform(), "Panel", ui::Place::center(size));
+    // A modal panel is solid: the main menu's big title and buttons must not show through it.
+    panel->color.a = 1;
     if (panelOut) *panelOut = panel;
     return root;
 }

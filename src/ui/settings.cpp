@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "sdk/vehicle_physics/drive_controls.h"
 #include "src/core/sound_manager.h"
 #include "src/localization/localization_manager.h"
 
@@ -21,15 +22,14 @@ void show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->setActive(shown);
 }
 
-// The control mode the drive buttons read when a level starts.
-int gControlScheme = 0;
-
 }  // namespace
 
 void applyQualityPreset(int preset) { engine::Engine::current().renderer().setQualityLevel(preset); }
 
-void applyControlScheme(int scheme) { gControlScheme = scheme; }
-int currentControlScheme() { return gControlScheme; }
+void applyControlScheme(int scheme) {
+    sdk::DriveControls::mobileControlMode = static_cast<sdk::MobileControlMode>(scheme);
+}
+int currentControlScheme() { return static_cast<int>(sdk::DriveControls::mobileControlMode); }
 
 void restoreControlScheme() {
     const int stored = prefs().getInt("Controls");
