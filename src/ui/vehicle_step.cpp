@@ -23,8 +23,11 @@ void VehicleStep::onEnable() {
     if (brakeBar) brakeBar->fillAmount = s.brake / 0.4f;
 }
 
+// The next level uses the vehicle this step shows; storing it also gives a fresh install its
+// "CurrentVehicle".
 void VehicleStep::Continue() {
     click();
+    if (auto* progress = DatabaseManager::instance) progress->SetCurrentVehicle(progress->GetCurrentVehicle());
     if (levelSelectionPanel) levelSelectionPanel->setActive(true);
     gameObject().setActive(false);
 }

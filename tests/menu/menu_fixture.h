@@ -1,6 +1,6 @@
 #pragma once
 // The game from its first scene, headless, with a stand-in driving scene that notes what it was
-// started with; widgets are clicked by id as a player's taps (or a script's "click") would.
+// started with (or the real one); widgets are clicked by id as a player's taps (or a script's "click") would.
 #include <map>
 #include <sstream>
 #include <string>
@@ -36,14 +36,18 @@ protected:
 
 struct MenuTest : ::testing::Test {
     HeadlessGame game;
+    // Most menu tests only need to see the driving scene start; those that play a level through
+    // turn this off and get the game's own driving scene.
+    bool standInDriving = true;
 
     void SetUp() override {
         DrivingStandIn::starts = 0;
         DrivingStandIn::last = {};
         registerGameScenes(game.engine().scenes());
-        game.engine().scenes().overrideScene("driving", [](engine::Scene& scene) {
-            scene.createObject("GameManager")->addComponent<DrivingStandIn>();
-        });
+        if (standInDriving)
+            game.engine().scenes().overrideScene("driving", [](engine::Scene& scene) {
+                scene.createObject("GameManager")->addComponent<DrivingStandIn>();
+            });
     }
     void TearDown() override { sdk::AdMediation::shared().reset(); }
 

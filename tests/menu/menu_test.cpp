@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "src/core/data_container.h"
+#include "src/gameplay/game_manager.h"
+#include "src/ui/store.h"
 #include "src/ui/home_scene.h"
 #include "src/ui/level_selection.h"
 #include "src/ui/settings.h"
@@ -15,7 +17,12 @@ using skyway::test::MenuTest;
 
 namespace {
 
-TEST_F(MenuTest, AFirstRunAnswersConsentAndPolicyThenPlaysLevelOneAndComesBackToTheMenu) {
+// The first run through the game's own driving scene.
+struct FirstRunTest : MenuTest {
+    FirstRunTest() { standInDriving = false; }
+};
+
+TEST_F(FirstRunTest, AnswersConsentAndPolicyThenPlaysLevelOneAndComesBackToTheMenu) {
     boot();
     // The consent question comes first, with the clock stopped, before the menu loads.
     EXPECT_EQ(scene(), "boot");
@@ -66,22 +73,44 @@ TEST_F(MenuTest, AFirstRunAnswersConsentAndPolicyThenPlaysLevelOneAndComesBackTo
     EXPECT_EQ(DrivingStandIn::starts, 0);
     play("+1 click Canvas/LoadingPanel");
     ASSERT_EQ(scene(), "driving");
-    EXPECT_EQ(DrivingStandIn::starts, 1);
-    EXPECT_EQ(DrivingStandIn::last.mode, 0);
-    EXPECT_EQ(DrivingStandIn::last.level, 0);
-    EXPECT_EQ(DrivingStandIn::last.vehicle, 0);
+    EXPECT_EQ(DrivingStandIn::starts, 0) << "the game's own driving scene";
+    EXPECT_EQ(prefs().getInt("Mode", -1), 0);
+    EXPECT_EQ(prefs().getInt("CurrentLevel", -1), 0);
+    EXPECT_EQ(prefs().getInt("CurrentVehicle", -1), 0);
+    GameManager* drive = GameManager::instance;
+    ASSERT_NE(drive, nullptr);
+    ASSERT_TRUE(drive->levelReady());
+    EXPECT_EQ(drive->currentMode, 0);
+    EXPECT_EQ(drive->currentLevel, 0);
+    EXPECT_EQ(drive->currentBike, 0);
+    ASSERT_NE(drive->levelInfo, nullptr);
+    const int reward = drive->levelInfo->levelReward;
+    EXPECT_GT(reward, 0);
 
-    // The level pays its reward and unlocks the next level, then `Home` goes back to the menu.
-    DatabaseManager::instance->AddCoins(750);
-    DatabaseManager::instance->SetRiveRaduLevelsUnlocked(1);
-    game.engine().scenes().loadScene("home");
+    // The developer key finishes the level; the complete panel counts the reward up and offers Home.
+    game.frames(30);
+    play("+1 key_tap M");
+    EXPECT_EQ(drive->gameState, GameState::Complete);
+    const std::string buttons = "Canvas/MissionCompletePanel/Panel/LevelCompleteButtons";
+    ASSERT_TRUE(game.runUntil([&] { return shown(buttons); }, 60 * 30));
+    EXPECT_EQ(text("Canvas/MissionCompletePanel/Panel/LevelCompleteRewardText"), std::to_string(reward));
+    EXPECT_EQ(text("Canvas/MissionCompletePanel/Panel/CoinsTextGameComplete"), std::to_string(reward));
+    play("+1 click " + buttons + "/Home");
     game.frames(3);
     ASSERT_EQ(scene(), "home");
+    EXPECT_EQ(GameManager::instance, nullptr);
+    EXPECT_EQ(game.engine().clock().timeScale(), 1);
+    EXPECT_EQ(prefs().getInt("Coins"), reward);
+    EXPECT_EQ(prefs().getInt("MegaLevelsUnlocked"), 1);
     EXPECT_FALSE(shown("Canvas/PolicyPanel")) << "accepted once, never asked again";
     EXPECT_TRUE(shown("Canvas/MainPanel"));
-    EXPECT_EQ(text("Canvas/Coins/Amount"), "750");
+    // Every coin label on screen holds the new balance (the others refresh as their panel opens).
+    const auto labels = game.world().findAllOfType<CoinsUpdater>();
+    EXPECT_GE(labels.size(), 1u);
+    for (auto* label : labels) EXPECT_EQ(label->coinsText->text, std::to_string(reward));
+    EXPECT_EQ(text("Canvas/Coins/Amount"), std::to_string(reward));
     ASSERT_TRUE(click("Canvas/MainPanel/Store"));
-    EXPECT_EQ(text("Canvas/StorePanel/Panel/Coins/Amount"), "750");
+    EXPECT_EQ(text("Canvas/StorePanel/Panel/Coins/Amount"), std::to_string(reward));
     ASSERT_TRUE(click("Canvas/StorePanel/Panel/Close"));
     openLevels("MegaRamps");
     EXPECT_TRUE(pressable(level(1)));
