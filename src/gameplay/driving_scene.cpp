@@ -24,6 +24,7 @@
 #include "src/gameplay/stress_receiver.h"
 #include "src/gameplay/testing_script.h"
 #include "src/gameplay/vehicle_templates.h"
+#include "src/ui/rate_us.h"
 
 namespace skyway {
 
@@ -309,12 +310,8 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     button(failBox, "Home", "Home", Place::at({0.5f, 0}, {190, 20}, {360, 96}), [gm] { gm->Home(); },
            ui::ButtonKind::Secondary);
 
-    // The rating prompt's place; closing it hands the level its complete sequence back.
-    gm->rateUsPanel = hidden(modal(canvas, "RateUsPanel", {700, 420}));
-    ui::createLabel(inner(gm->rateUsPanel)->transform(), "Title", "Enjoying the game?", Place::top(96, 24),
-                    ui::TextRole::Heading);
-    button(inner(gm->rateUsPanel), "NotNow", "Not now", Place::bottom({360, 96}, 32), [gm] { gm->CloseRatePanel(); },
-           ui::ButtonKind::Secondary);
+    // The rating prompt; however it closes, the level gets its complete sequence back.
+    gm->rateUsPanel = buildRatePrompt(canvas->transform(), [gm] { gm->CloseRatePanel(); });
 
     // The ad adapter's in-progress flags, for developers (shown with the testing switch).
     auto* debug = ui::createRect(canvas->transform(), "AdDebugPanel", Place::at({0, 0.5f}, {16, 0}, {520, 120}));

@@ -50,4 +50,9 @@ protected:
     void onEnable() override;
 };
 
+// The rating prompt, hidden, as a full-window "RateUsPanel" on `canvas`: the game's current rating,
+// five tappable stars ("Star1".."Star5", each lighting its "Lit" star), Rate and Not Now (shown once
+// a star is chosen) and the thank-you window. `handBack` runs whenever the prompt closes.
+engine::GameObject* buildRatePrompt(engine::Transform& canvas, std::function<void()> handBack);
+
 }  // namespace skyway

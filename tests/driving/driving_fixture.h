@@ -27,6 +27,7 @@
 #include "src/gameplay/m_car_controller.h"
 #include "src/gameplay/rider_animation.h"
 #include "src/gameplay/vehicle_templates.h"
+#include "src/localization/localization_manager.h"
 #include "tests/ads/ads_fixture.h"
 #include "tests/support/test_game.h"
 #include "tests/web/loopback_server.h"
@@ -87,6 +88,8 @@ protected:
         game->engine().reachability().setOverride(engine::Reachability::ViaLocalAreaNetwork);
         auto& services = game->world().activeScene();
         buildPersistentServices(services);
+        // Woken as they were added (outside a scene build), so kept here as a scene build would.
+        if (auto* translations = LocalizationManager::instance) game->world().keepAcrossScenes(translations->gameObject());
         // The ad dispatcher and the mediation adapter on the stand-in SDK, and analytics.
         auto* dispatcher = services.createObject("ShowAdsController")->addComponent<ShowAdsController>();
         dispatcher->showRewardedAdsFlag = true;

@@ -143,11 +143,46 @@ TEST_F(LevelEndTest, RatingPromptAtTheFourthCompletionHoldsTheCompleteSequence) 
     seconds(10);
     EXPECT_FALSE(shown(gm()->confettiParticles)) << "nothing until the prompt closes";
     EXPECT_FALSE(shown(gm()->missionCompletePanel));
-    gm()->CloseRatePanel();
+    // The prompt shows the game's rating; its buttons wait for a star.
+    const std::string prompt = "Canvas/RateUsPanel/Panel/";
+    const float rating = game->world().findByPath(prompt + "Rating/Fill")->getComponent<engine::Image>()->fillAmount;
+    EXPECT_GE(rating, 0.83f);
+    EXPECT_LE(rating, 1.0f);
+    EXPECT_FALSE(click(prompt + "NotNow"));
+    ASSERT_TRUE(click(prompt + "Star2"));
+    EXPECT_TRUE(shown(game->world().findByPath(prompt + "Star2/Lit")));
+    EXPECT_FALSE(shown(game->world().findByPath(prompt + "Star3/Lit")));
+    ASSERT_TRUE(click(prompt + "NotNow"));
     EXPECT_FALSE(shown(gm()->rateUsPanel));
     EXPECT_TRUE(shown(gm()->confettiParticles));
     seconds(5.1);
     EXPECT_TRUE(shown(gm()->missionCompletePanel));
+    EXPECT_FALSE(game->console().contains("Open URL"));
+    EXPECT_EQ(stored("IsRated"), 0);
+}
+
+TEST_F(LevelEndTest, FiveStarsOnThePromptOpenTheStorePageThenTheLevelEnds) {
+    start({.prefs = [](DatabaseManager& db) { db.SetGenericInt("RateUsCount", 7); }});
+    gm()->LevelComplete();
+    seconds(2.1);
+    ASSERT_TRUE(shown(gm()->rateUsPanel));
+    const std::string prompt = "Canvas/RateUsPanel/Panel/";
+    ASSERT_TRUE(click(prompt + "Star5"));
+    ASSERT_TRUE(click(prompt + "RateUs"));
+    EXPECT_TRUE(shown(game->world().findByPath(prompt + "Thanks")));
+    EXPECT_FALSE(click(prompt + "NotNow")) << "the thank-you window covers the buttons";
+    seconds(1.8);
+    EXPECT_TRUE(shown(gm()->rateUsPanel));
+    EXPECT_FALSE(shown(gm()->confettiParticles));
+    seconds(0.3);
+    EXPECT_FALSE(shown(gm()->rateUsPanel));
+    EXPECT_EQ(stored("IsRated"), 1);
+    EXPECT_TRUE(game->console().contains("Open URL: https://play.google.com/store/apps/details?id="));
+    EXPECT_TRUE(shown(gm()->confettiParticles));
+    seconds(5.1);
+    EXPECT_TRUE(shown(gm()->missionCompletePanel));
+    // Rated: the next completion goes straight to the complete sequence.
+    EXPECT_EQ(stored("RateUsCount"), 8);
 }
 
 TEST_F(LevelEndTest, CountUpsOfAnOddRewardAndASmallBalance) {
