@@ -13,6 +13,7 @@
 #include "sdk/vehicle_physics/follow_camera.h"
 #include "src/core/static_objects.h"
 #include "sdk/vehicle_physics/drive_controls.h"
+#include "src/gameplay/drive_pads.h"
 #include "src/gameplay/finish_show.h"
 #include "src/gameplay/game_manager.h"
 #include "src/gameplay/level_file.h"
@@ -24,6 +25,7 @@
 #include "src/gameplay/stress_receiver.h"
 #include "src/gameplay/testing_script.h"
 #include "src/gameplay/vehicle_templates.h"
+#include "src/ui/menu_look.h"
 #include "src/ui/rate_us.h"
 
 namespace skyway {
@@ -31,6 +33,7 @@ namespace skyway {
 namespace {
 
 constexpr float levellingForce = 500;
+constexpr glm::vec4 kPadColor{0.1f, 0.12f, 0.17f, 0.55f};
 
 engine::GameObject* hidden(engine::GameObject* object) {
     object->setActive(false);
@@ -127,26 +130,61 @@ engine::GameObject* finishGateTemplate(engine::Scene& scene) {
 }
 
 // The five drive buttons (thumb-sized, in the bottom corners) and their keyboard keys, relayed to
-// the level controller's input operations.
+// the level controller's input operations; the steering corner shows what the control scheme
+// steers with: the left and right pads, the wheel or the tilt hint.
 void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager* gm) {
     // (The pads are drawn by the interface; the fingers are followed by the drive controls.)
     auto* controls = scene.createObject("DriveControls", &parent->transform());
+    auto* drive = controls->addComponent<sdk::DriveControls>();
+    auto* pads = controls->addComponent<DrivePadsForScheme>();
+    pads->controls = drive;
     // Each drive button also shows as a round-cornered pad with its sign.
     auto driveButton = [&](const char* name, glm::vec4 rect, const char* sign) {
         auto* b = scene.createObject(name, &controls->transform())->addComponent<sdk::DriveButton>();
         b->rect = rect;
         auto* pad = ui::createImage(parent->transform(), std::string(name) + "Pad",
-                                    Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w}), {0.1f, 0.12f, 0.17f, 0.55f}, 28);
+                                    Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w}), kPadColor, 28);
         pad->raycastTarget = false;  // fingers are the drive button's own business
         hudLabel(&pad->gameObject(), "Sign", Place::fill(12), 40)->text = sign;
         return b;
     };
-    auto* drive = controls->addComponent<sdk::DriveControls>();
     drive->leftButton = driveButton("LeftButton", {40, 40, 150, 150}, "<");
     drive->rightButton = driveButton("RightButton", {210, 40, 150, 150}, ">");
     drive->brakeButton = driveButton("BrakeButton", {920, 40, 150, 150}, "BRAKE");
     drive->raceButton = driveButton("RaceButton", {1090, 40, 150, 150}, "GO");
     drive->nitroButton = driveButton("NitroButton", {1090, 210, 150, 150}, "NITRO");
+    for (const char* name : {"LeftButtonPad", "RightButtonPad"})
+        pads->touchSteeringPads.push_back(&parent->transform().find(name)->gameObject());
+
+    // The wheel sits where the drive controls read a finger turning it.
+    const glm::vec4 area = drive->steeringWheelRect;
+    const float radius = area.z / 2;
+    auto* wheel = ui::createImage(parent->transform(), "SteeringWheel", Place::at({0, 0}, {area.x, area.y}, {area.z, area.w}),
+                                  kPadColor, radius);
+    wheel->raycastTarget = false;
+    auto* rim = ui::createImage(wheel->transform(), "Rim", Place::fill(10), {0.92f, 0.94f, 0.98f, 0.8f}, radius - 10);
+    rim->raycastTarget = false;
+    auto* hollow = ui::createImage(rim->transform(), "Inside", Place::fill(26), {0.1f, 0.12f, 0.17f, 0.9f}, radius - 36);
+    hollow->raycastTarget = false;
+    auto* spoke = ui::createImage(rim->transform(), "Spoke", Place::center({26, radius - 36}, {0, (radius - 36) / 2}),
+                                  {0.92f, 0.94f, 0.98f, 0.8f}, 8);
+    spoke->raycastTarget = false;
+    auto* hub = ui::createImage(rim->transform(), "Hub", Place::center({64, 64}), {0.92f, 0.94f, 0.98f, 0.9f}, 32);
+    hub->raycastTarget = false;
+    auto* mark = ui::createImage(rim->transform(), "TopMark", Place::at({0.5f, 1}, {0, 0}, {30, 26}), {1, 0.85f, 0.2f, 1}, 6);
+    mark->raycastTarget = false;
+    pads->steeringWheel = &wheel->gameObject();
+    pads->steeringWheelRim = &rim->gameObject();
+
+    // Tilt: a hint in the steering corner that the phone itself steers.
+    auto* tilt = ui::createImage(parent->transform(), "TiltHint", Place::at({0, 0}, {40, 40}, {320, 110}), kPadColor, 28);
+    tilt->raycastTarget = false;
+    hudLabel(&tilt->gameObject(), "Left", Place::at({0, 0.5f}, {16, 0}, {50, 80}), 40)->text = "<";
+    hudLabel(&tilt->gameObject(), "Right", Place::at({1, 0.5f}, {-16, 0}, {50, 80}), 40)->text = ">";
+    engine::Text* tiltText = menu::label(tilt->transform(), "Text", "settings.tilt", Place::fill(0), ui::TextRole::Heading);
+    tiltText->font = ui::Style::standard().boldFont;
+    pads->tiltHint = &tilt->gameObject();
+
     drive->race = [gm](float amount) { gm->RaceInput(amount); };
     drive->brakeInput = [gm](float amount) { gm->BrakeInput(amount); };
     drive->steer = [gm](float amount) { gm->SteerInput(amount); };
