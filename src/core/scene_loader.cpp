@@ -1,6 +1,7 @@
 #include "src/core/scene_loader.h"
 
 #include "engine/engine.h"
+#include "src/localization/localization_manager.h"
 
 namespace skyway {
 
@@ -27,7 +28,7 @@ engine::Sequence SceneLoader::Loading() {
             sceneLoaderEnabledTime = waitTimeToLoad;
         } else if (loadingValue_T) {
             const int percent = static_cast<int>(sceneLoaderEnabledTime / waitTimeToLoad * 100.0f);
-            loadingValue_T->text = "LOADING...     " + std::to_string(percent) + "%";
+            loadingValue_T->text = localized("LOADING...") + "     " + std::to_string(percent) + "%";
         }
         if (loadingBar_I) loadingBar_I->fillAmount = sceneLoaderEnabledTime / waitTimeToLoad;
         if (operation->progress() >= 0.9f && autoLoadNextSceneOnComplete && sceneLoaderEnabledTime >= waitTimeToLoad)

@@ -53,18 +53,39 @@ engine::Text* hudLabel(engine::GameObject* parent, const std::string& name, cons
     return text;
 }
 
-engine::Button* button(engine::GameObject* parent, const std::string& name, const std::string& caption,
+// A button whose caption is `key` of the translation table, in the current language.
+engine::Button* button(engine::GameObject* parent, const std::string& name, const std::string& key,
                        const Place& place, std::function<void()> onClick,
                        ui::ButtonKind kind = ui::ButtonKind::Primary) {
-    auto* b = ui::createButton(parent->transform(), name, caption, place, kind);
+    auto* b = menu::button(parent->transform(), name, key, place, kind);
     b->onClick.addListener(std::move(onClick));
     return b;
+}
+
+// A panel heading in the current language.
+engine::Text* title(engine::GameObject* parent, const std::string& key, const Place& place) {
+    engine::Text* text = menu::label(parent->transform(), "Title", key, place, ui::TextRole::Title);
+    text->font = ui::Style::standard().boldFont;
+    return text;
+}
+
+// A reward card of the complete panel: a caption over a big amount with a coin beside it.
+engine::Text* amountCard(engine::GameObject* parent, const std::string& name, const std::string& captionKey, float x) {
+    const auto& style = ui::Style::standard();
+    auto* card = ui::createImage(parent->transform(), name, Place::at({0.5f, 1}, {x, -262}, {320, 136}), style.surface,
+                                 style.smallCornerRadius);
+    card->raycastTarget = false;
+    menu::label(card->transform(), "Caption", captionKey, Place::top(40, 10), ui::TextRole::Caption)->color = style.textMuted;
+    menu::coinIcon(card->transform(), "Coin", Place::at({0, 0}, {28, 24}, {52, 52}));
+    return hudLabel(&card->gameObject(), name == "RewardCard" ? "LevelCompleteRewardText" : "CoinsTextGameComplete",
+                    Place::at({0, 0}, {92, 14}, {210, 72}), 52, engine::TextAnchor::MiddleLeft);
 }
 
 // A modal panel over a dimmed screen; the backdrop stops presses reaching the driving controls.
 engine::GameObject* modal(engine::GameObject* canvas, const std::string& name, glm::vec2 size) {
     auto* backdrop = ui::createBackdrop(canvas->transform(), name);
-    ui::createPanel(backdrop->transform(), "Panel", Place::center(size));
+    // Solid, so the course behind does not show through the panel's text.
+    ui::createPanel(backdrop->transform(), "Panel", Place::center(size))->color.a = 1;
     return &backdrop->gameObject();
 }
 engine::GameObject* inner(engine::GameObject* modalPanel) { return &modalPanel->transform().find("Panel")->gameObject(); }
@@ -279,9 +300,10 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     gm->speedText = hudLabel(gameplay, "SpeedText", Place::at({0.5f, 0}, {-60, 40}, {200, 96}), 72,
                              engine::TextAnchor::MiddleRight);
     gm->gearText = hudLabel(gameplay, "GearText", Place::at({0.5f, 0}, {90, 40}, {100, 96}), 56);
-    button(gameplay, "Pause", "II", Place::at({0, 1}, {24, -24}, {104, 96}), [gm] { gm->Pause(); },
-           ui::ButtonKind::Secondary);
-    button(gameplay, "ResetBike", "RESET", Place::at({0, 1}, {24, -136}, {160, 96}), [gm] { gm->ResetBike(); },
+    ui::createButton(gameplay->transform(), "Pause", "II", Place::at({0, 1}, {24, -24}, {104, 96}),
+                     ui::ButtonKind::Secondary)
+        ->onClick.addListener([gm] { gm->Pause(); });
+    button(gameplay, "ResetBike", "hud.reset", Place::at({0, 1}, {24, -136}, {160, 96}), [gm] { gm->ResetBike(); },
            ui::ButtonKind::Secondary);
     driveControls(scene, gameplay, gm);
     for (int i = 0; i < 3; ++i) {
@@ -303,49 +325,57 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
 
     auto* pause = hidden(modal(canvas, "PausePanel", {560, 520}));
     gm->pausePanel = pause;
-    ui::createLabel(inner(pause)->transform(), "Title", "PAUSED", Place::top(96, 24), ui::TextRole::Title);
-    button(inner(pause), "Resume", "Resume", Place::at({0.5f, 1}, {0, -150}, {400, 96}), [gm] { gm->Resume(); });
-    button(inner(pause), "Restart", "Restart", Place::at({0.5f, 1}, {0, -262}, {400, 96}), [gm] { gm->Restart(); },
+    title(inner(pause), "pause.title", Place::top(96, 24));
+    button(inner(pause), "Resume", "pause.resume", Place::at({0.5f, 1}, {0, -150}, {400, 96}), [gm] { gm->Resume(); });
+    button(inner(pause), "Restart", "common.restart", Place::at({0.5f, 1}, {0, -262}, {400, 96}), [gm] { gm->Restart(); },
            ui::ButtonKind::Secondary);
-    button(inner(pause), "Home", "Home", Place::at({0.5f, 1}, {0, -374}, {400, 96}), [gm] { gm->Home(); },
+    button(inner(pause), "Home", "common.home", Place::at({0.5f, 1}, {0, -374}, {400, 96}), [gm] { gm->Home(); },
            ui::ButtonKind::Secondary);
 
+    // Complete: the title, three stars lit one by one over their empty places, the reward and the
+    // balance on their cards, then the buttons.
     auto* complete = hidden(modal(canvas, "MissionCompletePanel", {820, 640}));
     gm->missionCompletePanel = complete;
     auto* completeBox = inner(complete);
-    ui::createLabel(completeBox->transform(), "Title", "LEVEL COMPLETE", Place::top(96, 20), ui::TextRole::Title);
-    for (int i = 0; i < 3; ++i)
-        gm->stars.push_back(hidden(&ui::createImage(completeBox->transform(), "Star" + std::to_string(i),
-                                                    Place::at({0.5f, 1}, {(i - 1) * 130.0f, -180}, {110, 110}),
-                                                    {1, 0.82f, 0.2f, 1}, 55)->gameObject()));
-    ui::createLabel(completeBox->transform(), "RewardCaption", "Reward", Place::at({0.5f, 1}, {-150, -270}, {260, 50}),
-                    ui::TextRole::Caption);
-    gm->levelCompleteRewardText = hudLabel(completeBox, "LevelCompleteRewardText", Place::at({0.5f, 1}, {-150, -325}, {300, 70}), 52);
-    ui::createLabel(completeBox->transform(), "CoinsCaption", "Coins", Place::at({0.5f, 1}, {150, -270}, {260, 50}),
-                    ui::TextRole::Caption);
-    gm->coinsTextGameComplete = hudLabel(completeBox, "CoinsTextGameComplete", Place::at({0.5f, 1}, {150, -325}, {300, 70}), 52);
+    title(completeBox, "complete.title", Place::top(90, 20))->color = ui::Style::standard().text;
+    const std::string starGlyph = "\u2605";
+    for (int i = 0; i < 3; ++i) {
+        const Place place = Place::at({0.5f, 1}, {(i - 1) * 120.0f, -108}, {116, 140});
+        auto* empty = hudLabel(completeBox, "StarPlace" + std::to_string(i), place, 128);
+        empty->text = starGlyph;
+        empty->color = ui::Style::standard().surface;
+        auto* star = hudLabel(completeBox, "Star" + std::to_string(i), place, 128);
+        star->text = starGlyph;
+        star->color = menu::kGold;
+        gm->stars.push_back(hidden(&star->gameObject()));
+    }
+    gm->levelCompleteRewardText = amountCard(completeBox, "RewardCard", "common.reward", -170);
+    gm->coinsTextGameComplete = amountCard(completeBox, "CoinsCard", "common.coins", 170);
     auto* completeButtons = ui::createRect(completeBox->transform(), "LevelCompleteButtons", Place::bottom({780, 210}, 16));
     gm->levelCompleteButtons = completeButtons;
-    button(completeButtons, "Next", "Next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [gm] { gm->Next(); });
-    gm->tripleRewardButton = button(completeButtons, "TripleReward", "x3 Reward", Place::at({0.5f, 1}, {-190, 0}, {360, 96}),
-                                    [gm] { gm->TripleReward(); });
-    button(completeButtons, "Restart", "Restart", Place::at({0.5f, 0}, {-190, 0}, {360, 96}), [gm] { gm->Restart(); },
+    button(completeButtons, "Next", "common.next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [gm] { gm->Next(); });
+    gm->tripleRewardButton = button(completeButtons, "TripleReward", "complete.triple_reward",
+                                    Place::at({0.5f, 1}, {-190, 0}, {360, 96}), [gm] { gm->TripleReward(); });
+    button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 0}, {360, 96}), [gm] { gm->Restart(); },
            ui::ButtonKind::Secondary);
-    button(completeButtons, "Home", "Home", Place::at({0.5f, 0}, {190, 0}, {360, 96}), [gm] { gm->Home(); },
+    button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {190, 0}, {360, 96}), [gm] { gm->Home(); },
            ui::ButtonKind::Secondary);
 
-    auto* fail = hidden(modal(canvas, "MissionFailPanel", {820, 560}));
+    auto* fail = hidden(modal(canvas, "MissionFailPanel", {820, 580}));
     gm->missionFailPanel = fail;
     auto* failBox = inner(fail);
     gm->failReasonText = hudLabel(failBox, "FailReasonText", Place::top(100, 20), 64);
     gm->failReasonText->color = ui::Style::standard().danger;
-    gm->betterLuckText = hudLabel(failBox, "BetterLuckText", Place::at({0.5f, 1}, {0, -150}, {740, 70}), 44,
-                                  engine::TextAnchor::MiddleCenter);
-    gm->coinsTextGameover = hudLabel(failBox, "CoinsTextGameover", Place::at({0.5f, 1}, {0, -230}, {600, 60}), 38);
-    button(failBox, "SkipLevel", "Skip Level", Place::at({0.5f, 0}, {0, 130}, {420, 96}), [gm] { gm->SkipLevel(); });
-    button(failBox, "Restart", "Restart", Place::at({0.5f, 0}, {-190, 20}, {360, 96}), [gm] { gm->Restart(); },
+    gm->betterLuckText = hudLabel(failBox, "BetterLuckText", Place::at({0.5f, 1}, {0, -124}, {740, 64}), 44);
+    gm->coinsTextGameover = hudLabel(failBox, "CoinsTextGameover", Place::at({0.5f, 1}, {0, -196}, {600, 56}), 38);
+    gm->coinsTextGameover->color = menu::kGold;
+    menu::label(failBox->transform(), "SkipOffer", "failed.skip_offer", Place::at({0.5f, 1}, {0, -262}, {740, 44}),
+                ui::TextRole::Caption)
+        ->color = ui::Style::standard().textMuted;
+    button(failBox, "SkipLevel", "failed.skip_level", Place::at({0.5f, 0}, {0, 136}, {440, 96}), [gm] { gm->SkipLevel(); });
+    button(failBox, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 24}, {360, 96}), [gm] { gm->Restart(); },
            ui::ButtonKind::Secondary);
-    button(failBox, "Home", "Home", Place::at({0.5f, 0}, {190, 20}, {360, 96}), [gm] { gm->Home(); },
+    button(failBox, "Home", "common.home", Place::at({0.5f, 0}, {190, 24}, {360, 96}), [gm] { gm->Home(); },
            ui::ButtonKind::Secondary);
 
     // The rating prompt; however it closes, the level gets its complete sequence back.

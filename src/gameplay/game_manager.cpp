@@ -20,6 +20,7 @@
 #include "src/gameplay/level_file.h"
 #include "src/gameplay/m_car_controller.h"
 #include "src/gameplay/rider_animation.h"
+#include "src/localization/localization_manager.h"
 
 namespace skyway {
 
@@ -32,6 +33,12 @@ constexpr int kCountUpSteps = 50;
 constexpr float kRespawnSpacing = 5;         // seconds of game time between two respawns
 constexpr float kFinishShowScale = 1.25f;
 const std::string kBetterLuck = "Better Luck Next Time";
+
+// Whether `text[i]` is the last byte of its letter: a typed line shows whole letters only, so an
+// "é" never appears half-written.
+bool endsLetter(const std::string& text, size_t i) {
+    return i + 1 >= text.size() || (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80;
+}
 
 DatabaseManager& progress() { return *DatabaseManager::instance; }
 
@@ -358,8 +365,10 @@ engine::Sequence GameManager::FallSequence() {
     write(writeText, "");
     show(blackScreen, true);
     co_await StaticObjects::waitHalfSecond;
-    for (char c : StaticObjects::getAnotherChance) {
-        if (writeText) writeText->text += c;
+    const std::string line = localized(StaticObjects::getAnotherChance);
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (writeText) writeText->text += line[i];
+        if (!endsLetter(line, i)) continue;
         for (int frame = 0; frame < 3; ++frame) co_await engine::NextFrame{};
     }
     ResetVehicle();
@@ -567,8 +576,8 @@ void GameManager::LevelFail(int reason) {
     stopSequence(timerSequence);
     show(nitroPS, false);
 
-    write(coinsTextGameover, "Coins: " + std::to_string(progress().GetCoins()));
-    write(failReasonText, reason == 1 ? "Time's Up" : "You Lose");
+    write(coinsTextGameover, localized("Coins: ") + std::to_string(progress().GetCoins()));
+    write(failReasonText, localized(reason == 1 ? "Time's Up" : "You Lose"));
     startSequence(LevelFailSequence());
     addEarnings(progress().GetCoins() - startCoins);
 }
@@ -584,9 +593,11 @@ engine::Sequence GameManager::LevelFailSequence() {
     write(betterLuckText, "");
     scaleMusic(0.5f);
     playOneShot(&SoundManager::typingClip);
-    for (char c : kBetterLuck) {
-        if (betterLuckText) betterLuckText->text += c;
-        for (int i = 0; i < 3; ++i) co_await StaticObjects::waitPointZeroTwoSecond;
+    const std::string line = localized(kBetterLuck);
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (betterLuckText) betterLuckText->text += line[i];
+        if (!endsLetter(line, i)) continue;
+        for (int frame = 0; frame < 3; ++frame) co_await StaticObjects::waitPointZeroTwoSecond;
     }
     stopOneShots();
     scaleMusic(2.0f);

@@ -5,6 +5,7 @@
 
 #include "src/core/data_container.h"
 #include "src/gameplay/game_manager.h"
+#include "src/localization/localization_manager.h"
 #include "src/ui/store.h"
 #include "src/ui/home_scene.h"
 #include "src/ui/level_selection.h"
@@ -93,8 +94,8 @@ TEST_F(FirstRunTest, AnswersConsentAndPolicyThenPlaysLevelOneAndComesBackToTheMe
     EXPECT_EQ(drive->gameState, GameState::Complete);
     const std::string buttons = "Canvas/MissionCompletePanel/Panel/LevelCompleteButtons";
     ASSERT_TRUE(game.runUntil([&] { return shown(buttons); }, 60 * 30));
-    EXPECT_EQ(text("Canvas/MissionCompletePanel/Panel/LevelCompleteRewardText"), std::to_string(reward));
-    EXPECT_EQ(text("Canvas/MissionCompletePanel/Panel/CoinsTextGameComplete"), std::to_string(reward));
+    EXPECT_EQ(drive->levelCompleteRewardText->text, std::to_string(reward));
+    EXPECT_EQ(drive->coinsTextGameComplete->text, std::to_string(reward));
     play("+1 click " + buttons + "/Home");
     game.frames(3);
     ASSERT_EQ(scene(), "home");
@@ -116,6 +117,17 @@ TEST_F(FirstRunTest, AnswersConsentAndPolicyThenPlaysLevelOneAndComesBackToTheMe
     EXPECT_TRUE(pressable(level(1)));
     EXPECT_FALSE(pressable(level(2)));
     EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(MenuTest, TheLoadingScreenCountsInThePlayersLanguage) {
+    answeredBefore();
+    boot();
+    ASSERT_EQ(scene(), "home");
+    LocalizationManager::Instance()->ChangeLanguage(4);
+    openLevels("MegaRamps");
+    ASSERT_TRUE(click(level(0)));
+    game.seconds(1);
+    EXPECT_EQ(text("Canvas/LoadingPanel/Value").rfind("LADEN...     ", 0), 0u) << text("Canvas/LoadingPanel/Value");
 }
 
 TEST_F(MenuTest, TapsAloneGetAFirstLaunchToTheLevelRow) {
