@@ -9,7 +9,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/style.h"
+#include "src/garage/color_picker_hsv.h"
 #include "src/garage/customization_manager.h"
+#include "src/garage/garage_panels.h"
 #include "src/garage/vehicle_info.h"
 #include "src/gameplay/vehicle_look.h"
 #include "src/gameplay/vehicle_templates.h"
@@ -291,8 +293,122 @@ struct GarageBuilder {
             style.boldFont;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseMainCustomizationPanel(); });
+        menu::button(p, "Rims", "garage.rims", Place::at({0.5f, 0}, {-170, 50}, {300, 100}))
+            ->onClick.addListener([g = garage] { g->OpenRimsPanel(); });
+        menu::button(p, "Paint", "garage.paint", Place::at({0.5f, 0}, {170, 50}, {300, 100}))
+            ->onClick.addListener([g = garage] { g->OpenBodyPaintPanel(0); });
         garage->mainCustomizationPanel = panel;
         panel->setActive(false);
+    }
+
+    // The paid-change question of a look panel: "Yes" applies, "No" closes it.
+    GameObject* confirmation(Transform& parent, int cost, std::function<void()> yes, std::function<void()> no) {
+        Image* box = nullptr;
+        GameObject* dialog = menu::dialog(parent, "ConfirmationPanel", {700, 380}, &box);
+        Transform& p = box->transform();
+        menu::label(p, "Title", "garage.confirm_title", Place::top(80, 20), TextRole::Title)->font = style.boldFont;
+        menu::label(p, "Message", "garage.confirm_message", Place::top(70, 100), TextRole::Body);
+        menu::coinIcon(p, "Coin", Place::center({48, 48}, {-60, 0}));
+        engine::Text* price = ui::createLabel(p, "Price", std::to_string(cost), Place::center({200, 60}, {40, 0}), TextRole::Heading);
+        price->color = menu::kGold;
+        menu::button(p, "Yes", "garage.apply", Place::at({0.5f, 0}, {-150, 32}, {260, 96}))->onClick.addListener(std::move(yes));
+        menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 32}, {260, 96}), ButtonKind::Secondary)
+            ->onClick.addListener(std::move(no));
+        dialog->setActive(false);
+        return dialog;
+    }
+
+    // Back, Apply (which asks first) and the panel's confirmation.
+    template <class Panel>
+    void lookPanelButtons(Transform& p, Panel* panel) {
+        menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
+            ->onClick.addListener([panel] { panel->Back(); });
+        Button* apply = menu::button(p, "Apply", "garage.apply", Place::at({0.5f, 0}, {0, 50}, {360, 104}));
+        apply->gameObject().getComponent<Image>()->color = menu::kGreen;
+        apply->onClick.addListener([panel] {
+            if (panel->confirmationPanel) panel->confirmationPanel->setActive(true);
+        });
+        // Made last, so the question covers the panel's buttons.
+        panel->confirmationPanel = confirmation(p, panel->upgradeCost, [panel] { panel->ApplyChanges(); },
+                                                [panel] { panel->CloseConfirmationPanel(); });
+    }
+
+    void buildRimsPanel() {
+        GameObject* object = ui::createRect(canvas, "RimsPanel", Place::fill());
+        Transform& p = object->transform();
+        auto* rims = object->addComponent<RimsPanel>();
+        menu::label(p, "Title", "garage.rims", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title)->font = style.boldFont;
+        ui::createButton(p, "Previous", "\u25C0", Place::at({0, 0.5f}, {40, 0}, {110, 130}), ButtonKind::Secondary)
+            ->onClick.addListener([rims] { rims->Previous(); });
+        ui::createButton(p, "Next", "\u25B6", Place::at({1, 0.5f}, {-40, 0}, {110, 130}), ButtonKind::Secondary)
+            ->onClick.addListener([rims] { rims->Next(); });
+        lookPanelButtons(p, rims);
+        garage->rimsPanel = object;
+        object->setActive(false);
+    }
+
+    // The picker's widgets: a preview, red/green/blue and hue/saturation/value sliders (one set
+    // at a time, swapped by the toggle) and preset swatches, all through the picker's operations.
+    void buildColorPicker(Transform& parent, ColorPickerHSV* picker) {
+        Image* box = ui::createPanel(parent, "ColorPicker", Place::at({1, 0.5f}, {-24, 10}, {520, 470}));
+        Transform& p = box->transform();
+        GameObject* header = ui::createRect(p, "Header", Place::top(70, 12));
+        Image* preview = ui::createImage(header->transform(), "Preview", Place::center({200, 56}), glm::vec4(1), 12);
+        preview->raycastTarget = false;
+        picker->setup.header = header;
+        picker->setup.colorPreview = &preview->gameObject();
+        picker->onValueChanged.subscribe([preview](glm::vec4 c) { preview->color = c; });
+
+        struct Group {
+            const char* name;
+            ColorValues values[3];
+            const char* labels[3];
+        };
+        const Group groups[] = {{"RGBSliders", {ColorValues::R, ColorValues::G, ColorValues::B}, {"R", "G", "B"}},
+                                {"HSVSliders", {ColorValues::Hue, ColorValues::Saturation, ColorValues::Value}, {"H", "S", "V"}}};
+        for (const Group& g : groups) {
+            GameObject* group = ui::createRect(p, g.name, Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -96}, {-40, 210}});
+            for (int i = 0; i < 3; ++i) {
+                const float y = -10 - i * 68.0f;
+                ui::createLabel(group->transform(), std::string(g.labels[i]) + "Label", g.labels[i],
+                                Place::at({0, 1}, {0, y}, {50, 56}), TextRole::Heading);
+                engine::Slider* slider = ui::createSlider(group->transform(), g.labels[i], Place::at({0, 1}, {60, y}, {400, 56}), 0, 1,
+                                                          picker->GetValue(g.values[i]));
+                const ColorValues type = g.values[i];
+                slider->onValueChanged.addListener([picker, type](float v) { picker->AssignColor(type, v); });
+                picker->onValueChanged.subscribe(
+                    [picker, slider, type](glm::vec4) { slider->setValueWithoutNotify(picker->GetValue(type)); });
+            }
+            (std::string(g.name) == "RGBSliders" ? picker->setup.rgbSliders : picker->setup.hsvSliders) = group;
+        }
+        Button* toggle = ui::createButton(p, "Toggle", "RGB", Place::at({1, 1}, {-16, -16}, {110, 60}), ButtonKind::Secondary);
+        toggle->onClick.addListener([picker] { picker->ToggleColorSliders(); });
+        picker->setup.colorToggleButton = &toggle->gameObject();
+        picker->setup.sliderToggleButtonText = toggle->transform().children().front()->gameObject().getComponent<engine::Text>();
+
+        const glm::vec4 presets[] = {{0.9f, 0.1f, 0.1f, 1}, {1, 0.55f, 0.1f, 1}, {1, 0.85f, 0.15f, 1}, {0.15f, 0.7f, 0.3f, 1},
+                                     {0.15f, 0.4f, 0.95f, 1}, {0.6f, 0.2f, 0.85f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.1f, 0.1f, 0.12f, 1}};
+        for (int i = 0; i < 8; ++i) {
+            Button* swatch = ui::createButton(p, "Preset" + std::to_string(i), "", Place::at({0, 0}, {24 + i * 60.0f, 24}, {50, 50}));
+            swatch->gameObject().getComponent<Image>()->color = presets[i];
+            swatch->onClick.addListener([picker, c = presets[i]] { picker->AssignColor(c); });
+        }
+    }
+
+    void buildBodyPaintPanel() {
+        GameObject* object = ui::createRect(canvas, "BodyPaintPanel", Place::fill());
+        Transform& p = object->transform();
+        auto* paint = object->addComponent<BodyPaintPanel>();
+        menu::label(p, "Title", "garage.body_paint", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title)->font =
+            style.boldFont;
+        // The picker's model lives on the garage, awake from the start: its first colour is set
+        // before the panel first listens, so opening the panel does not repaint the body.
+        auto* picker = garage->gameObject().addComponent<ColorPickerHSV>();
+        paint->colorPicker = picker;
+        buildColorPicker(p, picker);
+        lookPanelButtons(p, paint);
+        garage->bodyPaintPanel = object;
+        object->setActive(false);
     }
 
     GarageParts build() {
@@ -306,6 +422,8 @@ struct GarageBuilder {
         selection->specsBar = garage->specsBar;
         buildUpgradesPanel();
         buildMainCustomizationPanel();
+        buildRimsPanel();
+        buildBodyPaintPanel();
         selection->notEnoughCashPanel = messageDialog("NotEnoughCashPanel", [s = selection] { s->CloseNotEnoughCashPanel(); });
         garage->notEnoughCoinsPanel =
             messageDialog("NotEnoughCoinsPanel", [g = garage] { g->CloseNotEnoughCoinsPanel(); });
