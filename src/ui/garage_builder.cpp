@@ -116,7 +116,7 @@ struct GarageBuilder {
         GameObject* cameraObject = scene.createObject("GarageCamera");
         auto* camera = cameraObject->addComponent<engine::Camera>();
         camera->depth = 1;
-        camera->fieldOfView = 45;
+        camera->fieldOfView = 62;
         camera->clear = engine::CameraClear::Sky;
         camera->sky.zenith = {0.05f, 0.07f, 0.12f, 1};
         camera->sky.horizon = {0.22f, 0.25f, 0.32f, 1};
@@ -231,7 +231,8 @@ struct GarageBuilder {
     void buildUpgradesPanel() {
         Image* panel = ui::createPanel(canvas, "UpgradesPanel", Place::at({1, 0.5f}, {-24, -20}, {640, 600}));
         Transform& p = panel->transform();
-        menu::label(p, "Title", "garage.upgrades", Place::top(70, 16), TextRole::Title)->font = style.boldFont;
+        menu::label(p, "Title", "garage.upgrades", Place::at({0.5f, 1}, {85, -16}, {420, 70}), TextRole::Title)->font =
+            style.boldFont;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {16, -16}, {170, 72}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseUpgradesPanel(); });
         CustomizationManager* g = garage;
