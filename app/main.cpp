@@ -9,6 +9,7 @@
 #include "engine/platform/console.h"
 #include "engine/ui/ui_system.h"
 #include "src/core/boot_scene.h"
+#include "src/gameplay/autopilot.h"
 #include "src/gameplay/driving_scene.h"
 #include "src/gameplay/test_track.h"
 
@@ -33,6 +34,7 @@ int runGame(const app::Options& options) {
         if (options.vehicle >= 0) prefs.setInt("CurrentVehicle", static_cast<int>(options.vehicle));
         skyway::setFirstPlayableScene(skyway::drivingSceneName);
     }
+    if (options.autopilot) skyway::startAutopilot(engine);
     if (!options.scriptFile.empty()) {
         std::string error;
         auto script = engine::InputScript::load(options.scriptFile, error);
@@ -74,6 +76,13 @@ int runGame(const app::Options& options) {
         std::snprintf(line, sizeof line, "headless run: %ld frames, %.2f s game time, scene \"%s\", %d errors", frames,
                       engine.clock().time(), engine.scenes().activeSceneName().c_str(), engine::Console::errorCount());
         engine::Console::info(line);
+    }
+    if (options.autopilot) {
+        // The run's last line says how the level went.
+        const auto result = skyway::Autopilot::result.value_or(skyway::AutopilotResult{false, 0, 0, 0, "stopped"});
+        std::cout << skyway::autopilotResultLine(result, static_cast<int>(options.mode), static_cast<int>(options.level))
+                  << std::endl;
+        return result.complete ? 0 : 3;
     }
     return 0;
 }
