@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/platform/console.h"
+#include "src/gameplay/level_check.h"
 #include "src/garage/record_command.h"
 #include "src/localization/translate_command.h"
 
@@ -116,6 +117,9 @@ commands:
   record show FILE                 print a vehicle build record
   record write FILE NAME RIM R G B [ENGINE TURBO TIRES SUSPENSION NITRO TRANSMISSION]
                                    write one
+  levels check [--assets DIR]      check every level against the content rules (exit 1 if any breaks one)
+  levels preview DIR [--assets DIR]
+                                   write a top-down PNG of every level into DIR
   translate --key KEY --text TEXT [--table FILE] [--host HOST]
                                    machine-translate TEXT and add it to the translation table
 )";
@@ -129,6 +133,7 @@ struct Command {
 const Command kCommands[] = {
     {"record", skyway::runRecordCommand},
     {"translate", skyway::runTranslateCommand},
+    {"levels", skyway::runLevelsCommand},
 };
 }  // namespace
 
