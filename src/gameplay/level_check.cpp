@@ -30,7 +30,7 @@ Box boundsOf(const PieceData& piece) {
         if (ramp) c.y += half.y;
         glm::vec3 p = piece.pose.position + rotation * c;
         box.add(p);
-        if (piece.motion) box.add(p + rotation * piece.motion->offset);
+        if (piece.motion) box.add(p + piece.motion->offset);  // slides in its parent's axes
     }
     if (piece.motion && piece.motion->spin != glm::vec3(0)) {
         // A spinning piece sweeps a circle as wide as its longest side.
