@@ -25,6 +25,7 @@ constexpr float kTeleportDistance = 10;   // a jump this far in one frame is a r
 constexpr float kStuckSpeed = 3;          // read-out units
 constexpr float kStuckSeconds = 2;
 constexpr float kReverseSeconds = 1.5f;
+constexpr float kCorneringGrip = 8;        // m/s² of sideways pull the autopilot trusts the tyres with
 constexpr double kStartupLimit = 120;      // game seconds for boot to bring up the level
 constexpr double kOvertime = 20;           // past the level's time, should its timer not end it
 
@@ -89,8 +90,16 @@ float Autopilot::targetSpeed(glm::vec3 position, float) const {
     float distance = glm::length(flat(nodes_[next_].position) - flat(position));
     for (size_t k = next_; k < nodes_.size() && distance < kLookAheadDistance; ++k) {
         float limit = kCruiseSpeed;
-        if (k + 1 < nodes_.size())
-            limit = cornerSpeed(bendAt(flat(nodes_[k - 1].position), flat(nodes_[k].position), flat(nodes_[k + 1].position)));
+        if (k + 1 < nodes_.size()) {
+            const glm::vec2 a = flat(nodes_[k - 1].position), b = flat(nodes_[k].position), c = flat(nodes_[k + 1].position);
+            const float bend = bendAt(a, b, c);
+            limit = cornerSpeed(bend);
+            // A bend of many small turns: the radius they trace, from the shorter stretch.
+            if (bend > 1) {
+                const float radius = std::min(glm::length(b - a), glm::length(c - b)) / glm::radians(bend);
+                limit = std::min(limit, std::sqrt(kCorneringGrip * radius) * kSpeedUnit);
+            }
+        }
         if (nodes_[k].speed > 0) limit = std::min(limit, nodes_[k].speed);
         const float v = limit / kSpeedUnit;
         allowed = std::min(allowed, std::sqrt(v * v + 2 * kBrakingDecel * distance) * kSpeedUnit);
@@ -233,7 +242,7 @@ void Autopilot::drive(GameManager& gm) {
                            nodes_[next_ - 1].speed <= 0;
     if (wantNitro != nitroOn_) gm.NitroInput(nitroOn_ = wantNitro);
     // SKYWAY_AUTOPILOT_TRACE=1 prints what it sees and does four times a second, for tuning a level.
-    if (std::getenv("SKYWAY_AUTOPILOT_TRACE") && engine::Time::frameCount() % 15 == 0)
+    if (std::getenv("SKYWAY_AUTOPILOT_TRACE") && engine::Time::frameCount() % (std::getenv("SKYWAY_AUTOPILOT_TRACE")[0] == '2' ? 1 : 15) == 0)
         std::fprintf(stderr, "t=%.2f pos=(%.1f %.1f %.1f) next=%d speed=%.0f target=%.0f steer=%.2f thr=%.1f brk=%.0f g=%d\n",
                      engine::Time::time() - raceStartedAt_, position.x, position.y, position.z, next_, speed, target, steer,
                      throttle, brake, bike->groundedWheels());

@@ -6,12 +6,17 @@ and jumps (a ramp, its slow-motion zone, a gap, a landing). The racing line (the
 down with the pieces, so coins, checkpoints, lanes past obstacles and the paced run-up of every
 jump follow it. The output is the shipped content; run again after changing a course:
 
-    python3 tools/levelgen/generate_levels.py && build/skyway levels check
+    python3 tools/levelgen/generate_levels.py --verify build/skyway && build/skyway levels check
 """
+import argparse
+import concurrent.futures
 import json
 import math
 import os
 import random
+import subprocess
+import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LEVELS = os.path.join(HERE, "..", "..", "assets", "levels")
@@ -161,15 +166,15 @@ def obstacle_run(course, rng, count, moving, length):
             placed.append(course.piece("bumper", x, 0.8, z, **extra))
         else:
             placed.append(course.piece("prop", x, 0.6, z, **extra))
-        lanes.append((along - 9, -side * w * 0.25))
-        lanes.append((along + 5, -side * w * 0.25))
+        lanes.append((along - 6, -side * w * 0.25))
+        lanes.append((along + 4, -side * w * 0.25))
         side = -side
     course.straight(length, lanes)
 
 
-def build(mode, index):
+def build(mode, index, seed=0):
     """Level `index` (2..14) of `mode`: longer and harder as the index grows."""
-    rng = random.Random(f"{mode}-{index}")
+    rng = random.Random(f"{mode}-{index}" + (f"-{seed}" if seed else ""))
     t = (index - 2) / 12.0  # 0 at the third level, 1 at the last
     riveradu = mode == "RiveRadu"
     width = (12 - 2 * t) if riveradu else 16
@@ -179,7 +184,7 @@ def build(mode, index):
     jumps = 1 + int(t * 3)
     bends = 2 + int(t * 4)
     runs = 1 if index < 8 else 2
-    obstacle_count = 3 + (index - 2) // (2 if riveradu else 1) // (2 if riveradu else 1) + (0 if riveradu else (index - 2) // 2)
+    obstacle_count = 3 + (index - 2) // 2 if riveradu else 4 + (index - 2) * 2 // 3
     moving = 1 + int(t * (3 if riveradu else 5))
     plan = ["bend"] * bends
     for k in range(jumps):
@@ -199,7 +204,7 @@ def build(mode, index):
             course.straight(20)
             course.jump(gap, height, speed, 60)
         else:
-            obstacle_run(course, rng, obstacle_count, moving, 40 + 12 * obstacle_count)
+            obstacle_run(course, rng, obstacle_count, moving, 26 * (obstacle_count + 1))
     course.straight(40)
     # Finish 25 m into the last stretch, with a platform to stop on after it.
     fx, fz = course.at(-15)
@@ -283,22 +288,64 @@ def write(name, level):
         f.write("\n".join(lines) + "\n")
 
 
+def autopilot(binary, mode_number, index):
+    """The autopilot's result for one level: (completed cleanly, result line)."""
+    with tempfile.TemporaryDirectory() as data:
+        run = subprocess.run([binary, "--headless", "--autopilot", "--mode", str(mode_number), "--level", str(index),
+                              "--data-dir", data], capture_output=True, text=True)
+    line = run.stdout.strip().splitlines()[-1] if run.stdout.strip() else "result: none"
+    return run.returncode == 0 and " falls=0" in line, line
+
+
 def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--verify", metavar="SKYWAY", help="drive every new level with the autopilot of this "
+                        "binary and lay out a level again (another seed) until it is completed without a fall")
+    parser.add_argument("--tries", type=int, default=12)
+    args = parser.parse_args()
+
     listing = {"RiveRadu": ["riveradu_01.json", "riveradu_02.json"], "RARizoru": ["rarizoru_01.json", "rarizoru_02.json"]}
+    jobs = []
     for mode, prefix in (("RiveRadu", "riveradu"), ("RARizoru", "rarizoru")):
-        previous_time = 75
         for index in range(2, 15):
             name = f"{prefix}_{index + 1:02d}.json"
-            level = build(mode, index)
-            level["levelTime"] = max(level["levelTime"], previous_time + 5)  # time grows with the course
-            previous_time = level["levelTime"]
-            write(name, level)
             listing[mode].append(name)
+            jobs.append((mode, index, name))
+    seeds = {job: 0 for job in jobs}
     with open(os.path.join(LEVELS, "levels.json"), "w") as f:
         f.write("{\n")
         f.write('  "RiveRadu": ' + json.dumps(listing["RiveRadu"]) + ",\n")
         f.write('  "RARizoru": ' + json.dumps(listing["RARizoru"]) + "\n}\n")
 
+    def write_all():
+        for mode in ("RiveRadu", "RARizoru"):
+            previous_time = 75
+            for job in [j for j in jobs if j[0] == mode]:
+                level = build(mode, job[1], seeds[job])
+                level["levelTime"] = max(level["levelTime"], previous_time + 5)  # time grows with the course
+                previous_time = level["levelTime"]
+                write(job[2], level)
+
+    write_all()
+    if not args.verify:
+        return 0
+    pending = list(jobs)
+    for attempt in range(args.tries):
+        with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+            results = list(pool.map(lambda j: autopilot(args.verify, 0 if j[0] == "RiveRadu" else 1, j[1]), pending))
+        failed = []
+        for job, (ok, line) in zip(pending, results):
+            print(f"{job[2]} (seed {seeds[job]}): {line}")
+            if not ok:
+                failed.append(job)
+                seeds[job] += 1
+        if not failed:
+            return 0
+        pending = failed
+        write_all()
+    print("not completed:", ", ".join(j[2] for j in pending), file=sys.stderr)
+    return 1
+
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
