@@ -80,9 +80,7 @@ UiRect rectOf(const GameObject& object) {
     return {parent.min - at, parent.max - at};
 }
 
-UiRect screenRectOf(const GameObject& object) {
-    const UiRect r = rectOf(object);
-    const glm::mat4& m = object.transform().localToWorld();
+UiRect boundsOf(const UiRect& r, const glm::mat4& m) {
     UiRect out{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
     for (glm::vec2 corner : {r.min, glm::vec2(r.max.x, r.min.y), r.max, glm::vec2(r.min.x, r.max.y)}) {
         const glm::vec2 p{m * glm::vec4(corner, 0, 1)};
@@ -91,6 +89,8 @@ UiRect screenRectOf(const GameObject& object) {
     }
     return out;
 }
+
+UiRect screenRectOf(const GameObject& object) { return boundsOf(rectOf(object), object.transform().localToWorld()); }
 
 bool groupsAllowInteraction(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent())

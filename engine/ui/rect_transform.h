@@ -65,6 +65,8 @@ public:
 // The rectangle an object covers in its own local space. Objects without a RectTransform cover
 // their parent's rectangle (as if stretched over it with no offsets).
 UiRect rectOf(const GameObject& object);
+// The axis-aligned bounds of a rectangle carried through a transform.
+UiRect boundsOf(const UiRect& rect, const glm::mat4& transform);
 // Window-pixel bounds of an object's rectangle through its current transform.
 UiRect screenRectOf(const GameObject& object);
 // Whether every canvas group above (and on) the object lets its widgets be used.

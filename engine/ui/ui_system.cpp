@@ -33,16 +33,6 @@ bool isSafeAssetPath(const std::string& path) {
     return true;
 }
 
-UiRect boundsOf(const UiRect& r, const glm::mat4& m) {
-    UiRect out{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
-    for (glm::vec2 corner : {r.min, glm::vec2(r.max.x, r.min.y), r.max, glm::vec2(r.min.x, r.max.y)}) {
-        const glm::vec2 p{m * glm::vec4(corner, 0, 1)};
-        out.min = glm::min(out.min, p);
-        out.max = glm::max(out.max, p);
-    }
-    return out;
-}
-
 UiRect intersect(const UiRect& a, const UiRect& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
 bool isEmpty(const UiRect& r) { return !(r.max.x > r.min.x && r.max.y > r.min.y); }
 

@@ -52,7 +52,9 @@ TEST_F(DrivingTest, CountdownShowsThreeTwoOneGoWithFlyBysThenTheHudAndTimer) {
         until(row.t);
         EXPECT_EQ(shownCountdownImages(*gm()), row.images) << "t=" << row.t;
         auto* flyBy = gm()->followCamera->gameObject().getComponent<sdk::FlyByAnimator>();
-        if (row.take > 0) EXPECT_EQ(flyBy->getInteger("take"), row.take) << "t=" << row.t;
+        if (row.take > 0) {
+            EXPECT_EQ(flyBy->getInteger("take"), row.take) << "t=" << row.t;
+        }
         EXPECT_EQ(flyBy->enabled(), row.t < 9) << "fly-bys end with the countdown";
         EXPECT_EQ(shown(gm()->gameplayPanel), row.hud) << "t=" << row.t;
         EXPECT_EQ(gm()->followCamera->enabled(), row.t < 1 || row.t > 9) << "t=" << row.t;

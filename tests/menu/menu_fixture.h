@@ -66,25 +66,7 @@ struct MenuTest : ::testing::Test {
         game.frames(2);
         return done;
     }
-    // Plays script lines "+N click ID" (N frames from now) through the engine's input script.
-    void play(const std::string& lines) {
-        const long now = static_cast<long>(game.engine().clock().frameCount());
-        std::istringstream in(lines);
-        std::string line, text;
-        long last = now;
-        while (std::getline(in, line)) {
-            if (line.empty()) continue;
-            const size_t space = line.find(' ');
-            const long frame = now + std::stol(line.substr(1, space - 1));
-            last = std::max(last, frame);
-            text += "@" + std::to_string(frame) + line.substr(space) + "\n";
-        }
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        ASSERT_TRUE(script) << error;
-        game.engine().setInputScript(std::move(*script));
-        game.frames(int(last - now) + 2);
-    }
+    void play(const std::string& lines) { game.play(lines); }
 
     engine::GameObject* find(const std::string& path) { return game.world().findByPath(path); }
     bool shown(const std::string& path) {

@@ -4,8 +4,11 @@
 #include <atomic>
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "engine/input/input_script.h"
 
 namespace skyway::test {
 
@@ -33,6 +36,36 @@ void HeadlessGame::frames(int n) {
 void HeadlessGame::seconds(double s) {
     const double until = engine_->clock().unscaledTime() + s - 1e-9;
     while (engine_->clock().unscaledTime() < until) engine_->runFrame();
+}
+
+bool HeadlessGame::play(const std::string& relativeLines) {
+    const long now = static_cast<long>(engine_->clock().frameCount());
+    std::istringstream in(relativeLines);
+    std::string line, text;
+    long last = now;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (line[0] != '+') {
+            ADD_FAILURE() << "script line without +N: " << line;
+            return false;
+        }
+        const size_t space = line.find(' ');
+        const long frame = now + std::stol(line.substr(1, space - 1));
+        last = std::max(last, frame);
+        text += '@';
+        text += std::to_string(frame);
+        text += line.substr(space);
+        text += '\n';
+    }
+    std::string error;
+    auto script = engine::InputScript::parse(text, error);
+    if (!script) {
+        ADD_FAILURE() << error << "\n" << text;
+        return false;
+    }
+    engine_->setInputScript(std::move(*script));
+    frames(static_cast<int>(last - now) + 2);
+    return true;
 }
 
 int runSkyway(const std::string& args, std::string& output) {

@@ -30,6 +30,10 @@ public:
     engine::ConsoleCapture& console() { return console_; }
 
     void frames(int n);
+    // Plays input-script lines whose "+N" stands for N frames from now ("+1 pointer_down 10 20",
+    // "+3 click Canvas/Play"), then runs two frames past the last one. False (with the parse error
+    // as a test failure) when the lines are not a script.
+    bool play(const std::string& relativeLines);
     // Runs frames until `seconds` of unscaled time have passed.
     void seconds(double seconds);
     // Runs frames until `done()` or `maxFrames`; returns whether it became true.

@@ -29,27 +29,7 @@ struct UiTest : ::testing::Test {
         game.frames(2);
     }
 
-    // Plays script lines whose "+N" stands for N frames from now ("+1 pointer_down 10 20"), then
-    // runs two frames past the last one.
-    void play(const std::string& lines) {
-        const long now = static_cast<long>(game.engine().clock().frameCount());
-        std::istringstream in(lines);
-        std::string line, text;
-        long last = now;
-        while (std::getline(in, line)) {
-            if (line.empty()) continue;
-            ASSERT_EQ(line[0], '+') << line;
-            const size_t space = line.find(' ');
-            const long frame = now + std::stol(line.substr(1, space - 1));
-            last = std::max(last, frame);
-            text += "@" + std::to_string(frame) + line.substr(space) + "\n";
-        }
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        ASSERT_TRUE(script) << error << "\n" << text;
-        game.engine().setInputScript(std::move(*script));
-        game.frames(int(last - now) + 2);
-    }
+    void play(const std::string& lines) { game.play(lines); }
 
     int errors() {
         int n = 0;
@@ -70,10 +50,11 @@ struct UiTest : ::testing::Test {
     void tap(glm::vec2 p) { play("+1 pointer_down " + xy(p) + "\n+2 pointer_up " + xy(p)); }
     // A mouse drag from `a` to `b` in `steps` moves.
     void drag(glm::vec2 a, glm::vec2 b, int steps = 6) {
-        std::string s = "+1 pointer_down " + xy(a) + "\n";
-        for (int i = 1; i <= steps; ++i) s += "+" + std::to_string(1 + i) + " pointer_move " + xy(a + (b - a) * (float(i) / steps)) + "\n";
-        s += "+" + std::to_string(2 + steps) + " pointer_up " + xy(b);
-        play(s);
+        std::ostringstream s;
+        s << "+1 pointer_down " << xy(a) << "\n";
+        for (int i = 1; i <= steps; ++i) s << "+" << 1 + i << " pointer_move " << xy(a + (b - a) * (float(i) / steps)) << "\n";
+        s << "+" << 2 + steps << " pointer_up " << xy(b);
+        play(s.str());
     }
 };
 
