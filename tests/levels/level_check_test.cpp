@@ -147,3 +147,23 @@ TEST(LevelCheck, TheCommandPassesTheShippedLevelsAndFailsABrokenOne) {
     EXPECT_NE(output.find("c.json: not valid JSON"), std::string::npos) << output;
     EXPECT_NE(output.find("3 levels, 2 broken"), std::string::npos) << output;
 }
+
+TEST(LevelPreview, OnePictureOfEachLevelFromAbove) {
+    skyway::test::TempFolder out;
+    std::string output;
+    const auto folder = out.path() / "previews";
+    ASSERT_EQ(skyway::test::runSkyway("levels preview " + folder.string(), output), 0) << output;
+    std::string error;
+    const auto list = loadLevelList(SKYWAY_ASSETS_DIR, error);
+    ASSERT_TRUE(list) << error;
+    for (const auto* files : {&list->riveRadu, &list->raRizoru})
+        for (const auto& file : *files) {
+            const auto png = folder / (file.stem().string() + ".png");
+            std::ifstream in(png, std::ios::binary);
+            char magic[8] = {};
+            in.read(magic, 8);
+            EXPECT_EQ(std::string(magic + 1, 3), "PNG") << png;
+            EXPECT_GT(std::filesystem::file_size(png), 1000u) << png;
+        }
+    EXPECT_NE(skyway::test::runSkyway("levels preview", output), 0) << "a folder is needed";
+}
