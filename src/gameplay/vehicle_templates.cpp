@@ -377,4 +377,57 @@ engine::GameObject* buildRimTemplate(engine::Scene& scene, const RimDescription&
     return model;
 }
 
+engine::GameObject* buildVehicleDisplayModel(engine::Scene& scene, const VehicleDescription& v,
+                                             engine::Transform* parent) {
+    engine::GameObject* car = scene.createObject(v.name, parent);
+    auto* look = car->addComponent<ShapeLook>();
+    look->style = v.style;
+    look->parts = bodyParts(v);
+    showLook(*car, *look, plainMaterial(v.color, 0.65f));
+
+    // The same places as the driving template's wheels, at rest on the floor.
+    const float mountY = -0.5f * v.height + 0.1f;
+    const float restY = mountY - v.suspensionRest;
+    for (bool front : {true, false}) {
+        engine::GameObject* axle = scene.createObject(front ? "WheelFront" : "WheelBack", &car->transform());
+        axle->transform().setLocalPosition({0, restY, (front ? 0.5f : -0.5f) * v.wheelbase});
+        auto* pair = axle->addComponent<WheelPair>();
+        pair->halfTrack = 0.5f * v.track;
+        pair->wheelRadius = v.wheelRadius;
+        pair->tyreWidth = v.wheelRadius * 0.7f;
+    }
+    const engine::MaterialRef rubber = plainMaterial({0.07f, 0.07f, 0.08f}, 0.1f);
+    auto tyreMesh = std::make_shared<engine::Mesh>();
+    tyreMesh->append(*engine::Mesh::torus(v.wheelRadius * 0.76f, v.wheelRadius * 0.24f, 28, 10),
+                     glm::mat4_cast(glm::angleAxis(-1.5707964f, glm::vec3(0, 0, 1))));
+    engine::GameObject* tyreGroup = scene.createObject("Tyres", &car->transform());
+    int n = 0;
+    for (float z : {0.5f * v.wheelbase, -0.5f * v.wheelbase})
+        for (float x : {-0.5f * v.track, 0.5f * v.track}) {
+            engine::GameObject* tyre = scene.createObject("Tyre" + std::to_string(n++), &tyreGroup->transform());
+            tyre->transform().setLocalPosition({x, restY, z});
+            tyre->addComponent<engine::MeshRenderer>(tyreMesh, rubber);
+        }
+    // The body sits on its tyres: its floor is this far above the wheels' contact points.
+    car->transform().setLocalPosition({0, v.wheelRadius - restY, 0});
+    return car;
+}
+
+engine::GameObject* buildDriverFigure(engine::Scene& scene, const std::string& name, glm::vec3 suit,
+                                      engine::Transform* parent) {
+    engine::GameObject* figure = scene.createObject(name, parent);
+    auto* look = figure->addComponent<ShapeLook>();
+    const glm::vec3 helmet{0.95f, 0.95f, 0.95f}, boots{0.1f, 0.1f, 0.12f};
+    // Standing: legs, body, arms and helmet, 1.8 m tall with its feet at the object's origin.
+    look->parts = {box({-0.12f, 0.45f, 0}, {0.16f, 0.9f, 0.2f}, suit * 0.8f, "trim"),
+                   box({0.12f, 0.45f, 0}, {0.16f, 0.9f, 0.2f}, suit * 0.8f, "trim"),
+                   box({0, 0.05f, 0.04f}, {0.46f, 0.1f, 0.3f}, boots, "trim"),
+                   box({0, 1.2f, 0}, {0.46f, 0.62f, 0.26f}, suit, "trim"),
+                   box({-0.3f, 1.18f, 0}, {0.12f, 0.58f, 0.14f}, suit, "trim"),
+                   box({0.3f, 1.18f, 0}, {0.12f, 0.58f, 0.14f}, suit, "trim"),
+                   box({0, 1.66f, 0}, {0.3f, 0.3f, 0.3f}, helmet, "metal")};
+    showLook(*figure, *look, nullptr);
+    return figure;
+}
+
 }  // namespace skyway

@@ -18,6 +18,7 @@
 namespace engine {
 class GameObject;
 class Scene;
+class Transform;
 }  // namespace engine
 
 namespace skyway {
@@ -60,5 +61,14 @@ std::optional<VehicleCatalogue> parseVehicleCatalogue(std::string_view jsonText,
 
 engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDescription& vehicle);
 engine::GameObject* buildRimTemplate(engine::Scene& scene, const RimDescription& rim);
+
+// The garage's display model of a vehicle: the template's look (painted "Body" with a material of
+// its own, "Details", the tyres and the axle points "WheelFront" and "WheelBack") without physics,
+// driver or sounds, so it stands still on the display spot.
+engine::GameObject* buildVehicleDisplayModel(engine::Scene& scene, const VehicleDescription& vehicle,
+                                             engine::Transform* parent);
+// A driver figure standing beside a display model; `suit` is its overall colour.
+engine::GameObject* buildDriverFigure(engine::Scene& scene, const std::string& name, glm::vec3 suit,
+                                      engine::Transform* parent);
 
 }  // namespace skyway

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "src/garage/customization_manager.h"
 #include "src/garage/record_file.h"
+#include "src/gameplay/vehicle_look.h"
 
 namespace skyway {
 
@@ -85,6 +86,8 @@ void VehicleInfo::mountRims() {
         engine::GameObject* copy = engine::Engine::current().world().instantiate(*model, point);
         copy->transform().setLocalPosition(glm::vec3(0));
         copy->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+        // An axle point shows the rim on both of its wheels.
+        if (auto* pair = point->gameObject().getComponent<WheelPair>()) pair->dressRim(*copy);
     }
 }
 

@@ -18,7 +18,8 @@
 #include "src/ui/menu_look.h"
 #include "src/ui/settings.h"
 #include "src/ui/store.h"
-#include "src/ui/vehicle_step.h"
+#include "src/ui/garage_builder.h"
+#include "src/ui/vehicle_selection.h"
 
 namespace skyway {
 
@@ -78,6 +79,7 @@ struct HomeBuilder {
     GameObject* mainPanel = nullptr;
     GameObject* modePanel = nullptr;
     GameObject* vehiclePanel = nullptr;
+    GarageParts garage{};
     GameObject* levelPanel = nullptr;
     GameObject* loadingPanel = nullptr;
     GameObject* storePanel = nullptr;
@@ -207,44 +209,10 @@ struct HomeBuilder {
         modePanel->setActive(false);
     }
 
+    // The garage: its display spot in the park's scene and the vehicle selection with its panels.
     void buildVehicle() {
-        vehiclePanel = ui::createRect(*canvas, "VehicleSelectionPanel", Place::fill());
-        Transform& p = t(vehiclePanel);
-        auto* step = vehiclePanel->addComponent<VehicleStep>();
-        header(p, "vehicles.title")->onClick.addListener([step] { step->Back(); });
-        Image* card = ui::createPanel(p, "Card", Place::center({760, 340}, {0, 10}));
-        engine::Text* name = ui::createLabel(card->transform(), "Vehicle", "#1",
-                                             Place{{0, 0}, {0.4f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, TextRole::Title);
-        name->fontSize = 110;
-        name->font = style.boldFont;
-        name->color = menu::kGold;
-        step->vehicleName = name;
-        struct Bar {
-            const char* name;
-            const char* key;
-            engine::Ref<Image>& image;
-        };
-        const Bar bars[] = {{"Speed", "specs.speed", step->speedBar},
-                            {"Handling", "specs.handling", step->handlingBar},
-                            {"Brake", "specs.brake", step->brakeBar}};
-        for (int i = 0; i < 3; ++i) {
-            const float y = 80 - i * 90.0f;
-            Transform& c = card->transform();
-            menu::label(c, std::string(bars[i].name) + "Label", bars[i].key,
-                        Place{{0.4f, 0.5f}, {0.4f, 0.5f}, {0, 0}, {0, y}, {400, 40}}, TextRole::Caption,
-                        TextAnchor::MiddleLeft)
-                ->color = style.textMuted;
-            Image* track = ui::createImage(c, bars[i].name, Place{{0.4f, 0.5f}, {0.4f, 0.5f}, {0, 1}, {0, y - 2}, {400, 22}},
-                                           style.surface, 11);
-            Image* fill = ui::createImage(track->transform(), "Fill", Place::fill(), i == 0 ? menu::kOrange : i == 1 ? style.accent : menu::kGreen, 11);
-            fill->fillAmount = 0;
-            bars[i].image = fill;
-        }
-        if (auto loaded = loadVehicleSpecification(engine::Engine::current().assetsFolder() / kVehicleSpecificationFile))
-            step->specs = loaded->vehicleSpecs;
-        menu::button(p, "Continue", "common.next", Place::at({0.5f, 0}, {0, 60}, {420, 110}))
-            ->onClick.addListener([step] { step->Continue(); });
-        vehiclePanel->setActive(false);
+        garage = buildGarage(scene, *canvas);
+        vehiclePanel = garage.vehiclePanel;
     }
 
     void buildLevels() {
@@ -504,9 +472,9 @@ struct HomeBuilder {
         menu->storePanel = storePanel;
         menu->settingsPanel = settingsPanel;
         menu->quitPanel = quitPanel;
-        auto* step = vehiclePanel->getComponent<VehicleStep>();
-        step->modePanel = modePanel;
-        step->levelSelectionPanel = levelPanel;
+        garage.selection->modeSelectionPanel = modePanel;
+        garage.selection->levelSelectionPanel = levelPanel;
+        garage.selection->storePanel = storePanel;
         auto* levels = levelPanel->getComponent<LevelSelection>();
         levels->vehicleSelectionPanel = vehiclePanel;
         levels->loadingPanel = loadingPanel;

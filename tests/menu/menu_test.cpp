@@ -105,25 +105,6 @@ TEST_F(MenuTest, TapsAloneGetAFirstLaunchToTheLevelRow) {
     EXPECT_EQ(prefs().getInt("CurrentLevel", -1), 0);
 }
 
-TEST_F(MenuTest, TheVehicleStepShowsTheStoredVehicleAndItsSpecsAndKeepsTheStoredMode) {
-    answeredBefore();
-    prefs().setInt("CurrentVehicle", 4);
-    prefs().setInt("Mode", 1);
-    boot();
-    ASSERT_TRUE(click("Canvas/MainPanel/Play"));
-    ASSERT_TRUE(click("Canvas/ModePanel/Vehicles"));
-    EXPECT_EQ(prefs().getInt("Mode"), 1) << "the vehicle button keeps the stored mode";
-    EXPECT_EQ(text("Canvas/VehicleSelectionPanel/Card/Vehicle"), "#5");
-    // Vehicle 4: speed 0.16 of 0.4, handling 0.2 of 0.6.
-    EXPECT_FLOAT_EQ(find("Canvas/VehicleSelectionPanel/Card/Speed/Fill")->getComponent<engine::Image>()->fillAmount, 0.4f);
-    EXPECT_FLOAT_EQ(find("Canvas/VehicleSelectionPanel/Card/Handling/Fill")->getComponent<engine::Image>()->fillAmount,
-                    0.2f / 0.6f);
-    ASSERT_TRUE(click("Canvas/VehicleSelectionPanel/Back"));
-    EXPECT_TRUE(shown("Canvas/ModePanel"));
-    ASSERT_TRUE(click("Canvas/ModePanel/Back"));
-    EXPECT_TRUE(shown("Canvas/MainPanel"));
-}
-
 TEST_F(MenuTest, DecliningThePolicyQuitsAndStoresNothing) {
     prefs().setInt("IsConsentSetted", 1);
     boot();

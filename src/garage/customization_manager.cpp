@@ -1,0 +1,224 @@
+#include "src/garage/customization_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/console.h"
+#include "engine/ui/animator.h"
+#include "src/core/database_manager.h"
+#include "src/core/sound_manager.h"
+#include "src/garage/vehicle_info.h"
+#include "src/ui/store.h"
+
+namespace skyway {
+
+namespace {
+
+void show(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (object) object->setActive(on);
+}
+
+void playOneShot(engine::AudioClipRef SoundManager::*clip) {
+    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
+}
+
+// The coin chip every menu operation that changes coins rewrites.
+void refreshCoinLabel() {
+    if (Store::instance && Store::instance->coinsText && DatabaseManager::instance)
+        Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
+}
+
+}  // namespace
+
+const CustomizationManager::Upgrade CustomizationManager::kUpgrades[5] = {
+    {&PlayerData::currentEngine, &CustomizationManager::engineBasePrice, &CustomizationManager::engineLevelText,
+     &CustomizationManager::enginePriceText, &CustomizationManager::engineLevelFillBar,
+     &CustomizationManager::engineAnimator, &VehicleInfo::UpgradeEngine},
+    {&PlayerData::currentTurbo, &CustomizationManager::turboBasePrice, &CustomizationManager::turboLevelText,
+     &CustomizationManager::turboPriceText, &CustomizationManager::turboLevelFillBar,
+     &CustomizationManager::turboAnimator, &VehicleInfo::UpgradeTurbo},
+    {&PlayerData::currentTires, &CustomizationManager::tiresBasePrice, &CustomizationManager::tiresLevelText,
+     &CustomizationManager::tiresPriceText, &CustomizationManager::tiresLevelFillBar,
+     &CustomizationManager::wheelsAnimator, &VehicleInfo::UpgradeTires},
+    {&PlayerData::currentTransmission, &CustomizationManager::transmissionBasePrice,
+     &CustomizationManager::transmissionLevelText, &CustomizationManager::transmissionPriceText,
+     &CustomizationManager::transmissionLevelFillBar, &CustomizationManager::transmissionAnimator,
+     &VehicleInfo::UpgradeTransmission},
+    {&PlayerData::currentNitro, &CustomizationManager::nitroBasePrice, &CustomizationManager::nitroLevelText,
+     &CustomizationManager::nitroPriceText, &CustomizationManager::nitroLevelFillBar,
+     &CustomizationManager::nitroAnimator, &VehicleInfo::UpgradeNitro},
+};
+
+int CustomizationManager::currentVehicle() const {
+    const int n = DatabaseManager::instance ? DatabaseManager::instance->currentVehicle : 0;
+    return n >= 0 && n < static_cast<int>(vehiclesInfo.size()) ? n : 0;
+}
+
+VehicleInfo* CustomizationManager::currentVehicleInfo() const {
+    if (vehiclesInfo.empty()) return nullptr;
+    VehicleInfo* info = vehiclesInfo[static_cast<size_t>(currentVehicle())];
+    // A model shown for the first time this frame has not run its start yet.
+    if (info) info->setUp();
+    return info;
+}
+
+engine::GameObject* CustomizationManager::currentCharacter() const {
+    if (characters.empty()) return nullptr;
+    return characters[static_cast<size_t>(currentVehicle()) % characters.size()];
+}
+
+void CustomizationManager::start() {
+    instance = this;
+    if (DatabaseManager::instance) {
+        const int stored = DatabaseManager::instance->currentVehicle;
+        if (stored != currentVehicle()) {
+            engine::Console::error("Garage: there is no vehicle " + std::to_string(stored) + "; showing vehicle 0");
+            DatabaseManager::instance->currentVehicle = 0;
+        }
+    }
+    if (!vehiclesInfo.empty() && vehiclesInfo[static_cast<size_t>(currentVehicle())])
+        vehiclesInfo[static_cast<size_t>(currentVehicle())]->gameObject().setActive(true);
+    if (auto* figure = currentCharacter()) figure->setActive(true);
+    startSequence(SetVehicleSpecsSoon());
+}
+
+engine::Sequence CustomizationManager::SetVehicleSpecsSoon() {
+    co_await engine::WaitSeconds{0.2};
+    SetVehicleSpecs();
+}
+
+void CustomizationManager::SetVehicleSpecs() {
+    const size_t n = static_cast<size_t>(currentVehicle());
+    VehicleInfo* info = currentVehicleInfo();
+    if (n >= vehicleSpecification.vehicleSpecs.size() || !info || !info->playerData) return;
+    const VehicleSpecs& s = vehicleSpecification.vehicleSpecs[n];
+    const PlayerData& d = *info->playerData;
+    auto f = [](std::int32_t level) { return static_cast<float>(level); };
+    speedFillAmount = s.speed + 0.01f * f(d.currentEngine) + 0.01f * f(d.currentTurbo) + 0.01f * f(d.currentNitro);
+    brakeFillAmount = s.brake + 0.02f * f(d.currentTires);
+    handlingFillAmount = s.handling + 0.01f * f(d.currentTires) + 0.01f * f(d.currentTransmission);
+}
+
+void CustomizationManager::update() {
+    // A bar goes at most the whole of its range per frame: it shows its new target at once.
+    auto follow = [](const engine::Ref<engine::Image>& bar, float target) {
+        if (!bar) return;
+        const float step = std::clamp(target - bar->fillAmount, -1.0f, 1.0f);
+        bar->fillAmount = std::clamp(bar->fillAmount + step, 0.0f, 1.0f);
+    };
+    follow(speedFillBar, speedFillAmount);
+    follow(brakeFillBar, brakeFillAmount);
+    follow(handlingFillBar, handlingFillAmount);
+}
+
+// ---- panels --------------------------------------------------------------------------------------
+
+void CustomizationManager::OpenMainCustomizationPanel() {
+    show(cameraDragPanel, true);
+    show(mainCustomizationPanel, true);
+    show(previousPanel, false);
+    show(specsBar, false);
+    if (auto* figure = currentCharacter()) figure->setActive(false);
+}
+
+void CustomizationManager::CloseMainCustomizationPanel() {
+    show(cameraDragPanel, false);
+    show(mainCustomizationPanel, false);
+    show(previousPanel, true);
+    show(specsBar, true);
+    if (auto* figure = currentCharacter()) figure->setActive(true);
+}
+
+void CustomizationManager::OpenUpgradesPanel() {
+    show(upgradesPanel, true);
+    show(previousPanel, false);
+    for (const Upgrade& u : kUpgrades) fillUpgrade(u);
+    if (auto* figure = currentCharacter()) figure->setActive(false);
+}
+
+void CustomizationManager::CloseUpgradesPanel() {
+    show(upgradesPanel, false);
+    show(previousPanel, true);
+    if (auto* figure = currentCharacter()) figure->setActive(true);
+}
+
+void CustomizationManager::OpenRimsPanel() {
+    show(rimsPanel, true);
+    show(mainCustomizationPanel, false);
+    playOneShot(&SoundManager::buttonClickClip);
+}
+
+void CustomizationManager::CloseRimsPanel() {
+    show(rimsPanel, false);
+    show(mainCustomizationPanel, true);
+    playOneShot(&SoundManager::buttonClickClip);
+}
+
+void CustomizationManager::OpenBodyPaintPanel(int) {
+    show(mainCustomizationPanel, false);
+    show(bodyPaintPanel, true);
+    playOneShot(&SoundManager::buttonClickClip);
+}
+
+void CustomizationManager::CloseBodyPaintPanel() {
+    show(bodyPaintPanel, false);
+    show(mainCustomizationPanel, true);
+    playOneShot(&SoundManager::buttonClickClip);
+}
+
+void CustomizationManager::CloseNotEnoughCoinsPanel() { show(notEnoughCoinsPanel, false); }
+
+void CustomizationManager::ApplyRim(int selectedRim) {
+    if (auto* info = currentVehicleInfo()) info->ApplyRim(selectedRim);
+}
+
+void CustomizationManager::ApplyPaint() {
+    if (auto* info = currentVehicleInfo()) info->ApplyPaint();
+}
+
+// ---- upgrades ------------------------------------------------------------------------------------
+
+void CustomizationManager::fillUpgrade(const Upgrade& u) {
+    VehicleInfo* info = currentVehicleInfo();
+    if (!info || !info->playerData) return;
+    const int level = (*info->playerData).*u.level;
+    if (auto& price = this->*u.priceText)
+        price->text = level < maxLevels ? std::to_string(level * this->*u.price) : "Max";
+    if (auto& text = this->*u.levelText) text->text = std::to_string(level);
+    if (auto& bar = this->*u.levelBar) bar->fillAmount = static_cast<float>(level / maxLevels);
+}
+
+void CustomizationManager::buyUpgrade(const Upgrade& u) {
+    VehicleInfo* info = currentVehicleInfo();
+    if (!info || !info->playerData || !DatabaseManager::instance) return;
+    auto& priceText = this->*u.priceText;
+    const int level = (*info->playerData).*u.level;
+    if (level >= maxLevels) {
+        if (priceText) priceText->text = "Max";
+        return;
+    }
+    const int price = level * this->*u.price;
+    if (DatabaseManager::instance->coins < price) {
+        show(notEnoughCoinsPanel, true);
+        return;
+    }
+    (info->*u.buy)();
+    SetVehicleSpecs();
+    const int next = level + 1;
+    if (auto& text = this->*u.levelText) text->text = std::to_string(next);
+    if (auto& bar = this->*u.levelBar) bar->fillAmount = static_cast<float>(next / maxLevels);
+    if (priceText) priceText->text = std::to_string(next * this->*u.price);
+    if (auto& animator = this->*u.animator) animator->setTrigger("anim");
+    playOneShot(&SoundManager::upgradeClip);
+    if (next == maxLevels && priceText) priceText->text = "Max";
+    DatabaseManager::instance->SubtractCoins(price);
+    refreshCoinLabel();
+}
+
+void CustomizationManager::UpgradeEngine() { buyUpgrade(kUpgrades[0]); }
+void CustomizationManager::UpgradeTurbo() { buyUpgrade(kUpgrades[1]); }
+void CustomizationManager::UpgradeTires() { buyUpgrade(kUpgrades[2]); }
+void CustomizationManager::UpgradeTransmission() { buyUpgrade(kUpgrades[3]); }
+void CustomizationManager::UpgradeNitro() { buyUpgrade(kUpgrades[4]); }
+
+}  // namespace skyway

@@ -1,0 +1,444 @@
+#include "src/ui/garage_builder.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/platform/console.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/style.h"
+#include "src/garage/color_picker_hsv.h"
+#include "src/garage/customization_manager.h"
+#include "src/garage/garage_panels.h"
+#include "src/garage/vehicle_info.h"
+#include "src/gameplay/vehicle_look.h"
+#include "src/gameplay/vehicle_templates.h"
+#include "src/ui/menu_look.h"
+#include "src/ui/vehicle_selection.h"
+
+namespace skyway {
+
+namespace ui = engine::ui;
+using engine::Button;
+using engine::GameObject;
+using engine::Image;
+using engine::TextAnchor;
+using engine::Transform;
+using ui::ButtonKind;
+using ui::Place;
+using ui::TextRole;
+
+namespace {
+
+// The display spot stands beside the park, out of the park camera's view.
+constexpr glm::vec3 kDisplaySpot{70, 0, 6};
+
+// Where the garage camera looks from: yaw and pitch in degrees around the spot and the distance,
+// the garage's view of the selection.
+glm::vec3 orbitPosition(float yaw, float pitch, float distance) {
+    const float y = glm::radians(yaw), p = glm::radians(pitch);
+    return kDisplaySpot + glm::vec3(0, 0.8f, 0) +
+           distance * glm::vec3(std::sin(y) * std::cos(p), std::sin(p), std::cos(y) * std::cos(p));
+}
+
+struct GarageBuilder {
+    engine::Scene& scene;
+    Transform& canvas;
+    const ui::Style& style = ui::Style::standard();
+    GarageParts parts{};
+    CustomizationManager* garage = nullptr;
+    VehicleSelection* selection = nullptr;
+    Transform* activePos = nullptr;
+
+    GameObject* solid(const std::string& name, engine::MeshRef mesh, glm::vec3 color, glm::vec3 position,
+                      Transform* parent, float gloss = 0.3f) {
+        GameObject* object = scene.createObject(name, parent);
+        object->transform().setLocalPosition(position);
+        object->addComponent<engine::MeshRenderer>(std::move(mesh), plainMaterial(color, gloss));
+        return object;
+    }
+
+    void buildDisplay() {
+        GameObject* root = scene.createObject("Garage");
+        root->transform().setPosition(kDisplaySpot);
+        garage = root->addComponent<CustomizationManager>();
+        Transform& r = root->transform();
+        // A dark showroom floor, a glossy turntable and a ring of lamps around it.
+        solid("Floor", engine::Mesh::cylinder(14, 0.2f, 64), {0.16f, 0.17f, 0.2f}, {0, -0.1f, 0}, &r, 0.5f);
+        solid("Platform", engine::Mesh::cylinder(3.4f, 0.16f, 64), {0.85f, 0.87f, 0.9f}, {0, 0.08f, 0}, &r, 0.9f);
+        for (int i = 0; i < 12; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 12;
+            solid("Lamp" + std::to_string(i), engine::Mesh::cylinder(0.12f, 0.05f, 12), {1, 0.95f, 0.75f},
+                  {3.6f * std::cos(a), 0.02f, 3.6f * std::sin(a)}, &r, 1);
+        }
+        GameObject* spot = scene.createObject("ActivePos", &r);
+        spot->transform().setLocalPosition({0, 0.16f, 0});
+
+        auto catalogue = loadVehicleCatalogue(engine::Engine::current().assetsFolder() / kVehicleCatalogueFile);
+        if (auto specs = loadVehicleSpecification(engine::Engine::current().assetsFolder() / kVehicleSpecificationFile))
+            garage->vehicleSpecification = *specs;
+        if (!catalogue) engine::Console::error("Garage: no vehicle catalogue, the display spot stays empty");
+
+        if (catalogue) {
+            for (const auto& rim : catalogue->rims) {
+                GameObject* model = buildRimTemplate(scene, rim);
+                garage->rimModels.push_back(model);
+            }
+            for (const auto& v : catalogue->vehicles) {
+                GameObject* holder = scene.createObject(v.name + "Display", &spot->transform());
+                GameObject* model = buildVehicleDisplayModel(scene, v, &holder->transform());
+                auto* info = holder->addComponent<VehicleInfo>();
+                info->fileName = v.fileName;
+                info->defaultTyre = v.defaultRim;
+                if (Transform* body = model->transform().find("Body"))
+                    if (auto* renderer = body->gameObject().getComponent<engine::MeshRenderer>())
+                        info->bodyMat = renderer->material();
+                for (const char* axle : {"WheelFront", "WheelBack"})
+                    if (Transform* point = model->transform().find(axle)) info->wheelTransforms.push_back(point);
+                holder->transform().setLocalEulerAngles({0, 0, 0});
+                holder->setActive(false);
+                garage->vehiclesInfo.push_back(info);
+            }
+        }
+        // The four driver figures, beside the vehicle's left door.
+        const glm::vec3 suits[] = {{0.9f, 0.3f, 0.1f}, {0.15f, 0.45f, 0.9f}, {0.2f, 0.7f, 0.35f}, {0.85f, 0.2f, 0.6f}};
+        for (int i = 0; i < 4; ++i) {
+            GameObject* figure = buildDriverFigure(scene, "Driver" + std::to_string(i), suits[i], &r);
+            figure->transform().setLocalPosition({-2.1f, 0.16f, 0.6f});
+            figure->transform().setLocalEulerAngles({0, 30, 0});
+            figure->setActive(false);
+            garage->characters.push_back(figure);
+        }
+
+        // The garage's camera: draws over the park's while the garage is in front.
+        GameObject* cameraObject = scene.createObject("GarageCamera");
+        auto* camera = cameraObject->addComponent<engine::Camera>();
+        camera->depth = 1;
+        camera->fieldOfView = 62;
+        camera->clear = engine::CameraClear::Sky;
+        camera->sky.zenith = {0.05f, 0.07f, 0.12f, 1};
+        camera->sky.horizon = {0.22f, 0.25f, 0.32f, 1};
+        camera->sky.ground = {0.1f, 0.1f, 0.12f, 1};
+        cameraObject->transform().setPosition(orbitPosition(15, 10, 6));
+        cameraObject->transform().lookAt(kDisplaySpot + glm::vec3(0, 0.8f, 0));
+        cameraObject->setActive(false);
+        garage->garageCamera = cameraObject;
+
+        activePos = &spot->transform();
+    }
+
+
+    // A filled bar: a track and its "Fill" child.
+    Image* bar(Transform& parent, const std::string& name, const Place& place, glm::vec4 color) {
+        Image* track = ui::createImage(parent, name, place, style.surface, place.size.y * 0.5f);
+        Image* fill = ui::createImage(track->transform(), "Fill", Place::fill(), color, place.size.y * 0.5f);
+        fill->fillAmount = 0;
+        return fill;
+    }
+
+    GameObject* messageDialog(const std::string& name, std::function<void()> close) {
+        Image* panel = nullptr;
+        GameObject* dialog = menu::dialog(canvas, name, {760, 380}, &panel);
+        Transform& p = panel->transform();
+        menu::label(p, "Title", "not_enough.title", Place::top(80, 24), TextRole::Title)->font = style.boldFont;
+        menu::label(p, "Message", "not_enough.message", Place::top(120, 110), TextRole::Body);
+        menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {0, 36}, {300, 96}), ButtonKind::Secondary)
+            ->onClick.addListener(std::move(close));
+        dialog->setActive(false);
+        return dialog;
+    }
+
+    void buildDragPanel() {
+        Image* drag = ui::createImage(canvas, "CameraDragPanel", Place::fill(), {0, 0, 0, 0});
+        garage->cameraDragPanel = &drag->gameObject();
+        drag->gameObject().setActive(false);
+    }
+
+    void buildSelectionPanel() {
+        GameObject* panel = ui::createRect(canvas, "VehicleSelectionPanel", Place::fill());
+        parts.vehiclePanel = panel;
+        selection = panel->addComponent<VehicleSelection>();
+        Transform& p = panel->transform();
+        engine::Text* title = menu::label(p, "Title", "vehicles.title", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title);
+        title->font = style.boldFont;
+        auto* s = selection;
+        menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
+            ->onClick.addListener([s] { s->Back(); });
+        Button* prev = ui::createButton(p, "Previous", "\u25C0", Place::at({0, 0.5f}, {40, 0}, {110, 130}), ButtonKind::Secondary);
+        prev->onClick.addListener([s] { s->Previous(); });
+        selection->prevButton = &prev->gameObject();
+        Button* next = ui::createButton(p, "Next", "\u25B6", Place::at({1, 0.5f}, {-40, 0}, {110, 130}), ButtonKind::Secondary);
+        next->onClick.addListener([s] { s->Next(); });
+        selection->nextButton = &next->gameObject();
+
+        Button* select = menu::button(p, "Continue", "vehicles.select", Place::at({0.5f, 0}, {0, 50}, {420, 110}));
+        select->gameObject().getComponent<Image>()->color = menu::kGreen;
+        select->onClick.addListener([s] { s->Continue(); });
+        selection->selectButton = &select->gameObject();
+
+        Button* buy = menu::button(p, "Buy", "vehicles.buy", Place::at({0.5f, 0}, {0, 50}, {420, 110}));
+        buy->gameObject().getComponent<Image>()->color = menu::kOrange;
+        buy->onClick.addListener([s] { s->BuyVehicle(); });
+        selection->buyButton = &buy->gameObject();
+        // The price tag over the buy button, hidden with it.
+        Image* tag = ui::createImage(buy->transform(), "PriceTag", Place::at({0.5f, 1}, {0, 76}, {260, 64}),
+                                     {0.05f, 0.07f, 0.12f, 0.85f}, 32);
+        tag->raycastTarget = false;
+        menu::coinIcon(tag->transform(), "Coin", Place::at({0, 0.5f}, {12, 0}, {44, 44}));
+        engine::Text* price = ui::createLabel(tag->transform(), "Price", "0", Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-70, 0}},
+                                              TextRole::Heading);
+        price->color = menu::kGold;
+        price->font = style.boldFont;
+        selection->priceText = price;
+
+        Button* upgrades = menu::button(p, "Upgrades", "garage.upgrades", Place::at({0, 0}, {40, 50}, {300, 100}), ButtonKind::Secondary);
+        upgrades->onClick.addListener([g = garage] { g->OpenUpgradesPanel(); });
+        selection->upgradesButton = &upgrades->gameObject();
+        Button* customize = menu::button(p, "Customize", "garage.customize", Place::at({1, 0}, {-40, 50}, {300, 100}),
+                                         ButtonKind::Secondary);
+        customize->onClick.addListener([g = garage] { g->OpenMainCustomizationPanel(); });
+        selection->customizationButton = &customize->gameObject();
+        menu::button(p, "Store", "store.title", Place::at({1, 1}, {-24, -120}, {230, 72}), ButtonKind::Secondary)
+            ->onClick.addListener([s] { s->OpenStore(); });
+        garage->previousPanel = panel;
+    }
+
+    void buildSpecsBar() {
+        Image* panel = ui::createPanel(canvas, "SpecsBar", Place::at({0, 0.5f}, {170, 40}, {380, 250}));
+        Transform& p = panel->transform();
+        struct Row {
+            const char* name;
+            const char* key;
+            engine::Ref<Image>& fill;
+            glm::vec4 color;
+        };
+        const Row rows[] = {{"Speed", "specs.speed", garage->speedFillBar, menu::kOrange},
+                            {"Brake", "specs.brake", garage->brakeFillBar, menu::kGreen},
+                            {"Handling", "specs.handling", garage->handlingFillBar, style.accent}};
+        for (int i = 0; i < 3; ++i) {
+            const float y = -24 - i * 74.0f;
+            menu::label(p, std::string(rows[i].name) + "Label", rows[i].key, Place::at({0, 1}, {24, y}, {330, 34}),
+                        TextRole::Caption, TextAnchor::MiddleLeft)
+                ->color = style.textMuted;
+            rows[i].fill = bar(p, rows[i].name, Place::at({0, 1}, {24, y - 36}, {330, 20}), rows[i].color);
+        }
+        garage->specsBar = &panel->gameObject();
+        panel->gameObject().setActive(false);
+    }
+
+    void buildUpgradesPanel() {
+        Image* panel = ui::createPanel(canvas, "UpgradesPanel", Place::at({1, 0.5f}, {-24, -20}, {640, 600}));
+        Transform& p = panel->transform();
+        menu::label(p, "Title", "garage.upgrades", Place::at({0.5f, 1}, {85, -16}, {420, 70}), TextRole::Title)->font =
+            style.boldFont;
+        menu::button(p, "Back", "common.back", Place::at({0, 1}, {16, -16}, {170, 72}), ButtonKind::Secondary)
+            ->onClick.addListener([g = garage] { g->CloseUpgradesPanel(); });
+        CustomizationManager* g = garage;
+        struct Row {
+            const char* name;
+            const char* key;
+            engine::Ref<engine::Text>& level;
+            engine::Ref<engine::Text>& price;
+            engine::Ref<Image>& levelBar;
+            engine::Ref<engine::UiAnimator>& animator;
+            std::function<void()> buy;
+        };
+        const Row rows[] = {
+            {"Engine", "upgrade.engine", g->engineLevelText, g->enginePriceText, g->engineLevelFillBar, g->engineAnimator,
+             [g] { g->UpgradeEngine(); }},
+            {"Turbo", "upgrade.turbo", g->turboLevelText, g->turboPriceText, g->turboLevelFillBar, g->turboAnimator,
+             [g] { g->UpgradeTurbo(); }},
+            {"Tires", "upgrade.tires", g->tiresLevelText, g->tiresPriceText, g->tiresLevelFillBar, g->wheelsAnimator,
+             [g] { g->UpgradeTires(); }},
+            {"Transmission", "upgrade.transmission", g->transmissionLevelText, g->transmissionPriceText,
+             g->transmissionLevelFillBar, g->transmissionAnimator, [g] { g->UpgradeTransmission(); }},
+            {"Nitro", "upgrade.nitro", g->nitroLevelText, g->nitroPriceText, g->nitroLevelFillBar, g->nitroAnimator,
+             [g] { g->UpgradeNitro(); }},
+        };
+        for (int i = 0; i < 5; ++i) {
+            const Row& row = rows[i];
+            Image* r = ui::createImage(p, row.name, Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -110.0f - i * 96}, {-32, 86}},
+                                       style.surface, style.smallCornerRadius);
+            Transform& rt = r->transform();
+            menu::label(rt, "Name", row.key, Place::at({0, 1}, {18, -6}, {260, 40}), TextRole::Heading, TextAnchor::MiddleLeft)
+                ->font = style.boldFont;
+            engine::Text* level = ui::createLabel(rt, "Level", "1", Place::at({0, 1}, {280, -6}, {60, 40}), TextRole::Heading);
+            level->color = menu::kGold;
+            row.level = level;
+            row.levelBar = bar(rt, "LevelBar", Place::at({0, 0}, {18, 16}, {320, 18}), menu::kGold);
+            Button* buy = ui::createButton(rt, "Upgrade", "", Place::at({1, 0.5f}, {-12, 0}, {220, 70}));
+            buy->gameObject().getComponent<Image>()->color = menu::kGreen;
+            buy->onClick.addListener(row.buy);
+            // The button's caption is the price of the next level (or "Max").
+            auto* caption = buy->transform().children().front()->gameObject().getComponent<engine::Text>();
+            menu::coinIcon(buy->transform(), "Coin", Place::at({0, 0.5f}, {10, 0}, {40, 40}));
+            engine::Text* price = ui::createLabel(buy->transform(), "Price", "", Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {24, 0}, {-60, 0}},
+                                                  TextRole::Heading);
+            price->font = style.boldFont;
+            if (caption) caption->gameObject().setActive(false);
+            row.price = price;
+            auto* animator = r->gameObject().addComponent<engine::UiAnimator>();
+            animator->addTrigger("anim", {engine::UiTween::scalePop(1.06f, 0.3f)});
+            row.animator = animator;
+        }
+        garage->upgradesPanel = &panel->gameObject();
+        panel->gameObject().setActive(false);
+    }
+
+    void buildMainCustomizationPanel() {
+        GameObject* panel = ui::createRect(canvas, "MainCustomizationPanel", Place::fill());
+        Transform& p = panel->transform();
+        menu::label(p, "Title", "garage.customize", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title)->font =
+            style.boldFont;
+        menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
+            ->onClick.addListener([g = garage] { g->CloseMainCustomizationPanel(); });
+        menu::button(p, "Rims", "garage.rims", Place::at({0.5f, 0}, {-170, 50}, {300, 100}))
+            ->onClick.addListener([g = garage] { g->OpenRimsPanel(); });
+        menu::button(p, "Paint", "garage.paint", Place::at({0.5f, 0}, {170, 50}, {300, 100}))
+            ->onClick.addListener([g = garage] { g->OpenBodyPaintPanel(0); });
+        garage->mainCustomizationPanel = panel;
+        panel->setActive(false);
+    }
+
+    // The paid-change question of a look panel: "Yes" applies, "No" closes it.
+    GameObject* confirmation(Transform& parent, int cost, std::function<void()> yes, std::function<void()> no) {
+        Image* box = nullptr;
+        GameObject* dialog = menu::dialog(parent, "ConfirmationPanel", {700, 380}, &box);
+        Transform& p = box->transform();
+        menu::label(p, "Title", "garage.confirm_title", Place::top(80, 20), TextRole::Title)->font = style.boldFont;
+        menu::label(p, "Message", "garage.confirm_message", Place::top(70, 100), TextRole::Body);
+        menu::coinIcon(p, "Coin", Place::center({48, 48}, {-60, 0}));
+        engine::Text* price = ui::createLabel(p, "Price", std::to_string(cost), Place::center({200, 60}, {40, 0}), TextRole::Heading);
+        price->color = menu::kGold;
+        menu::button(p, "Yes", "garage.apply", Place::at({0.5f, 0}, {-150, 32}, {260, 96}))->onClick.addListener(std::move(yes));
+        menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 32}, {260, 96}), ButtonKind::Secondary)
+            ->onClick.addListener(std::move(no));
+        dialog->setActive(false);
+        return dialog;
+    }
+
+    // Back, Apply (which asks first) and the panel's confirmation.
+    template <class Panel>
+    void lookPanelButtons(Transform& p, Panel* panel) {
+        menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
+            ->onClick.addListener([panel] { panel->Back(); });
+        Button* apply = menu::button(p, "Apply", "garage.apply", Place::at({0.5f, 0}, {0, 50}, {360, 104}));
+        apply->gameObject().getComponent<Image>()->color = menu::kGreen;
+        apply->onClick.addListener([panel] {
+            if (panel->confirmationPanel) panel->confirmationPanel->setActive(true);
+        });
+        // Made last, so the question covers the panel's buttons.
+        panel->confirmationPanel = confirmation(p, panel->upgradeCost, [panel] { panel->ApplyChanges(); },
+                                                [panel] { panel->CloseConfirmationPanel(); });
+    }
+
+    void buildRimsPanel() {
+        GameObject* object = ui::createRect(canvas, "RimsPanel", Place::fill());
+        Transform& p = object->transform();
+        auto* rims = object->addComponent<RimsPanel>();
+        menu::label(p, "Title", "garage.rims", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title)->font = style.boldFont;
+        ui::createButton(p, "Previous", "\u25C0", Place::at({0, 0.5f}, {40, 0}, {110, 130}), ButtonKind::Secondary)
+            ->onClick.addListener([rims] { rims->Previous(); });
+        ui::createButton(p, "Next", "\u25B6", Place::at({1, 0.5f}, {-40, 0}, {110, 130}), ButtonKind::Secondary)
+            ->onClick.addListener([rims] { rims->Next(); });
+        lookPanelButtons(p, rims);
+        garage->rimsPanel = object;
+        object->setActive(false);
+    }
+
+    // The picker's widgets: a preview, red/green/blue and hue/saturation/value sliders (one set
+    // at a time, swapped by the toggle) and preset swatches, all through the picker's operations.
+    void buildColorPicker(Transform& parent, ColorPickerHSV* picker) {
+        Image* box = ui::createPanel(parent, "ColorPicker", Place::at({1, 0.5f}, {-24, 10}, {520, 470}));
+        Transform& p = box->transform();
+        GameObject* header = ui::createRect(p, "Header", Place::top(70, 12));
+        Image* preview = ui::createImage(header->transform(), "Preview", Place::center({200, 56}), glm::vec4(1), 12);
+        preview->raycastTarget = false;
+        picker->setup.header = header;
+        picker->setup.colorPreview = &preview->gameObject();
+        picker->onValueChanged.subscribe([preview](glm::vec4 c) { preview->color = c; });
+
+        struct Group {
+            const char* name;
+            ColorValues values[3];
+            const char* labels[3];
+        };
+        const Group groups[] = {{"RGBSliders", {ColorValues::R, ColorValues::G, ColorValues::B}, {"R", "G", "B"}},
+                                {"HSVSliders", {ColorValues::Hue, ColorValues::Saturation, ColorValues::Value}, {"H", "S", "V"}}};
+        for (const Group& g : groups) {
+            GameObject* group = ui::createRect(p, g.name, Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -96}, {-40, 210}});
+            for (int i = 0; i < 3; ++i) {
+                const float y = -10 - i * 68.0f;
+                ui::createLabel(group->transform(), std::string(g.labels[i]) + "Label", g.labels[i],
+                                Place::at({0, 1}, {0, y}, {50, 56}), TextRole::Heading);
+                engine::Slider* slider = ui::createSlider(group->transform(), g.labels[i], Place::at({0, 1}, {60, y}, {400, 56}), 0, 1,
+                                                          picker->GetValue(g.values[i]));
+                const ColorValues type = g.values[i];
+                slider->onValueChanged.addListener([picker, type](float v) { picker->AssignColor(type, v); });
+                picker->onValueChanged.subscribe(
+                    [picker, slider, type](glm::vec4) { slider->setValueWithoutNotify(picker->GetValue(type)); });
+            }
+            (std::string(g.name) == "RGBSliders" ? picker->setup.rgbSliders : picker->setup.hsvSliders) = group;
+        }
+        Button* toggle = ui::createButton(p, "Toggle", "RGB", Place::at({1, 1}, {-16, -16}, {110, 60}), ButtonKind::Secondary);
+        toggle->onClick.addListener([picker] { picker->ToggleColorSliders(); });
+        picker->setup.colorToggleButton = &toggle->gameObject();
+        picker->setup.sliderToggleButtonText = toggle->transform().children().front()->gameObject().getComponent<engine::Text>();
+
+        const glm::vec4 presets[] = {{0.9f, 0.1f, 0.1f, 1}, {1, 0.55f, 0.1f, 1}, {1, 0.85f, 0.15f, 1}, {0.15f, 0.7f, 0.3f, 1},
+                                     {0.15f, 0.4f, 0.95f, 1}, {0.6f, 0.2f, 0.85f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.1f, 0.1f, 0.12f, 1}};
+        for (int i = 0; i < 8; ++i) {
+            Button* swatch = ui::createButton(p, "Preset" + std::to_string(i), "", Place::at({0, 0}, {24 + i * 60.0f, 24}, {50, 50}));
+            swatch->gameObject().getComponent<Image>()->color = presets[i];
+            swatch->onClick.addListener([picker, c = presets[i]] { picker->AssignColor(c); });
+        }
+    }
+
+    void buildBodyPaintPanel() {
+        GameObject* object = ui::createRect(canvas, "BodyPaintPanel", Place::fill());
+        Transform& p = object->transform();
+        auto* paint = object->addComponent<BodyPaintPanel>();
+        menu::label(p, "Title", "garage.body_paint", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title)->font =
+            style.boldFont;
+        // The picker's model lives on the garage, awake from the start: its first colour is set
+        // before the panel first listens, so opening the panel does not repaint the body.
+        auto* picker = garage->gameObject().addComponent<ColorPickerHSV>();
+        paint->colorPicker = picker;
+        buildColorPicker(p, picker);
+        lookPanelButtons(p, paint);
+        garage->bodyPaintPanel = object;
+        object->setActive(false);
+    }
+
+    GarageParts build() {
+        buildDisplay();
+        buildDragPanel();
+        buildSelectionPanel();
+        for (VehicleInfo* info : garage->vehiclesInfo) selection->bikes.push_back(&info->gameObject());
+        for (const VehicleSpecs& spec : garage->vehicleSpecification.vehicleSpecs) selection->prices.push_back(spec.price);
+        selection->activePos = activePos;
+        buildSpecsBar();
+        selection->specsBar = garage->specsBar;
+        buildUpgradesPanel();
+        buildMainCustomizationPanel();
+        buildRimsPanel();
+        buildBodyPaintPanel();
+        selection->notEnoughCashPanel = messageDialog("NotEnoughCashPanel", [s = selection] { s->CloseNotEnoughCashPanel(); });
+        garage->notEnoughCoinsPanel =
+            messageDialog("NotEnoughCoinsPanel", [g = garage] { g->CloseNotEnoughCoinsPanel(); });
+        parts.garage = garage;
+        parts.selection = selection;
+        parts.vehiclePanel->setActive(false);
+        return parts;
+    }
+};
+
+}  // namespace
+
+GarageParts buildGarage(engine::Scene& scene, engine::Transform& canvas) {
+    return GarageBuilder{scene, canvas}.build();
+}
+
+}  // namespace skyway

@@ -1,0 +1,184 @@
+// The vehicle selection on the real menu scene: browsing with the buttons and the arrow keys,
+// buying with coins, the specification bars and the vehicle the next level starts with.
+#include "tests/garage_ui/garage_fixture.h"
+
+namespace skyway::test {
+namespace {
+
+TEST_F(GarageTest, BrowsingShowsOneVehicleWithItsFigureAndStopsAtBothEnds) {
+    openSelection(0);
+    const std::string p = kPanel;
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(shownModel(), 0);
+    EXPECT_EQ(shownFigure(), 0);
+    EXPECT_FALSE(shown(p + "Previous")) << "nothing before the first vehicle";
+    EXPECT_TRUE(shown(p + "Next"));
+    EXPECT_TRUE(shown(p + "Continue"));
+    EXPECT_FALSE(shown(p + "Buy"));
+
+    ASSERT_TRUE(click(p + "Next"));
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(shownModel(), 1);
+    EXPECT_EQ(shownFigure(), 1);
+    EXPECT_TRUE(shown(p + "Previous"));
+    // Vehicle 1 is not owned: its price instead of the select, upgrade and customise buttons.
+    EXPECT_TRUE(shown(p + "Buy"));
+    EXPECT_EQ(text(p + "Buy/PriceTag/Price"), "1000");
+    EXPECT_FALSE(shown(p + "Continue"));
+    EXPECT_FALSE(shown(p + "Upgrades"));
+    EXPECT_FALSE(shown(p + "Customize"));
+
+    // The arrow keys browse too; with both down in one frame the left one wins.
+    tap("Right");
+    EXPECT_EQ(current(), 2);
+    tap("Left");
+    EXPECT_EQ(current(), 1);
+    play("+1 key_down Left\n+1 key_down Right\n+2 key_up Left\n+2 key_up Right");
+    EXPECT_EQ(current(), 0);
+    EXPECT_FALSE(shown(p + "Previous"));
+    tap("Left");
+    EXPECT_EQ(current(), 0) << "nothing before vehicle 0";
+    EXPECT_EQ(shownModel(), 0);
+
+    for (int i = 0; i < 19; ++i) tap("Right");
+    EXPECT_EQ(current(), 19);
+    EXPECT_EQ(shownModel(), 19);
+    EXPECT_EQ(shownFigure(), 3);
+    EXPECT_FALSE(shown(p + "Next"));
+    tap("Right");
+    EXPECT_EQ(current(), 19);
+    EXPECT_EQ(errors(), 0) << errorLines();
+}
+
+TEST_F(GarageTest, TheVehicleButtonShowsTheStoredVehicleAndKeepsTheStoredMode) {
+    prefs().setInt("CurrentVehicle", 4);
+    prefs().setInt("Vehicle4", 1);
+    prefs().setInt("Mode", 1);
+    openSelection(0);
+    EXPECT_EQ(prefs().getInt("Mode"), 1) << "the vehicle button keeps the stored mode";
+    EXPECT_EQ(shownModel(), 4);
+    EXPECT_EQ(shownFigure(), 0) << "vehicles 0, 4, 8, 12 and 16 share the first figure";
+    // Vehicle 4 on a fresh record: speed 0.16 + 3 × 0.01, handling 0.2 + 2 × 0.01.
+    EXPECT_FLOAT_EQ(fill("Canvas/SpecsBar/Speed/Fill"), 0.19f);
+    EXPECT_FLOAT_EQ(fill("Canvas/SpecsBar/Handling/Fill"), 0.22f);
+    ASSERT_TRUE(click(std::string(kPanel) + "Back"));
+    EXPECT_TRUE(shown("Canvas/ModePanel"));
+    ASSERT_TRUE(click("Canvas/ModePanel/Back"));
+    EXPECT_TRUE(shown("Canvas/MainPanel"));
+}
+
+TEST_F(GarageTest, TheLastVehicleHidesNextWhenTheSelectionIsCreated) {
+    prefs().setInt("CurrentVehicle", 19);
+    prefs().setInt("Vehicle19", 1);
+    openSelection(0);
+    EXPECT_FALSE(shown(std::string(kPanel) + "Next"));
+    EXPECT_TRUE(shown(std::string(kPanel) + "Previous"));
+    EXPECT_EQ(shownModel(), 19);
+    EXPECT_TRUE(shown(std::string(kPanel) + "Continue"));
+}
+
+TEST_F(GarageTest, BuyingWithExactlyThePriceOwnsTheVehicleButDoesNotSelectIt) {
+    openSelection(1000);
+    const std::string p = kPanel;
+    ASSERT_TRUE(click(p + "Next"));
+    ASSERT_TRUE(click(p + "Buy"));
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(prefs().getInt("Coins", -1), 0);
+    EXPECT_EQ(prefs().getInt("Vehicle1"), 1);
+    EXPECT_EQ(text("Canvas/Coins/Amount"), "0");
+    EXPECT_TRUE(shown(p + "Continue"));
+    EXPECT_TRUE(shown(p + "Upgrades"));
+    EXPECT_TRUE(shown(p + "Customize"));
+    EXPECT_FALSE(shown(p + "Buy"));
+    EXPECT_FALSE(shown("Canvas/NotEnoughCashPanel"));
+    EXPECT_FALSE(prefs().hasKey("CurrentVehicle")) << "buying does not select";
+    EXPECT_EQ(prefs().getInt("Achievement2Available"), 0);
+
+    ASSERT_TRUE(click(p + "Continue"));
+    EXPECT_EQ(prefs().getInt("CurrentVehicle"), 1);
+    EXPECT_TRUE(shown("Canvas/LevelSelectionPanel"));
+    EXPECT_FALSE(shown("Canvas/VehicleSelectionPanel"));
+}
+
+TEST_F(GarageTest, OneCoinShortOpensTheMessageAndChangesNothing) {
+    openSelection(999);
+    const std::string p = kPanel;
+    ASSERT_TRUE(click(p + "Next"));
+    ASSERT_TRUE(click(p + "Buy"));
+    EXPECT_TRUE(shown("Canvas/NotEnoughCashPanel"));
+    EXPECT_EQ(coins(), 999);
+    EXPECT_EQ(prefs().getInt("Coins"), 999);
+    EXPECT_FALSE(prefs().hasKey("Vehicle1"));
+    EXPECT_TRUE(shown(p + "Buy"));
+    ASSERT_TRUE(click("Canvas/NotEnoughCashPanel/Panel/Close"));
+    EXPECT_FALSE(shown("Canvas/NotEnoughCashPanel"));
+    EXPECT_TRUE(shown(p + "Buy"));
+}
+
+// Buying vehicle 4 earns the second achievement, once: not again after it was claimed.
+struct AchievementTwo : GarageTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(AchievementTwo, BuyingVehicleFourMakesItAvailableUnlessClaimed) {
+    const bool claimed = GetParam();
+    if (claimed) prefs().setInt("Achievement2Claimed", 1);
+    prefs().setInt("CurrentVehicle", 4);
+    openSelection(10000);
+    ASSERT_TRUE(click(std::string(kPanel) + "Buy"));
+    EXPECT_EQ(prefs().getInt("Vehicle4"), 1);
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(prefs().getInt("Achievement2Available"), claimed ? 0 : 1);
+}
+INSTANTIATE_TEST_SUITE_P(Garage, AchievementTwo, ::testing::Bool());
+
+TEST_F(GarageTest, BrowsingToALockedVehicleAndLeavingKeepsTheLastContinuedOneForTheLevel) {
+    openSelection(0);
+    const std::string p = kPanel;
+    ASSERT_TRUE(click(p + "Next"));
+    ASSERT_TRUE(click(p + "Next"));
+    ASSERT_TRUE(click(p + "Back"));
+    EXPECT_TRUE(shown("Canvas/ModePanel"));
+    EXPECT_FALSE(shown("Canvas/SpecsBar"));
+    EXPECT_FALSE(prefs().hasKey("CurrentVehicle"));
+    ASSERT_TRUE(click("Canvas/ModePanel/Back"));
+    ASSERT_TRUE(click("Canvas/MainPanel/Play")) << "the main menu is pressable again";
+    ASSERT_TRUE(click("Canvas/ModePanel/GTStunts"));
+    // The selection opens where it was left: vehicle 2, locked.
+    EXPECT_TRUE(shown(p + "Buy"));
+    ASSERT_TRUE(click(p + "Previous"));
+    ASSERT_TRUE(click(p + "Previous"));
+    ASSERT_TRUE(click(p + "Continue"));
+    game.frames(12);
+    ASSERT_TRUE(click(level(0)));
+    game.seconds(6);  // the loading panel waits for a tap
+    play("+1 click Canvas/LoadingPanel");
+    ASSERT_EQ(DrivingStandIn::starts, 1);
+    EXPECT_EQ(DrivingStandIn::last.vehicle, 0);
+}
+
+// The bars of every vehicle on a fresh record: its base values plus the first levels, all in 0..1.
+TEST_F(GarageTest, EveryVehicleShowsItsBaseBarsPlusTheFirstLevels) {
+    openSelection(0);
+    const auto& specs = garage().vehicleSpecification.vehicleSpecs;
+    ASSERT_EQ(specs.size(), 20u);
+    for (int n = 0; n < 20; ++n) {
+        SCOPED_TRACE("vehicle " + std::to_string(n));
+        EXPECT_EQ(current(), n);
+        ASSERT_TRUE(shown("Canvas/SpecsBar"));
+        const float speed = fill("Canvas/SpecsBar/Speed/Fill"), brake = fill("Canvas/SpecsBar/Brake/Fill"),
+                    handling = fill("Canvas/SpecsBar/Handling/Fill");
+        EXPECT_FLOAT_EQ(speed, specs[n].speed + 0.03f);
+        EXPECT_FLOAT_EQ(brake, specs[n].brake + 0.02f);
+        EXPECT_FLOAT_EQ(handling, specs[n].handling + 0.02f);
+        for (float f : {speed, brake, handling}) {
+            EXPECT_GE(f, 0.0f);
+            EXPECT_LE(f, 1.0f);
+        }
+        // Each shown vehicle has loaded (or made) its own record.
+        EXPECT_TRUE(garage().vehiclesInfo[n]->playerData.has_value());
+        tap("Right");
+    }
+    EXPECT_EQ(errors(), 0) << errorLines();
+}
+
+}  // namespace
+}  // namespace skyway::test
