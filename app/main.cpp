@@ -8,7 +8,9 @@
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "engine/ui/ui_system.h"
+#include "sdk/ads/ad_mediation.h"
 #include "src/core/boot_scene.h"
+#include "src/gameplay/autopilot.h"
 #include "src/gameplay/driving_scene.h"
 #include "src/gameplay/test_track.h"
 
@@ -33,6 +35,7 @@ int runGame(const app::Options& options) {
         if (options.vehicle >= 0) prefs.setInt("CurrentVehicle", static_cast<int>(options.vehicle));
         skyway::setFirstPlayableScene(skyway::drivingSceneName);
     }
+    if (options.autopilot) skyway::startAutopilot(engine);
     if (!options.scriptFile.empty()) {
         std::string error;
         auto script = engine::InputScript::load(options.scriptFile, error);
@@ -78,6 +81,20 @@ int runGame(const app::Options& options) {
     return 0;
 }
 
+// The autopilot's run: the game, then (once it has shut down and nothing else can print) the one
+// result line.
+int runAutopilot(const app::Options& options) {
+    const int status = runGame(options);
+    if (status != 0) return status;
+    sdk::AdMediation::shared().reset();  // no late event from the stand-in's thread after the line
+    const auto result = skyway::Autopilot::result.value_or(skyway::AutopilotResult{false, 0, 0, 0, "stopped"});
+    std::cout.flush();
+    std::cerr.flush();
+    std::cout << skyway::autopilotResultLine(result, static_cast<int>(options.mode), static_cast<int>(options.level))
+              << std::endl;
+    return result.complete ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,5 +115,5 @@ int main(int argc, char** argv) {
         std::cout << "Skyway Stunts " << SKYWAY_VERSION << "\n";
         return 0;
     }
-    return runGame(options);
+    return options.autopilot ? runAutopilot(options) : runGame(options);
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/platform/console.h"
+#include "src/gameplay/level_check.h"
 #include "src/garage/record_command.h"
 #include "src/localization/translate_command.h"
 
@@ -40,6 +41,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
+        else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.frames) || o.frames < 1) return (error = "--frames needs a whole number ≥ 1"), false;
@@ -79,6 +81,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         }
     }
     if ((o.mode >= 0) != (o.level >= 0)) return (error = "--mode and --level go together"), false;
+    if (o.autopilot && o.level < 0) return (error = "--autopilot needs --mode and --level"), false;
     if (o.listWidgetsFrame > 0 && o.frames > 0 && o.listWidgetsFrame > o.frames)
         return (error = "--list-widgets frame comes after the last of --frames"), false;
     return true;
@@ -102,6 +105,9 @@ options:
   --vehicle N       the vehicle to drive (on the test track, or in the level of --mode/--level), from 0
   --mode M --level L  store mode M (0 RiveRadu, 1 RARizoru), level L and the --vehicle as the
                     player's choice and start that level after boot
+  --autopilot       with --mode/--level: drive the level along its AI path, print
+                    "result: complete mode=M level=L time=S coins=N falls=N" (exit 0) or
+                    "result: failed mode=M level=L reason=R" (exit 3)
   --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
                     in scripts); without --frames the run ends there
   --version         print the version
@@ -111,6 +117,9 @@ commands:
   record show FILE                 print a vehicle build record
   record write FILE NAME RIM R G B [ENGINE TURBO TIRES SUSPENSION NITRO TRANSMISSION]
                                    write one
+  levels check [--assets DIR]      check every level against the content rules (exit 1 if any breaks one)
+  levels preview DIR [--assets DIR]
+                                   write a top-down PNG of every level into DIR
   translate --key KEY --text TEXT [--table FILE] [--host HOST]
                                    machine-translate TEXT and add it to the translation table
 )";
@@ -124,6 +133,7 @@ struct Command {
 const Command kCommands[] = {
     {"record", skyway::runRecordCommand},
     {"translate", skyway::runTranslateCommand},
+    {"levels", skyway::runLevelsCommand},
 };
 }  // namespace
 

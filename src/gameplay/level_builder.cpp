@@ -6,9 +6,12 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
+#include "src/gameplay/ai_path.h"
+#include "src/gameplay/airplane_controller.h"
 #include "src/gameplay/coins.h"
 #include "src/gameplay/level_info.h"
 #include "src/gameplay/piece_mover.h"
+#include "src/gameplay/trauma_inducer.h"
 
 namespace skyway {
 
@@ -159,6 +162,39 @@ engine::GameObject* buildLevel(const LevelData& level, engine::World& world) {
         auto* object = buildPiece(piece, world, group->transform());
         if (group != staticGroup)
             if (auto* p = object->getComponent<LevelPiece>()) p->isStatic = false;
+    }
+    if (!level.aiPath.empty()) {
+        auto* pathObject = world.createObject("AIPath", &t);
+        auto* path = pathObject->addComponent<AIPath>();
+        for (size_t i = 0; i < level.aiPath.size(); ++i) {
+            auto* node = world.createObject("Node" + std::to_string(i), &pathObject->transform());
+            node->transform().setLocalPosition(level.aiPath[i].position);
+            node->addComponent<AIPathNode>()->speed = level.aiPath[i].speed;
+            if (i == 0) path->firstNode = node;
+        }
+    }
+    auto* scenery = world.createObject("Scenery", &t);
+    for (const AirplaneData& plane : level.airplanes) {
+        auto* route = world.createObject("Waypoints", &scenery->transform());
+        for (const glm::vec3& point : plane.waypoints)
+            world.createObject("Waypoint", &route->transform())->transform().setLocalPosition(point);
+        auto* object = world.createObject("Airplane", &scenery->transform());
+        object->transform().setLocalPosition(plane.waypoints.back());
+        auto* body = world.createObject("Body", &object->transform());
+        body->addComponent<engine::MeshRenderer>(engine::Mesh::box({1.2f, 1.2f, 7}), paint({0.92f, 0.92f, 0.96f}));
+        auto* wings = world.createObject("Wings", &object->transform());
+        wings->addComponent<engine::MeshRenderer>(engine::Mesh::box({9, 0.2f, 1.6f}), paint({0.85f, 0.2f, 0.2f}));
+        auto* controller = object->addComponent<AirplaneController>();
+        controller->speed = plane.speed;
+        controller->waypoints = route;
+    }
+    for (const ExplosionData& blast : level.explosions) {
+        auto* object = world.createObject("Explosion", &scenery->transform());
+        object->transform().setLocalPosition(blast.position);
+        auto* inducer = object->addComponent<TraumaInducer>();
+        inducer->Delay = blast.delay;
+        inducer->MaximumStress = blast.maximumStress;
+        inducer->Range = blast.range;
     }
     // Started after its coins exist, so it records all of them.
     coins->addComponent<CoinsRotator>();

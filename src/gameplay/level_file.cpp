@@ -140,6 +140,63 @@ LevelType readLevelType(const json& object, const std::string& where) {
     fail(where + ".levelType", "must be \"RiveRadu\" or \"RARizoru\"");
 }
 
+std::vector<AiPathNode> readAiPath(const json& list, const std::string& where) {
+    if (!list.is_array()) fail(where, "must be an array of nodes");
+    std::vector<AiPathNode> nodes;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& value = list[i];
+        const std::string here = where + "[" + std::to_string(i) + "]";
+        if (!value.is_array() || (value.size() != 3 && value.size() != 4))
+            fail(here, "must be [x, y, z] or [x, y, z, speed]");
+        for (const json& n : value)
+            if (!n.is_number()) fail(here, "must be [x, y, z] or [x, y, z, speed]");
+        AiPathNode node;
+        node.position = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+        if (value.size() == 4) node.speed = value[3].get<float>();
+        if (node.speed < 0) fail(here, "the speed must not be negative");
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+
+std::vector<AirplaneData> readAirplanes(const json& list, const std::string& where) {
+    if (!list.is_array()) fail(where, "must be an array");
+    std::vector<AirplaneData> planes;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string here = where + "[" + std::to_string(i) + "]";
+        if (!list[i].is_object()) fail(here, "must be an object");
+        AirplaneData plane;
+        plane.speed = readFloat(list[i], "speed", here, 10);
+        if (!(plane.speed > 0)) fail(here + ".speed", "must be above 0");
+        const json* points = member(list[i], "waypoints");
+        if (!points || !points->is_array() || points->size() < 2) fail(here, "needs two or more \"waypoints\"");
+        for (size_t k = 0; k < points->size(); ++k)
+            plane.waypoints.push_back(readVector((*points)[k], here + ".waypoints[" + std::to_string(k) + "]"));
+        planes.push_back(plane);
+    }
+    return planes;
+}
+
+std::vector<ExplosionData> readExplosions(const json& list, const std::string& where) {
+    if (!list.is_array()) fail(where, "must be an array");
+    std::vector<ExplosionData> blasts;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string here = where + "[" + std::to_string(i) + "]";
+        if (!list[i].is_object()) fail(here, "must be an object");
+        const json* position = member(list[i], "position");
+        if (!position) fail(here, "\"position\" is missing");
+        ExplosionData blast;
+        blast.position = readVector(*position, here + ".position");
+        blast.delay = readFloat(list[i], "delay", here, 1);
+        blast.maximumStress = readFloat(list[i], "maximumStress", here, 0.6f);
+        blast.range = readFloat(list[i], "range", here, 45);
+        if (blast.delay < 0) fail(here + ".delay", "must not be negative");
+        if (!(blast.range > 0)) fail(here + ".range", "must be above 0");
+        blasts.push_back(blast);
+    }
+    return blasts;
+}
+
 LevelData readLevel(const json& document) {
     const std::string where = "level";
     if (!document.is_object()) fail(where, "must be a JSON object");
@@ -175,6 +232,9 @@ LevelData readLevel(const json& document) {
         if (!kind || kind->name == "checkpoint") fail(here + ".kind", "unknown piece kind \"" + kindName + "\"");
         level.pieces.push_back(readPiece(value, *kind, here));
     }
+    if (const json* path = member(document, "aiPath")) level.aiPath = readAiPath(*path, where + ".aiPath");
+    if (const json* planes = member(document, "airplanes")) level.airplanes = readAirplanes(*planes, where + ".airplanes");
+    if (const json* blasts = member(document, "explosions")) level.explosions = readExplosions(*blasts, where + ".explosions");
     return level;
 }
 

@@ -12,8 +12,15 @@
 //       {"kind": "road", "position": [0, -0.5, 90], "size": [10, 1, 200]},
 //       {"kind": "coins", "from": [0, 1, 20], "to": [0, 1, 40], "count": 5},
 //       {"kind": "hurdle", "position": [2, 1, 70], "size": [1, 2, 1], "move": {"offset": [-4, 0, 0], "period": 3}}
-//     ]
+//     ],
+//     "aiPath": [[0, 0.5, -4], [0, 0.5, 60, 80], [0, 0.5, 180]],
+//     "airplanes": [{"speed": 10, "waypoints": [[-60, 40, 0], [60, 40, 0], [0, 45, 150]]}],
+//     "explosions": [{"position": [30, 2, 90], "delay": 1, "maximumStress": 0.6, "range": 45}]
 //   }
+//
+// The AI path runs along the racing line from the spawn point to the finish; a node's optional
+// fourth number is the speed (speed read-out units) to hold from there on, for jumps that need a
+// run-up of just the right pace.
 //
 // Positions are in metres, rotations Euler angles in degrees, sizes full extents. Each piece kind
 // stands for one marker tag and volume (see `pieceKinds`).
@@ -62,6 +69,23 @@ struct PieceData {
     std::optional<PieceMotion> motion;
 };
 
+struct AiPathNode {
+    glm::vec3 position{0};
+    float speed = 0;  // 0: as fast as the turns allow
+};
+
+// Scenery: a plane flying its loop of waypoints.
+struct AirplaneData {
+    float speed = 10;
+    std::vector<glm::vec3> waypoints;
+};
+
+// Scenery: a blast that shakes the camera when it goes off.
+struct ExplosionData {
+    glm::vec3 position{0};
+    float delay = 1, maximumStress = 0.6f, range = 45;
+};
+
 struct LevelData {
     std::string name;
     int levelReward = 0;
@@ -71,6 +95,9 @@ struct LevelData {
     Pose spawnPoint, startPointPos, finishPointPos;
     std::vector<PieceData> checkpoints;  // course order
     std::vector<PieceData> pieces;       // coin rows already expanded into coins
+    std::vector<AiPathNode> aiPath;      // the racing line, in course order
+    std::vector<AirplaneData> airplanes;
+    std::vector<ExplosionData> explosions;
 };
 
 // Reads a level; on bad content returns none and puts what is wrong (with its place) in `error`.

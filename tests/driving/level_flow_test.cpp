@@ -262,8 +262,22 @@ TEST(DrivingCommandLine, BadChoicesAreRefusedOrReported) {
     EXPECT_EQ(runSkyway("--headless --frames 1 --mode 0", out), 2);
     EXPECT_NE(out.find("--mode and --level go together"), std::string::npos) << out;
     EXPECT_EQ(runSkyway("--headless --frames 1 --mode 0 --level 15", out), 2);
-    // A level the mode does not have yet: a clear error, and the game keeps running.
-    EXPECT_EQ(runSkyway("--headless --frames 30 --data-dir " + data.path().string() + " --mode 0 --level 9", out), 0) << out;
+    // A level the mode does not have: a clear error, and the game keeps running. (The content here
+    // is the game's own with a level list of two levels a mode.)
+    TempFolder assets;
+    const std::filesystem::path shipped = SKYWAY_ASSETS_DIR;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().filename() != "levels") std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename().string());
+    std::filesystem::create_directory(assets / "levels");
+    for (const char* name : {"riveradu_01.json", "riveradu_02.json", "rarizoru_01.json", "rarizoru_02.json"})
+        std::filesystem::create_symlink(shipped / "levels" / name, assets.path() / "levels" / name);
+    std::ofstream(assets.path() / "levels" / "levels.json")
+        << R"({"RiveRadu": ["riveradu_01.json", "riveradu_02.json"], "RARizoru": ["rarizoru_01.json", "rarizoru_02.json"]})";
+    EXPECT_EQ(runSkyway("--headless --frames 30 --assets " + assets.path().string() + " --data-dir " +
+                            data.path().string() + " --mode 0 --level 9",
+                        out),
+              0)
+        << out;
     EXPECT_NE(out.find("Stored level 9 is not a level of RiveRadu"), std::string::npos) << out;
 }
 
