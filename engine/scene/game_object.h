@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -50,14 +51,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (!c->destroyed_ && isA<T>(*c)) return dynamic_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (!c->destroyed_ && isA<T>(*c)) out.push_back(dynamic_cast<T*>(c.get()));
         return out;
     }
     // Searches this object and its descendants, depth first.
@@ -88,6 +89,18 @@ public:
 
 private:
     friend class World;
+
+    // Whether a component is a T. A failed dynamic_cast walks the class tree comparing type names,
+    // and lookups run for every object every frame, so each (component class, T) answer is kept.
+    template <class T>
+    static bool isA(const Component& component) {
+        thread_local std::unordered_map<const std::type_info*, bool> answers;
+        const std::type_info* type = &typeid(component);
+        if (auto it = answers.find(type); it != answers.end()) return it->second;
+        const bool yes = dynamic_cast<const T*>(&component) != nullptr;
+        answers.emplace(type, yes);
+        return yes;
+    }
     friend class Scene;
     friend class Transform;
     GameObject(World& world, Scene* scene, std::string name);
