@@ -141,14 +141,14 @@ void main() {
     vec3 h = normalize(l + v);
     float gloss = clamp(_Glossiness, 0.0, 1.0);
     float power = exp2(2.0 + 9.0 * gloss);
-    float spec = pow(max(dot(n, h), 0.0), power) * (power + 2.0) / 8.0 * gloss * 0.25;
+    float specular = pow(max(dot(n, h), 0.0), power) * (power + 2.0) / 8.0 * gloss * 0.25;
     vec3 specColor = mix(vec3(0.04), base, clamp(_Metallic, 0.0, 1.0));
     vec3 diffuseColor = base * (1.0 - clamp(_Metallic, 0.0, 1.0) * 0.8);
 
     float facing = 1.0 - max(dot(n, v), 0.0);
     vec3 rim = u_ambientSky * pow(facing, 4.0) * _RimStrength;
 
-    vec3 color = diffuseColor * (engine_ambient(n) + u_sunColor * light) + specColor * u_sunColor * spec * shadow + rim;
+    vec3 color = diffuseColor * (engine_ambient(n) + u_sunColor * light) + specColor * u_sunColor * specular * shadow + rim;
 #ifdef EMISSION
     color += engine_toLinear(_EmissionColor.rgb) * _EmissionColor.a * 2.0;
 #endif

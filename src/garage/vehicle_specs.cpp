@@ -49,7 +49,7 @@ std::optional<VehicleSpecification> parseVehicleSpecification(std::string_view j
         return fail("has " + std::to_string(entries.size()) + " entries; it needs one per vehicle (" +
                     std::to_string(kVehicleCount) + ")");
 
-    VehicleSpecification specification;
+    VehicleSpecification stats;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string entry = "vehicleSpecs[" + std::to_string(i) + "]";
         const auto& e = entries[i];
@@ -70,9 +70,9 @@ std::optional<VehicleSpecification> parseVehicleSpecification(std::string_view j
             return fail(entry + " has no whole-number \"price\"");
         if (!fitsInt32(e["price"])) return fail(entry + " price " + e["price"].dump() + " is not a 32-bit integer");
         s.price = static_cast<std::int32_t>(e["price"].get<std::int64_t>());
-        specification.vehicleSpecs.push_back(s);
+        stats.vehicleSpecs.push_back(s);
     }
-    return specification;
+    return stats;
 }
 
 std::optional<VehicleSpecification> loadVehicleSpecification(const std::filesystem::path& file) {

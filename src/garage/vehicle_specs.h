@@ -24,7 +24,7 @@ struct VehicleSpecification {
 inline constexpr std::size_t kVehicleCount = 20;
 inline constexpr const char* kVehicleSpecificationFile = "vehicles/specs.json";  // in the assets folder
 
-// Reads and checks the vehicle specification file: {"vehicleSpecs": [{"speed", "handling", "brake", "price"}, ...]}
+// Reads and checks the vehicle stats file: {"vehicleSpecs": [{"speed", "handling", "brake", "price"}, ...]}
 // with exactly kVehicleCount entries, each value in its range. Anything else gets a console error naming
 // the file and the entry, and none.
 std::optional<VehicleSpecification> loadVehicleSpecification(const std::filesystem::path& file);

@@ -417,7 +417,7 @@ struct GarageBuilder {
         buildDragPanel();
         buildSelectionPanel();
         for (VehicleInfo* info : garage->vehiclesInfo) selection->bikes.push_back(&info->gameObject());
-        for (const VehicleSpecs& spec : garage->vehicleSpecification.vehicleSpecs) selection->prices.push_back(spec.price);
+        for (const VehicleSpecs& stats : garage->vehicleSpecification.vehicleSpecs) selection->prices.push_back(stats.price);
         selection->activePos = activePos;
         buildSpecsBar();
         selection->specsBar = garage->specsBar;

@@ -1,6 +1,6 @@
 #pragma once
 // The menu's garage: the lit display spot with the 20 vehicle models and the four driver figures,
-// its camera, the vehicle selection panel, the specification bars and the garage panels.
+// its camera, the vehicle selection panel, the speed, brake and handling bars and the garage panels.
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 

@@ -1,4 +1,4 @@
-// The vehicle specification content and its loader's checks.
+// The vehicle stats content and its loader's checks.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -14,12 +14,12 @@ const std::filesystem::path kShippedFile = std::filesystem::path(SKYWAY_ASSETS_D
 
 TEST(VehicleSpecification, ShippedFileHasOneValidEntryPerVehicleAndDearerVehiclesAreBetter) {
     engine::ConsoleCapture console;
-    auto specification = loadVehicleSpecification(kShippedFile);
-    ASSERT_TRUE(specification) << (console.lines().empty() ? "" : console.lines().back().text);
-    ASSERT_EQ(specification->vehicleSpecs.size(), kVehicleCount);
+    auto stats = loadVehicleSpecification(kShippedFile);
+    ASSERT_TRUE(stats) << (console.lines().empty() ? "" : console.lines().back().text);
+    ASSERT_EQ(stats->vehicleSpecs.size(), kVehicleCount);
     for (std::size_t i = 1; i < kVehicleCount; ++i) {
-        const auto& cheaper = specification->vehicleSpecs[i - 1];
-        const auto& dearer = specification->vehicleSpecs[i];
+        const auto& cheaper = stats->vehicleSpecs[i - 1];
+        const auto& dearer = stats->vehicleSpecs[i];
         EXPECT_GT(dearer.price, cheaper.price) << i;
         EXPECT_GE(dearer.speed, cheaper.speed) << i;
         EXPECT_GE(dearer.handling, cheaper.handling) << i;
@@ -39,16 +39,16 @@ std::string specText(const std::function<void(nlohmann::json&)>& change) {
 }
 
 TEST(VehicleSpecification, RangesIncludeTheirEnds) {
-    auto specification = parseVehicleSpecification(specText([](nlohmann::json& d) {
+    auto stats = parseVehicleSpecification(specText([](nlohmann::json& d) {
                                               d["vehicleSpecs"][0] = {{"speed", 0.1}, {"handling", 0.1}, {"brake", 0.1}, {"price", -5}};
                                               d["vehicleSpecs"][19] = {{"speed", 0.4}, {"handling", 0.6}, {"brake", 0.4}, {"price", 2147483647}};
                                           }),
                                           "test");
-    ASSERT_TRUE(specification);
-    EXPECT_EQ(specification->vehicleSpecs[0].speed, 0.1f);
-    EXPECT_EQ(specification->vehicleSpecs[0].price, -5);
-    EXPECT_EQ(specification->vehicleSpecs[19].handling, 0.6f);
-    EXPECT_EQ(specification->vehicleSpecs[19].price, 2147483647);
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->vehicleSpecs[0].speed, 0.1f);
+    EXPECT_EQ(stats->vehicleSpecs[0].price, -5);
+    EXPECT_EQ(stats->vehicleSpecs[19].handling, 0.6f);
+    EXPECT_EQ(stats->vehicleSpecs[19].price, 2147483647);
 }
 
 TEST(VehicleSpecification, BadContentIsAClearErrorNamingTheEntry) {
