@@ -250,12 +250,13 @@ void PhysicsWorld::placeStandalone(Collider& c) {
         c.placedLayer_ = layer;
         o.setWorldTransform(bt::pose(t.position(), t.rotation()) * btTransform(btQuaternion::getIdentity(), bt::vec(c.center * t.lossyScale())));
         world_->addCollisionObject(&o, groupOf(layer), maskOf(layer));
-    } else {
+    } else if (!(c.turnsInPlace() && t.position() == c.placedPosition_)) {
+        // (A spinning coin's ball fills the same space: only a move re-places it.)
         c.standalone_->setWorldTransform(bt::pose(t.position(), t.rotation()) *
                                          btTransform(btQuaternion::getIdentity(), bt::vec(c.center * t.lossyScale())));
         world_->updateSingleAabb(c.standalone_.get());
     }
-    t.localToWorld();
+    c.placedPosition_ = t.position();
     c.placedVersion_ = t.poseVersion();
 }
 
