@@ -119,6 +119,14 @@ TEST_F(PhysicsTest, TriggerOnWhichABodyComesToRestStaysEnteredAndLeavesWhenSwitc
     zone->setActive(true);
     game.frames(3);
     EXPECT_EQ(zoneEars->count("enter"), 2) << "a trigger switched back on finds the body again";
+
+    // Moving the trigger off the resting body, and back onto it, is heard too.
+    zone->transform().setPosition({10, 0.5f, 0});
+    game.frames(3);
+    EXPECT_EQ(zoneEars->count("exit"), 1);
+    zone->transform().setPosition({0, 0.5f, 0});
+    game.frames(3);
+    EXPECT_EQ(zoneEars->count("enter"), 3);
 }
 
 TEST_F(PhysicsTest, RaysHonourLengthLayersAndTriggers) {
