@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -184,17 +186,24 @@ TEST_F(SdlAudioTest, PitchPlaysTheClipFasterOrSlower) {
     audio->play(effects, gameClip("engineLoop"), true);
     audio->play(hum, gameClip("engineLoop"), true);
 
+    // Both positions from between the same two mixing passes (the mixer runs on its own thread,
+    // and on a busy machine it may mix between two reads).
+    auto positions = [&] {
+        for (;;) {
+            const double normal = audio->playbackPosition(effects), fast = audio->playbackPosition(hum);
+            if (audio->playbackPosition(effects) == normal) return std::pair{normal, fast};
+        }
+    };
     ASSERT_TRUE(waitFor([&] { return audio->playbackPosition(effects) > 0.4; }));
-    double normal = audio->playbackPosition(effects), fast = audio->playbackPosition(hum);
+    auto [normal, fast] = positions();
     EXPECT_NEAR(fast / normal, 2.0, 0.25);
 
     // Changed while it plays, it carries on from where it was at the new rate.
     audio->setPitch(hum, 0.5f);
-    const double normalBefore = normal, fastBefore = fast;
+    const auto [normalBefore, fastBefore] = positions();
     ASSERT_TRUE(waitFor([&] { return audio->playbackPosition(effects) > normalBefore + 0.4; }));
-    normal = audio->playbackPosition(effects) - normalBefore;
-    fast = audio->playbackPosition(hum) - fastBefore;
-    EXPECT_NEAR(fast / normal, 0.5, 0.1);
+    std::tie(normal, fast) = positions();
+    EXPECT_NEAR((fast - fastBefore) / (normal - normalBefore), 0.5, 0.1);
 }
 
 // What reaches the device, read after the mixer has done all its work.
