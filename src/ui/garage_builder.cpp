@@ -7,11 +7,14 @@
 #include "engine/platform/console.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/post_effects.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/style.h"
+#include "src/garage/camera_rotate.h"
 #include "src/garage/color_picker_hsv.h"
 #include "src/garage/customization_manager.h"
 #include "src/garage/garage_panels.h"
+#include "src/garage/lerp_dof.h"
 #include "src/garage/vehicle_info.h"
 #include "src/gameplay/vehicle_look.h"
 #include "src/gameplay/vehicle_templates.h"
@@ -35,14 +38,6 @@ namespace {
 // The display spot stands beside the park, out of the park camera's view.
 constexpr glm::vec3 kDisplaySpot{70, 0, 6};
 
-// Where the garage camera looks from: yaw and pitch in degrees around the spot and the distance,
-// the garage's view of the selection.
-glm::vec3 orbitPosition(float yaw, float pitch, float distance) {
-    const float y = glm::radians(yaw), p = glm::radians(pitch);
-    return kDisplaySpot + glm::vec3(0, 0.8f, 0) +
-           distance * glm::vec3(std::sin(y) * std::cos(p), std::sin(p), std::cos(y) * std::cos(p));
-}
-
 struct GarageBuilder {
     engine::Scene& scene;
     Transform& canvas;
@@ -51,6 +46,7 @@ struct GarageBuilder {
     CustomizationManager* garage = nullptr;
     VehicleSelection* selection = nullptr;
     Transform* activePos = nullptr;
+    CameraRotate* cameraRotate = nullptr;
 
     GameObject* solid(const std::string& name, engine::MeshRef mesh, glm::vec3 color, glm::vec3 position,
                       Transform* parent, float gloss = 0.3f) {
@@ -63,6 +59,9 @@ struct GarageBuilder {
     void buildDisplay() {
         GameObject* root = scene.createObject("Garage");
         root->transform().setPosition(kDisplaySpot);
+        // Turned half a turn, so that the orbit camera's preset views (which look along +Z at yaw 0)
+        // see the vehicles' noses and driver side.
+        root->transform().setEulerAngles({0, 180, 0});
         garage = root->addComponent<CustomizationManager>();
         Transform& r = root->transform();
         // A dark showroom floor, a glossy turntable and a ring of lamps around it.
@@ -112,7 +111,10 @@ struct GarageBuilder {
             garage->characters.push_back(figure);
         }
 
-        // The garage's camera: draws over the park's while the garage is in front.
+        // The garage's camera: draws over the park's while the garage is in front. It orbits a
+        // point at the height of the vehicles' middle, from the main view at first.
+        GameObject* target = scene.createObject("CamTarget", &r);
+        target->transform().setLocalPosition({0, 0.8f, 0});
         GameObject* cameraObject = scene.createObject("GarageCamera");
         auto* camera = cameraObject->addComponent<engine::Camera>();
         camera->depth = 1;
@@ -121,10 +123,30 @@ struct GarageBuilder {
         camera->sky.zenith = {0.05f, 0.07f, 0.12f, 1};
         camera->sky.horizon = {0.22f, 0.25f, 0.32f, 1};
         camera->sky.ground = {0.1f, 0.1f, 0.12f, 1};
-        cameraObject->transform().setPosition(orbitPosition(15, 10, 6));
-        cameraObject->transform().lookAt(kDisplaySpot + glm::vec3(0, 0.8f, 0));
+        auto* orbit = cameraObject->addComponent<CameraRotate>();
+        orbit->targetObject = target;
+        orbit->averageDistance = 6;
+        orbit->xDeg = 15;
+        orbit->yDeg = 10;
+        orbit->yMinLimit = -5;  // never under the showroom floor
+        orbit->yMaxLimit = 60;
+        const glm::quat view = CameraRotate::Euler(orbit->yDeg, orbit->xDeg);
+        cameraObject->transform().setRotation(view);
+        cameraObject->transform().setPosition(target->transform().position() -
+                                              view * glm::vec3(0, 0, 1) * orbit->averageDistance);
+        // The focus pulls in from the far wall onto the vehicle when the garage first opens, then
+        // stays there: the vehicle sharp, the showroom behind it soft.
+        auto* focus = cameraObject->addComponent<engine::DepthOfField>();
+        focus->focalDistance = 14;
+        focus->focalRange = 4;
+        focus->maxBlur = 6;
+        auto* pull = cameraObject->addComponent<lerpDOF>();
+        pull->lerpTo = 5.5f;
+        pull->damping = 2;
+        pull->PingPong = false;
         cameraObject->setActive(false);
         garage->garageCamera = cameraObject;
+        cameraRotate = orbit;
 
         activePos = &spot->transform();
     }
@@ -151,7 +173,13 @@ struct GarageBuilder {
     }
 
     void buildDragPanel() {
+        // Invisible, under the panels: a drag anywhere else on the screen turns the camera.
         Image* drag = ui::createImage(canvas, "CameraDragPanel", Place::fill(), {0, 0, 0, 0});
+        auto* area = drag->gameObject().addComponent<engine::DragArea>();
+        CameraRotate* orbit = cameraRotate;
+        area->onBeginDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnBeginDrag(); });
+        area->onDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnDrag(); });
+        area->onEndDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnEndrag(); });
         garage->cameraDragPanel = &drag->gameObject();
         drag->gameObject().setActive(false);
     }
