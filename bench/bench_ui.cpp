@@ -1,5 +1,6 @@
 // The interface's per-frame cost headless: layout, pointer routing and the UI draw list for the
-// showcase panel and for a long menu of buttons.
+// showcase panel and for a long menu of buttons. Headless frames skip the draw list (nothing is
+// drawn), so each frame asks for it, as a window's renderer would.
 #include <benchmark/benchmark.h>
 
 #include "engine/ui/widgets.h"
@@ -13,7 +14,11 @@ void ShowcasePanelFrame(benchmark::State& state) {
     game.engine().scenes().registerScene("panel", [](engine::Scene& scene) { skyway::buildShowcasePanel(scene, nullptr); });
     game.engine().scenes().loadScene("panel");
     game.frames(3);
-    for (auto _ : state) game.engine().runFrame();
+    auto& ui = engine::UiSystem::of(game.engine());
+    for (auto _ : state) {
+        game.engine().runFrame();
+        benchmark::DoNotOptimize(ui.drawList().indices.size());
+    }
     state.counters["triangles"] = double(engine::UiSystem::of(game.engine()).drawList().indices.size() / 3);
     state.counters["draws"] = double(engine::UiSystem::of(game.engine()).drawList().commands.size());
 }
@@ -38,6 +43,7 @@ void MenuOfButtonsFrame(benchmark::State& state) {
     for (auto _ : state) {
         x = x > 1200 ? 0 : x + 7;
         game.engine().runFrame();
+        benchmark::DoNotOptimize(engine::UiSystem::of(game.engine()).drawList().indices.size());
         game.engine().input().setMousePosition({x, 360});
     }
     state.counters["triangles"] = double(engine::UiSystem::of(game.engine()).drawList().indices.size() / 3);

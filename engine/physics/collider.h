@@ -44,6 +44,8 @@ protected:
     void onDisable() override;
     // The shape at the given scale, centred on the shape's own origin.
     virtual std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) = 0;
+    // Whether turning the object about its origin leaves the shape filling the same space.
+    virtual bool turnsInPlace() const { return false; }
 
     std::unique_ptr<btStridingMeshInterface> meshInterface_;  // kept alive for triangle mesh shapes
 
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<btCollisionObject> standalone_;  // static colliders and triggers
     Rigidbody* body_ = nullptr;                      // set while part of a body's shape
     std::uint32_t placedVersion_ = ~0u;              // pose version of the object when it was placed
+    glm::vec3 placedPosition_{0};                    // and where it was
     int placedLayer_ = -1;
     bool registered_ = false;
 };
@@ -76,6 +79,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) override;
+    bool turnsInPlace() const override { return center == glm::vec3(0); }
 };
 
 // A cylinder with round ends along one of the object's axes (0 = X, 1 = Y, 2 = Z); `height` includes

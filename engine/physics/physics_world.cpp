@@ -238,11 +238,13 @@ void PhysicsWorld::placeStandalone(Collider& c) {
         o.setFriction(c.friction);
         o.setRestitution(c.restitution);
         if (c.isTrigger) {
-            // A trigger under a body moves with it; it then also meets static colliders.
+            // A trigger under a body moves with it; it then also meets static colliders. A still
+            // trigger sleeps like the ground (a level has hundreds, and Bullet works out the bounds
+            // of everything awake every step): awake bodies meet it, resting ones are woken below.
             const bool moves = c.attachedRigidbody() != nullptr;
             o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                 (moves ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
-            o.setActivationState(DISABLE_DEACTIVATION);
+            o.setActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         } else {
             o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             o.setActivationState(ISLAND_SLEEPING);
@@ -250,13 +252,30 @@ void PhysicsWorld::placeStandalone(Collider& c) {
         c.placedLayer_ = layer;
         o.setWorldTransform(bt::pose(t.position(), t.rotation()) * btTransform(btQuaternion::getIdentity(), bt::vec(c.center * t.lossyScale())));
         world_->addCollisionObject(&o, groupOf(layer), maskOf(layer));
-    } else {
-        c.standalone_->setWorldTransform(bt::pose(t.position(), t.rotation()) *
-                                         btTransform(btQuaternion::getIdentity(), bt::vec(c.center * t.lossyScale())));
-        world_->updateSingleAabb(c.standalone_.get());
+        if (c.isTrigger && !o.isActive()) wakeBodiesIn(o);
+    } else if (!(c.turnsInPlace() && t.position() == c.placedPosition_)) {
+        // (A spinning coin's ball fills the same space: only a move re-places it.)
+        btCollisionObject& o = *c.standalone_;
+        if (c.isTrigger && !o.isActive()) wakeBodiesIn(o);  // what it leaves
+        o.setWorldTransform(bt::pose(t.position(), t.rotation()) *
+                            btTransform(btQuaternion::getIdentity(), bt::vec(c.center * t.lossyScale())));
+        world_->updateSingleAabb(&o);
+        if (c.isTrigger && !o.isActive()) wakeBodiesIn(o);  // what it comes to
     }
-    t.localToWorld();
+    c.placedPosition_ = t.position();
     c.placedVersion_ = t.poseVersion();
+}
+
+void PhysicsWorld::wakeBodiesIn(const btCollisionObject& still) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            if (body && !body->isStaticOrKinematicObject()) body->activate();
+            return true;
+        }
+    } waker;
+    const btBroadphaseProxy* proxy = still.getBroadphaseHandle();
+    world_->getBroadphase()->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
 }
 
 void PhysicsWorld::removeStandalone(Collider& c) {

@@ -109,6 +109,8 @@ private:
     void placeNewCollider(Collider& collider);
     void placeStandalone(Collider& collider);
     void removeStandalone(Collider& collider);
+    // Wakes the resting bodies within a sleeping object's bounds, so they meet it (or leave it).
+    void wakeBodiesIn(const btCollisionObject& still);
     void collectPairs();
     void forgetPairs(const Collider& collider);
     void deliverReports();

@@ -13,8 +13,41 @@ namespace engine {
 
 namespace {
 
+// Where a ray from `from` to `to` first enters a box of the given half extents centred on its own
+// frame, as a fraction of the way, with the face's normal; nothing when it misses or starts inside.
+bool rayEntersBox(const btTransform& box, const btVector3& halfExtents, const btVector3& from, const btVector3& to,
+                  btScalar& fraction, btVector3& normal) {
+    const btVector3 start = box.invXform(from);
+    const btVector3 way = box.getBasis().transpose() * (to - from);
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int enterAxis = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar h = halfExtents[axis];
+        if (btFabs(way[axis]) < SIMD_EPSILON) {
+            if (btFabs(start[axis]) > h) return false;
+            continue;
+        }
+        btScalar in = (-h - start[axis]) / way[axis], out = (h - start[axis]) / way[axis];
+        if (in > out) std::swap(in, out);
+        if (in > enter) {
+            enter = in;
+            enterAxis = axis;
+        }
+        leave = std::min(leave, out);
+        if (enter > leave) return false;
+    }
+    if (enterAxis < 0 || enter < 0 || enter > 1) return false;
+    btVector3 local(0, 0, 0);
+    local[enterAxis] = way[enterAxis] > 0 ? -1 : 1;
+    normal = box.getBasis() * local;
+    fraction = enter;
+    return true;
+}
+
 // Suspension rays: solid colliders of the chosen layers only, never triggers or the car itself.
 // Bullet casts the wheels' rays in wheel order, once per sub-step, so the hits are kept per wheel.
+// Level ground is built of boxes, and a general convex cast against each box the ray passes near
+// was most of a physics step; boxes are met with the exact slab test, other shapes as Bullet does.
 class WheelRays : public btVehicleRaycaster {
 public:
     WheelRays(btDynamicsWorld& world, const btCollisionObject& chassis, int layerMask, int wheels)
@@ -31,7 +64,43 @@ public:
                 return o != chassis && o->hasContactResponse() && (proxy->m_collisionFilterGroup & layerMask) != 0;
             }
         } ray(from, to, &chassis_, layerMask_);
-        world_.rayTest(from, to, ray);
+        struct Candidates : btBroadphaseRayCallback {
+            Ray& ray;
+            btTransform fromPose, toPose;
+            Candidates(Ray& r, const btVector3& from, const btVector3& to) : ray(r) {
+                fromPose.setIdentity();
+                fromPose.setOrigin(from);
+                toPose.setIdentity();
+                toPose.setOrigin(to);
+                const btVector3 direction = (to - from).normalized();
+                for (int i = 0; i < 3; ++i) {
+                    m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+                    m_signs[i] = m_rayDirectionInverse[i] < 0;
+                }
+                m_lambda_max = direction.dot(to - from);
+            }
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (ray.m_closestHitFraction == 0) return false;
+                auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (!ray.needsCollision(object->getBroadphaseHandle())) return true;
+                const btCollisionShape* shape = object->getCollisionShape();
+                if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+                    btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), ray);
+                    return true;
+                }
+                btScalar fraction = 0;
+                btVector3 normal;
+                const auto* box = static_cast<const btBoxShape*>(shape);
+                if (rayEntersBox(object->getWorldTransform(), box->getHalfExtentsWithMargin(), fromPose.getOrigin(),
+                                 toPose.getOrigin(), fraction, normal) &&
+                    fraction < ray.m_closestHitFraction) {
+                    btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
+                    ray.addSingleResult(hit, true);
+                }
+                return true;
+            }
+        } candidates(ray, from, to);
+        world_.getBroadphase()->rayTest(from, to, candidates);
         const btCollisionObject* hit = ray.hasHit() ? ray.m_collisionObject : nullptr;
         if (!ground_.empty()) {
             ground_[next_] = hit;

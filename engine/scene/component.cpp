@@ -1,12 +1,31 @@
 #include "engine/scene/component.h"
 
+#include <map>
+#include <mutex>
 #include <string>
+#include <typeindex>
 
 #include "engine/platform/console.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
 namespace engine {
+
+const ComponentClass& ComponentClass::of(const std::type_info& type) {
+    // Engines may run on several threads (tests do), so the table is shared and guarded; each
+    // component remembers its entry, so this runs once per component.
+    static std::mutex guard;
+    static std::map<std::type_index, std::unique_ptr<ComponentClass>> classes;
+    std::lock_guard lock(guard);
+    auto& entry = classes[std::type_index(type)];
+    if (!entry) entry = std::make_unique<ComponentClass>();
+    return *entry;
+}
+
+int nextAskedTypeNumber() {
+    static std::atomic<int> next{0};
+    return next.fetch_add(1);
+}
 
 Component::~Component() { stopAllSequences(); }
 

@@ -3,8 +3,12 @@
 // awake (once, when the object first becomes active in a live scene), onEnable, start (once, before
 // the first update), then every frame update / fixedUpdate (every physics step) / lateUpdate while it
 // is enabled and its object is active; onDisable when either stops; onDestroy when it is destroyed.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/object.h"
@@ -17,6 +21,26 @@ class Transform;
 class World;
 struct Collision;
 class Collider;
+
+// What is known about one component class: for each type asked about so far, whether the class is
+// one. Component lookups run for every object every frame, and a failed dynamic_cast walks the class
+// tree comparing type names, so each answer is worked out once and then read with two loads.
+class ComponentClass {
+public:
+    static constexpr int kAskedTypes = 256;
+    static const ComponentClass& of(const std::type_info& type);
+
+    // Per asked type: 0 not asked yet, 1 no, 2 yes.
+    mutable std::atomic<uint8_t> answers[kAskedTypes] = {};
+};
+
+// A small number per type that components are asked to be, in the order first asked.
+int nextAskedTypeNumber();
+template <class T>
+int askedTypeNumber() {
+    static const int number = nextAskedTypeNumber();
+    return number;
+}
 
 class Component : public Object {
 public:
@@ -45,6 +69,31 @@ public:
     virtual void onCloned(const class CloneMap&) {}
 
     virtual const char* typeName() const { return "Component"; }
+
+    // Whether this component is a T, and this component as a T (nullptr when it isn't one).
+    template <class T>
+    bool is() const {
+        const int number = askedTypeNumber<T>();
+        if (number >= ComponentClass::kAskedTypes) return dynamic_cast<const T*>(this) != nullptr;
+        if (!class_) class_ = &ComponentClass::of(typeid(*this));
+        std::atomic<uint8_t>& answer = class_->answers[number];
+        uint8_t known = answer.load(std::memory_order_relaxed);
+        if (known == 0) {
+            known = dynamic_cast<const T*>(this) ? 2 : 1;
+            answer.store(known, std::memory_order_relaxed);
+        }
+        return known == 2;
+    }
+    template <class T>
+    T* as() {
+        if (!is<T>()) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(this);
+        else return dynamic_cast<T*>(this);
+    }
+    template <class T>
+    const T* as() const {
+        return const_cast<Component*>(this)->as<T>();
+    }
 
 protected:
     virtual void awake() {}
@@ -83,6 +132,7 @@ private:
     bool destroyed_ = false;
     int behaviourIndex_ = -1;
     std::vector<std::weak_ptr<SequenceRoot>> sequences_;
+    mutable const ComponentClass* class_ = nullptr;
 };
 
 // Opt-in copy support for components placed on templates.

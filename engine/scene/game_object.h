@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -51,14 +50,16 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (!c->destroyed_ && isA<T>(*c)) return dynamic_cast<T*>(c.get());
+            if (!c->destroyed_)
+                if (T* t = c->template as<T>()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (!c->destroyed_ && isA<T>(*c)) out.push_back(dynamic_cast<T*>(c.get()));
+            if (!c->destroyed_)
+                if (T* t = c->template as<T>()) out.push_back(t);
         return out;
     }
     // Searches this object and its descendants, depth first.
@@ -90,17 +91,6 @@ public:
 private:
     friend class World;
 
-    // Whether a component is a T. A failed dynamic_cast walks the class tree comparing type names,
-    // and lookups run for every object every frame, so each (component class, T) answer is kept.
-    template <class T>
-    static bool isA(const Component& component) {
-        thread_local std::unordered_map<const std::type_info*, bool> answers;
-        const std::type_info* type = &typeid(component);
-        if (auto it = answers.find(type); it != answers.end()) return it->second;
-        const bool yes = dynamic_cast<const T*>(&component) != nullptr;
-        answers.emplace(type, yes);
-        return yes;
-    }
     friend class Scene;
     friend class Transform;
     GameObject(World& world, Scene* scene, std::string name);

@@ -190,11 +190,11 @@ void UiSystem::layoutNode(GameObject& object, const UiRect& parentRect, Inherite
     // Components may add others while preparing, so walk by index.
     const auto& components = object.components();
     for (size_t i = 0; i < components.size(); ++i) {
-        auto* ui = dynamic_cast<UiComponent*>(components[i].get());
+        auto* ui = components[i]->as<UiComponent>();
         if (!ui || !ui->isActiveAndEnabled()) continue;
         ui->beforeLayout();
         if (ui->handlesPress() || ui->handlesDrag() || ui->handlesScroll()) element.catchesPointer = true;
-        if (auto* graphic = dynamic_cast<Graphic*>(ui); graphic && graphic->raycastTarget) element.catchesPointer = true;
+        if (auto* graphic = ui->as<Graphic>(); graphic && graphic->raycastTarget) element.catchesPointer = true;
     }
     element.rect = rect;
     element.toScreen = t.localToWorld();
@@ -213,8 +213,8 @@ void UiSystem::layoutNode(GameObject& object, const UiRect& parentRect, Inherite
         inherited.clip = inherited.hasClip ? intersect(inherited.clip, bounds) : bounds;
         inherited.hasClip = true;
     }
-    const std::vector<Transform*> children = t.children();
-    for (Transform* child : children) layoutNode(child->gameObject(), rect, inherited, false, window);
+    // By index: a widget's preparation may add children (a drop-down's list) while we walk.
+    for (size_t i = 0; i < t.children().size(); ++i) layoutNode(t.children()[i]->gameObject(), rect, inherited, false, window);
 }
 
 const UiSystem::Element* UiSystem::elementOf(const GameObject& object) const {
@@ -260,7 +260,7 @@ void UiSystem::buildDrawList() {
             const glm::ivec4 clip = clipOf(e);
             const auto& components = e.object->components();
             for (size_t i = 0; i < components.size(); ++i) {
-                auto* graphic = dynamic_cast<Graphic*>(components[i].get());
+                auto* graphic = components[i]->as<Graphic>();
                 if (!graphic || !graphic->isActiveAndEnabled()) continue;
                 UiMeshContext context;
                 context.ui = this;
@@ -268,9 +268,10 @@ void UiSystem::buildDrawList() {
                 context.rect = e.rect;
                 context.colorFactor = graphic->stateTint * glm::vec4(1, 1, 1, e.alpha);
                 context.pixelsPerUnit = e.pixelsPerUnit;
-                std::vector<MeshModifier*> modifiers;
-                for (auto* m : e.object->getComponents<MeshModifier>())
-                    if (m->isActiveAndEnabled()) modifiers.push_back(m);
+                std::vector<MeshModifier*>& modifiers = modifiers_;
+                modifiers.clear();
+                for (const auto& c : components)
+                    if (auto* m = c->as<MeshModifier>(); m && m->isActiveAndEnabled()) modifiers.push_back(m);
                 // Invisible shapes (transparent press catchers) cost fill rate and show nothing.
                 if (modifiers.empty() && graphic->color.a * context.colorFactor.a <= 0) continue;
                 mesh_.clear();
@@ -288,11 +289,24 @@ void UiSystem::buildDrawList() {
         if (atlas_.generation() == generation) break;
     }
     atlas_.publish();
+    drawListStale_ = false;
 }
 
 void UiSystem::beforeRender() {
+    if (!renderer_->drawsPixels() && !drawsWhenHeadless_) {
+        drawListStale_ = true;
+        return;
+    }
     layout();
     buildDrawList();
+}
+
+const UiDrawList& UiSystem::drawList() {
+    if (drawListStale_) {
+        layout();
+        buildDrawList();
+    }
+    return drawList_;
 }
 
 // ---- Pointer routing ---------------------------------------------------------------------------
@@ -315,14 +329,14 @@ bool UiSystem::usable(const UiComponent& component) const {
     if (!component.isActiveAndEnabled() || !isVisible(component.gameObject())) return false;
     // A group that isn't interactable stops drags and wheels as well as presses.
     if (const Element* e = elementOf(component.gameObject()); !e || !e->interactable) return false;
-    if (const auto* selectable = dynamic_cast<const Selectable*>(&component)) return selectable->isInteractable();
+    if (const auto* selectable = component.as<Selectable>()) return selectable->isInteractable();
     return true;
 }
 
 UiComponent* UiSystem::pressTargetOf(GameObject* hitObject) const {
     for (Transform* t = hitObject ? &hitObject->transform() : nullptr; t; t = t->parent()) {
         for (const auto& c : t->gameObject().components()) {
-            auto* ui = dynamic_cast<UiComponent*>(c.get());
+            auto* ui = c->as<UiComponent>();
             // The nearest pressable widget decides, even when it can't be pressed now.
             if (ui && ui->isActiveAndEnabled() && ui->handlesPress()) return usable(*ui) ? ui : nullptr;
         }
@@ -333,7 +347,7 @@ UiComponent* UiSystem::pressTargetOf(GameObject* hitObject) const {
 UiComponent* UiSystem::dragTargetOf(GameObject* hitObject) const {
     for (Transform* t = hitObject ? &hitObject->transform() : nullptr; t; t = t->parent()) {
         for (const auto& c : t->gameObject().components()) {
-            auto* ui = dynamic_cast<UiComponent*>(c.get());
+            auto* ui = c->as<UiComponent>();
             if (ui && ui->isActiveAndEnabled() && ui->handlesDrag()) return usable(*ui) ? ui : nullptr;
         }
     }
@@ -462,7 +476,7 @@ void UiSystem::scroll(glm::vec2 position, glm::vec2 delta) {
     const Hit hit = hitTest(position);
     for (Transform* t = hit.object ? &hit.object->transform() : nullptr; t; t = t->parent()) {
         for (const auto& c : t->gameObject().components()) {
-            auto* ui = dynamic_cast<UiComponent*>(c.get());
+            auto* ui = c->as<UiComponent>();
             if (ui && ui->isActiveAndEnabled() && ui->handlesScroll()) {
                 if (!usable(*ui)) return;
                 PointerEventData e;

@@ -55,7 +55,12 @@ public:
     void layout();
     // Builds the draw list from the current layout (run before render).
     void buildDrawList();
-    const UiDrawList& drawList() const { return drawList_; }
+    // What the interface draws this frame.
+    const UiDrawList& drawList();
+    // Headless runs build the draw list every frame too (so pictures and fonts are loaded and their
+    // errors reported as in a window); runs that only want the game's outcome, such as the autopilot,
+    // switch that off and the list is then built only when asked for.
+    void setDrawsWhenHeadless(bool draws) { drawsWhenHeadless_ = draws; }
     // Shown this frame: laid out, not hidden, not clipped away.
     bool isVisible(const GameObject& object) const;
     // Window pixels per canvas unit of the canvas the object belongs to (1 when none).
@@ -149,6 +154,7 @@ private:
     UiAtlas atlas_;
     UiDrawList drawList_;
     UiMesh mesh_;
+    std::vector<MeshModifier*> modifiers_;  // scratch for one graphic while drawing
     std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
     std::unordered_map<std::string, TextureRef> textures_;
     std::vector<Ref<Canvas>> canvases_;
@@ -158,6 +164,8 @@ private:
     Ref<UiComponent> hovered_;
     Ref<Dropdown> openDropdown_;
     bool layoutDirty_ = true;
+    bool drawListStale_ = true;
+    bool drawsWhenHeadless_ = true;
     bool touchSeen_ = false;
 };
 

@@ -11,9 +11,9 @@ void CoinsRotator::start() {
 }
 
 void CoinsRotator::update() {
-    const float degrees = degreesPerSecond * engine::Time::deltaTime();
+    const glm::quat spin = engine::quatFromEuler({degreesPerSecond * engine::Time::deltaTime(), 0, 0});
     for (auto& coin : coins)
-        if (coin) coin->transform().rotate({degrees, 0, 0});
+        if (coin) coin->transform().setLocalRotation(coin->transform().localRotation() * spin);
 }
 
 void CoinsEditor::onCloned(const engine::CloneMap& map) {

@@ -1,5 +1,7 @@
 #include "src/gameplay/driving_scene.h"
 
+#include <cctype>
+
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/console.h"
@@ -10,14 +12,14 @@
 #include "engine/render/post_effects.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/widgets.h"
+#include "sdk/vehicle_physics/drive_controls.h"
 #include "sdk/vehicle_physics/follow_camera.h"
 #include "src/core/static_objects.h"
-#include "sdk/vehicle_physics/drive_controls.h"
 #include "src/gameplay/drive_pads.h"
 #include "src/gameplay/finish_show.h"
 #include "src/gameplay/game_manager.h"
-#include "src/gameplay/level_file.h"
 #include "src/gameplay/keyboard_drive_buttons.h"
+#include "src/gameplay/level_file.h"
 #include "src/gameplay/level_info.h"
 #include "src/gameplay/m_car_controller.h"
 #include "src/gameplay/screenshot_taker.h"
@@ -25,6 +27,7 @@
 #include "src/gameplay/stress_receiver.h"
 #include "src/gameplay/testing_script.h"
 #include "src/gameplay/vehicle_templates.h"
+#include "src/localization/localized_text.h"
 #include "src/ui/menu_look.h"
 #include "src/ui/rate_us.h"
 
@@ -166,7 +169,9 @@ void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager
         auto* pad = ui::createImage(parent->transform(), std::string(name) + "Pad",
                                     Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w}), kPadColor, 28);
         pad->raycastTarget = false;  // fingers are the drive button's own business
-        hudLabel(&pad->gameObject(), "Sign", Place::fill(12), 40)->text = sign;
+        auto* label = hudLabel(&pad->gameObject(), "Sign", Place::fill(12), 40);
+        label->text = sign;
+        if (std::isalpha(static_cast<unsigned char>(sign[0]))) label->gameObject().addComponent<LocalizedText>(sign);
         return b;
     };
     drive->leftButton = driveButton("LeftButton", {40, 40, 150, 150}, "<");

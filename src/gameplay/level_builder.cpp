@@ -49,6 +49,11 @@ void addVolume(engine::GameObject& object, const PieceKind& kind, const glm::vec
         collider->mesh = wedge(size);
         collider->convex = true;
         collider->friction = kRoadFriction;
+    } else if (kind.name == "coin") {
+        // A ball, so the coin's spin never moves its pick-up volume.
+        auto* collider = object.addComponent<engine::SphereCollider>();
+        collider->radius = size.x / 2;
+        collider->isTrigger = trigger;
     } else if (kind.name == "bumper") {
         auto* collider = object.addComponent<engine::CapsuleCollider>();
         collider->radius = size.x / 2;

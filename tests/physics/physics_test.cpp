@@ -119,6 +119,14 @@ TEST_F(PhysicsTest, TriggerOnWhichABodyComesToRestStaysEnteredAndLeavesWhenSwitc
     zone->setActive(true);
     game.frames(3);
     EXPECT_EQ(zoneEars->count("enter"), 2) << "a trigger switched back on finds the body again";
+
+    // Moving the trigger off the resting body, and back onto it, is heard too.
+    zone->transform().setPosition({10, 0.5f, 0});
+    game.frames(3);
+    EXPECT_EQ(zoneEars->count("exit"), 1);
+    zone->transform().setPosition({0, 0.5f, 0});
+    game.frames(3);
+    EXPECT_EQ(zoneEars->count("enter"), 3);
 }
 
 TEST_F(PhysicsTest, RaysHonourLengthLayersAndTriggers) {
@@ -196,6 +204,19 @@ TEST_F(PhysicsTest, MovingObjectsFromGameCodeMovesTheirBodiesAndColliders) {
     EXPECT_TRUE(Physics::raycast({0, 1, 0}, {0, 0, -1}, &hit, 20)) << "a static collider follows its object at once";
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
     EXPECT_FALSE(Physics::raycast({0, 1, 0}, {0, 0, 1}, &hit, 20));
+
+    // A ball spinning in place (a coin) still follows its object when it moves.
+    auto* coin = game.world().createObject("Coin");
+    coin->transform().setPosition({5, 1, 0});
+    coin->addComponent<SphereCollider>()->radius = 0.5f;
+    for (int i = 0; i < 3; ++i) {
+        coin->transform().rotate({0, 40, 0});
+        game.frames(1);
+    }
+    coin->transform().setPosition({5, 1, 4});
+    coin->transform().rotate({0, 40, 0});
+    ASSERT_TRUE(Physics::raycast({5, 1, 0}, {0, 0, 1}, &hit, 20));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, SwitchedOffBodiesLeaveTheWorldAndComeBackAtRestWhereTheirObjectIs) {

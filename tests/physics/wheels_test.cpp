@@ -100,4 +100,22 @@ TEST_F(WheelsTest, SuspensionRaysLookThroughTriggers) {
     EXPECT_LT(car->transform().position().y, 0.8f) << "the car sits on the ground, not on the trigger";
 }
 
+TEST_F(WheelsTest, WheelsMeetATurnedBoxOnItsTopFace) {
+    game.world().findByPath("Ground")->transform().setPosition({0, -50, 0});
+    auto* slab = game.world().createObject("Slab");
+    slab->transform().setPosition({0, -0.5f, 0});
+    slab->transform().setRotation(quatFromEuler({8, 30, 0}));
+    slab->addComponent<BoxCollider>()->size = {20, 1, 20};
+    drive(0, 0, 4000, 60);
+    const glm::vec3 up = slab->transform().rotation() * glm::vec3(0, 1, 0);
+    const glm::vec3 onTop = slab->transform().position() + up * 0.5f;
+    for (int i = 0; i < 4; ++i) {
+        const WheelState s = wheels->wheelState(i);
+        ASSERT_TRUE(s.grounded) << "wheel " << i;
+        EXPECT_EQ(s.ground->gameObject().name, "Slab");
+        EXPECT_NEAR(glm::dot(s.contactPoint - onTop, up), 0, 1e-3f) << "wheel " << i << " touches the top face";
+        EXPECT_NEAR(glm::dot(s.contactNormal, up), 1, 1e-4f) << "wheel " << i;
+    }
+}
+
 }  // namespace
