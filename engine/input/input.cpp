@@ -150,8 +150,10 @@ float Input::getAxisRaw(std::string_view name) const {
         if (v == 0) v = -deadZone(controllerAxis(ControllerAxis::LeftY));  // sticks read +y downwards
         return std::clamp(v, -1.0f, 1.0f);
     }
-    if (name == "Mouse X") return mouseDelta_.x * 0.1f;
-    if (name == "Mouse Y") return mouseDelta_.y * 0.1f;
+    // While fingers touch the screen the pointer is the first finger: its movement, not the mouse's
+    // (which a phone moves too, with a jump to every new finger).
+    if (name == "Mouse X") return (touches_.empty() ? mouseDelta_.x : touches_.front().deltaPosition.x) * 0.1f;
+    if (name == "Mouse Y") return (touches_.empty() ? mouseDelta_.y : touches_.front().deltaPosition.y) * 0.1f;
     if (name == "Mouse ScrollWheel") return scroll_.y * 0.1f;
     return 0;
 }

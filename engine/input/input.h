@@ -62,7 +62,8 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
 
     // Virtual axes "Horizontal", "Vertical" (smoothed, -1..1), "Mouse X", "Mouse Y" (pointer movement
-    // this frame), and buttons "Jump", "Fire1", "Submit", "Cancel".
+    // this frame, a tenth of its pixels; the first finger's while fingers touch the screen), and
+    // buttons "Jump", "Fire1", "Submit", "Cancel".
     float getAxis(std::string_view name) const;
     float getAxisRaw(std::string_view name) const;
     bool getButton(std::string_view name) const;

@@ -189,11 +189,22 @@ void ScrollRect::onDisable() {
 
 void DragArea::onBeginDrag(const PointerEventData& e) {
     dragging_ = true;
+    last_ = e;
     onBeginDragEvent.invoke(e);
 }
 
 void DragArea::onDrag(const PointerEventData& e) {
-    if (dragging_) onDragEvent.invoke(e);
+    if (!dragging_) return;
+    last_ = e;
+    onDragEvent.invoke(e);
+}
+
+void DragArea::onDisable() {
+    if (!dragging_) return;
+    dragging_ = false;
+    PointerEventData end = last_;
+    end.delta = {0, 0};
+    onEndDragEvent.invoke(end);
 }
 
 void DragArea::onEndDrag(const PointerEventData& e) {

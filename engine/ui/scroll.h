@@ -81,10 +81,12 @@ public:
     const char* typeName() const override { return "DragArea"; }
 
 protected:
-    void onDisable() override { dragging_ = false; }
+    // Hidden mid-drag: the drag ends here, with its end event, so listeners never stay "dragging".
+    void onDisable() override;
 
 private:
     bool dragging_ = false;
+    PointerEventData last_;  // the latest event of the drag in progress
 };
 
 }  // namespace engine

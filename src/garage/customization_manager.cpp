@@ -7,6 +7,7 @@
 #include "engine/ui/animator.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
+#include "src/garage/camera_rotate.h"
 #include "src/garage/vehicle_info.h"
 #include "src/ui/store.h"
 
@@ -20,6 +21,13 @@ void show(const engine::Ref<engine::GameObject>& object, bool on) {
 
 void playOneShot(engine::AudioClipRef SoundManager::*clip) {
     if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
+}
+
+// The garage camera heads for a preset view: yaw, pitch, distance. It is on show whenever a garage
+// panel is; when it is not, there is no view to move.
+void cameraTo(float x, float y, float dd) {
+    if (auto* camera = CameraRotate::instance; camera && camera->isActiveAndEnabled())
+        camera->startSequence(camera->SetPos(x, y, dd));
 }
 
 // The coin chip every menu operation that changes coins rewrites.
@@ -126,6 +134,7 @@ void CustomizationManager::CloseMainCustomizationPanel() {
     show(mainCustomizationPanel, false);
     show(previousPanel, true);
     show(specsBar, true);
+    cameraTo(15, 10, 6);
     if (auto* figure = currentCharacter()) figure->setActive(true);
 }
 
@@ -133,28 +142,33 @@ void CustomizationManager::OpenUpgradesPanel() {
     show(upgradesPanel, true);
     show(previousPanel, false);
     for (const Upgrade& u : kUpgrades) fillUpgrade(u);
+    cameraTo(20, 5, 5.5f);
     if (auto* figure = currentCharacter()) figure->setActive(false);
 }
 
 void CustomizationManager::CloseUpgradesPanel() {
     show(upgradesPanel, false);
     show(previousPanel, true);
+    cameraTo(15, 10, 6);
     if (auto* figure = currentCharacter()) figure->setActive(true);
 }
 
 void CustomizationManager::OpenRimsPanel() {
     show(rimsPanel, true);
     show(mainCustomizationPanel, false);
+    cameraTo(45, 10, 4.5f);
     playOneShot(&SoundManager::buttonClickClip);
 }
 
 void CustomizationManager::CloseRimsPanel() {
     show(rimsPanel, false);
     show(mainCustomizationPanel, true);
+    cameraTo(15, 10, 6);
     playOneShot(&SoundManager::buttonClickClip);
 }
 
 void CustomizationManager::OpenBodyPaintPanel(int) {
+    cameraTo(-70, 15, 4.5f);
     show(mainCustomizationPanel, false);
     show(bodyPaintPanel, true);
     playOneShot(&SoundManager::buttonClickClip);
@@ -163,6 +177,7 @@ void CustomizationManager::OpenBodyPaintPanel(int) {
 void CustomizationManager::CloseBodyPaintPanel() {
     show(bodyPaintPanel, false);
     show(mainCustomizationPanel, true);
+    cameraTo(15, 10, 6);
     playOneShot(&SoundManager::buttonClickClip);
 }
 

@@ -7,11 +7,15 @@
 #include "engine/platform/console.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/post_effects.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/style.h"
+#include "src/garage/camera_rotate.h"
 #include "src/garage/color_picker_hsv.h"
+#include "src/garage/color_picker_widgets.h"
 #include "src/garage/customization_manager.h"
 #include "src/garage/garage_panels.h"
+#include "src/garage/lerp_dof.h"
 #include "src/garage/vehicle_info.h"
 #include "src/gameplay/vehicle_look.h"
 #include "src/gameplay/vehicle_templates.h"
@@ -35,14 +39,6 @@ namespace {
 // The display spot stands beside the park, out of the park camera's view.
 constexpr glm::vec3 kDisplaySpot{70, 0, 6};
 
-// Where the garage camera looks from: yaw and pitch in degrees around the spot and the distance,
-// the garage's view of the selection.
-glm::vec3 orbitPosition(float yaw, float pitch, float distance) {
-    const float y = glm::radians(yaw), p = glm::radians(pitch);
-    return kDisplaySpot + glm::vec3(0, 0.8f, 0) +
-           distance * glm::vec3(std::sin(y) * std::cos(p), std::sin(p), std::cos(y) * std::cos(p));
-}
-
 struct GarageBuilder {
     engine::Scene& scene;
     Transform& canvas;
@@ -51,6 +47,7 @@ struct GarageBuilder {
     CustomizationManager* garage = nullptr;
     VehicleSelection* selection = nullptr;
     Transform* activePos = nullptr;
+    CameraRotate* cameraRotate = nullptr;
 
     GameObject* solid(const std::string& name, engine::MeshRef mesh, glm::vec3 color, glm::vec3 position,
                       Transform* parent, float gloss = 0.3f) {
@@ -63,6 +60,9 @@ struct GarageBuilder {
     void buildDisplay() {
         GameObject* root = scene.createObject("Garage");
         root->transform().setPosition(kDisplaySpot);
+        // Turned half a turn, so that the orbit camera's preset views (which look along +Z at yaw 0)
+        // see the vehicles' noses and driver side.
+        root->transform().setEulerAngles({0, 180, 0});
         garage = root->addComponent<CustomizationManager>();
         Transform& r = root->transform();
         // A dark showroom floor, a glossy turntable and a ring of lamps around it.
@@ -112,19 +112,47 @@ struct GarageBuilder {
             garage->characters.push_back(figure);
         }
 
-        // The garage's camera: draws over the park's while the garage is in front.
+        // The garage's camera: draws over the park's while the garage is in front. It orbits a
+        // point at the height of the vehicles' middle, from the main view at first.
+        GameObject* target = scene.createObject("CamTarget", &r);
+        target->transform().setLocalPosition({0, 0.8f, 0});
         GameObject* cameraObject = scene.createObject("GarageCamera");
         auto* camera = cameraObject->addComponent<engine::Camera>();
         camera->depth = 1;
-        camera->fieldOfView = 62;
+        camera->fieldOfView = 70;
         camera->clear = engine::CameraClear::Sky;
         camera->sky.zenith = {0.05f, 0.07f, 0.12f, 1};
         camera->sky.horizon = {0.22f, 0.25f, 0.32f, 1};
         camera->sky.ground = {0.1f, 0.1f, 0.12f, 1};
-        cameraObject->transform().setPosition(orbitPosition(15, 10, 6));
-        cameraObject->transform().lookAt(kDisplaySpot + glm::vec3(0, 0.8f, 0));
+        auto* orbit = cameraObject->addComponent<CameraRotate>();
+        orbit->targetObject = target;
+        orbit->averageDistance = 6;
+        orbit->xDeg = 15;
+        orbit->yDeg = 10;
+        orbit->yMinLimit = -5;  // never under the showroom floor
+        orbit->yMaxLimit = 60;
+        // Moves the camera sideways so that the vehicle clears the panels: 1 m along the right of
+        // the upgrades view (yaw 20), which in that view and the main one sets the vehicle left of
+        // the middle, clear of the upgrades list, and half a metre along the right of the body
+        // paint view (yaw -70, a quarter turn away), which sets it beside the colour picker.
+        orbit->targetOffset = -(glm::vec3(0.94f, 0, -0.342f) + 0.5f * glm::vec3(0.342f, 0, 0.94f));
+        const glm::quat view = CameraRotate::Euler(orbit->yDeg, orbit->xDeg);
+        cameraObject->transform().setRotation(view);
+        cameraObject->transform().setPosition(target->transform().position() -
+                                              (view * glm::vec3(0, 0, 1) * orbit->averageDistance + orbit->targetOffset));
+        // The focus pulls in from the far wall onto the vehicle when the garage first opens, then
+        // stays there: the vehicle sharp, the showroom behind it soft.
+        auto* focus = cameraObject->addComponent<engine::DepthOfField>();
+        focus->focalDistance = 14;
+        focus->focalRange = 4;
+        focus->maxBlur = 6;
+        auto* pull = cameraObject->addComponent<lerpDOF>();
+        pull->lerpTo = 5.5f;
+        pull->damping = 2;
+        pull->PingPong = false;
         cameraObject->setActive(false);
         garage->garageCamera = cameraObject;
+        cameraRotate = orbit;
 
         activePos = &spot->transform();
     }
@@ -151,7 +179,13 @@ struct GarageBuilder {
     }
 
     void buildDragPanel() {
+        // Invisible, under the panels: a drag anywhere else on the screen turns the camera.
         Image* drag = ui::createImage(canvas, "CameraDragPanel", Place::fill(), {0, 0, 0, 0});
+        auto* area = drag->gameObject().addComponent<engine::DragArea>();
+        CameraRotate* orbit = cameraRotate;
+        area->onBeginDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnBeginDrag(); });
+        area->onDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnDrag(); });
+        area->onEndDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnEndrag(); });
         garage->cameraDragPanel = &drag->gameObject();
         drag->gameObject().setActive(false);
     }
@@ -206,7 +240,7 @@ struct GarageBuilder {
     }
 
     void buildSpecsBar() {
-        Image* panel = ui::createPanel(canvas, "SpecsBar", Place::at({0, 0.5f}, {170, 40}, {380, 250}));
+        Image* panel = ui::createPanel(canvas, "SpecsBar", Place::at({0, 0.5f}, {166, 40}, {260, 250}));
         Transform& p = panel->transform();
         struct Row {
             const char* name;
@@ -219,19 +253,19 @@ struct GarageBuilder {
                             {"Handling", "specs.handling", garage->handlingFillBar, style.accent}};
         for (int i = 0; i < 3; ++i) {
             const float y = -24 - i * 74.0f;
-            menu::label(p, std::string(rows[i].name) + "Label", rows[i].key, Place::at({0, 1}, {24, y}, {330, 34}),
+            menu::label(p, std::string(rows[i].name) + "Label", rows[i].key, Place::at({0, 1}, {24, y}, {212, 34}),
                         TextRole::Caption, TextAnchor::MiddleLeft)
                 ->color = style.textMuted;
-            rows[i].fill = bar(p, rows[i].name, Place::at({0, 1}, {24, y - 36}, {330, 20}), rows[i].color);
+            rows[i].fill = bar(p, rows[i].name, Place::at({0, 1}, {24, y - 36}, {212, 20}), rows[i].color);
         }
         garage->specsBar = &panel->gameObject();
         panel->gameObject().setActive(false);
     }
 
     void buildUpgradesPanel() {
-        Image* panel = ui::createPanel(canvas, "UpgradesPanel", Place::at({1, 0.5f}, {-24, -20}, {640, 600}));
+        Image* panel = ui::createPanel(canvas, "UpgradesPanel", Place::at({1, 0.5f}, {-24, -20}, {520, 600}));
         Transform& p = panel->transform();
-        menu::label(p, "Title", "garage.upgrades", Place::at({0.5f, 1}, {85, -16}, {420, 70}), TextRole::Title)->font =
+        menu::label(p, "Title", "garage.upgrades", Place::at({0.5f, 1}, {85, -16}, {320, 70}), TextRole::Title)->font =
             style.boldFont;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {16, -16}, {170, 72}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseUpgradesPanel(); });
@@ -262,13 +296,13 @@ struct GarageBuilder {
             Image* r = ui::createImage(p, row.name, Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -110.0f - i * 96}, {-32, 86}},
                                        style.surface, style.smallCornerRadius);
             Transform& rt = r->transform();
-            menu::label(rt, "Name", row.key, Place::at({0, 1}, {18, -6}, {260, 40}), TextRole::Heading, TextAnchor::MiddleLeft)
+            menu::label(rt, "Name", row.key, Place::at({0, 1}, {16, -6}, {236, 40}), TextRole::Heading, TextAnchor::MiddleLeft)
                 ->font = style.boldFont;
-            engine::Text* level = ui::createLabel(rt, "Level", "1", Place::at({0, 1}, {280, -6}, {60, 40}), TextRole::Heading);
+            engine::Text* level = ui::createLabel(rt, "Level", "1", Place::at({0, 1}, {254, -6}, {50, 40}), TextRole::Heading);
             level->color = menu::kGold;
             row.level = level;
-            row.levelBar = bar(rt, "LevelBar", Place::at({0, 0}, {18, 16}, {320, 18}), menu::kGold);
-            Button* buy = ui::createButton(rt, "Upgrade", "", Place::at({1, 0.5f}, {-12, 0}, {220, 70}));
+            row.levelBar = bar(rt, "LevelBar", Place::at({0, 0}, {16, 16}, {280, 18}), menu::kGold);
+            Button* buy = ui::createButton(rt, "Upgrade", "", Place::at({1, 0.5f}, {-12, 0}, {176, 70}));
             buy->gameObject().getComponent<Image>()->color = menu::kGreen;
             buy->onClick.addListener(row.buy);
             // The button's caption is the price of the next level (or "Max").
@@ -348,18 +382,24 @@ struct GarageBuilder {
         object->setActive(false);
     }
 
-    // The picker's widgets: a preview, red/green/blue and hue/saturation/value sliders (one set
-    // at a time, swapped by the toggle) and preset swatches, all through the picker's operations.
+    // The picker's widgets, all through the picker's operations: a preview and the hex field,
+    // the saturation/value box beside red/green/blue or hue/saturation/value sliders (one set at
+    // a time, swapped by the toggle), and preset swatches.
     void buildColorPicker(Transform& parent, ColorPickerHSV* picker) {
-        Image* box = ui::createPanel(parent, "ColorPicker", Place::at({1, 0.5f}, {-24, 10}, {520, 470}));
+        Image* box = ui::createPanel(parent, "ColorPicker", Place::at({1, 0.5f}, {-24, 10}, {480, 400}));
         Transform& p = box->transform();
-        GameObject* header = ui::createRect(p, "Header", Place::top(70, 12));
-        Image* preview = ui::createImage(header->transform(), "Preview", Place::center({200, 56}), glm::vec4(1), 12);
+        GameObject* header = ui::createRect(p, "Header", Place::top(56, 14));
+        Image* preview = ui::createImage(header->transform(), "Preview", Place::at({0, 0.5f}, {16, 0}, {110, 56}), glm::vec4(1), 12);
         preview->raycastTarget = false;
         picker->setup.header = header;
         picker->setup.colorPreview = &preview->gameObject();
         picker->onValueChanged.subscribe([preview](glm::vec4 c) { preview->color = c; });
+        Button* toggle = ui::createButton(p, "Toggle", "RGB", Place::at({1, 1}, {-16, -14}, {110, 56}), ButtonKind::Secondary);
+        toggle->onClick.addListener([picker] { picker->ToggleColorSliders(); });
+        picker->setup.colorToggleButton = &toggle->gameObject();
+        picker->setup.sliderToggleButtonText = toggle->transform().children().front()->gameObject().getComponent<engine::Text>();
 
+        buildColorBox(p, picker);
         struct Group {
             const char* name;
             ColorValues values[3];
@@ -368,12 +408,13 @@ struct GarageBuilder {
         const Group groups[] = {{"RGBSliders", {ColorValues::R, ColorValues::G, ColorValues::B}, {"R", "G", "B"}},
                                 {"HSVSliders", {ColorValues::Hue, ColorValues::Saturation, ColorValues::Value}, {"H", "S", "V"}}};
         for (const Group& g : groups) {
-            GameObject* group = ui::createRect(p, g.name, Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -96}, {-40, 210}});
+            // Right of the colour box, to the panel's edge.
+            GameObject* group = ui::createRect(p, g.name, Place{{0, 1}, {1, 1}, {0.5f, 1}, {108, -86}, {-248, 200}});
             for (int i = 0; i < 3; ++i) {
-                const float y = -10 - i * 68.0f;
+                const float y = -6 - i * 66.0f;
                 ui::createLabel(group->transform(), std::string(g.labels[i]) + "Label", g.labels[i],
-                                Place::at({0, 1}, {0, y}, {50, 56}), TextRole::Heading);
-                engine::Slider* slider = ui::createSlider(group->transform(), g.labels[i], Place::at({0, 1}, {60, y}, {400, 56}), 0, 1,
+                                Place::at({0, 1}, {0, y}, {36, 56}), TextRole::Heading);
+                engine::Slider* slider = ui::createSlider(group->transform(), g.labels[i], Place::at({0, 1}, {42, y}, {186, 56}), 0, 1,
                                                           picker->GetValue(g.values[i]));
                 const ColorValues type = g.values[i];
                 slider->onValueChanged.addListener([picker, type](float v) { picker->AssignColor(type, v); });
@@ -382,18 +423,74 @@ struct GarageBuilder {
             }
             (std::string(g.name) == "RGBSliders" ? picker->setup.rgbSliders : picker->setup.hsvSliders) = group;
         }
-        Button* toggle = ui::createButton(p, "Toggle", "RGB", Place::at({1, 1}, {-16, -16}, {110, 60}), ButtonKind::Secondary);
-        toggle->onClick.addListener([picker] { picker->ToggleColorSliders(); });
-        picker->setup.colorToggleButton = &toggle->gameObject();
-        picker->setup.sliderToggleButtonText = toggle->transform().children().front()->gameObject().getComponent<engine::Text>();
 
         const glm::vec4 presets[] = {{0.9f, 0.1f, 0.1f, 1}, {1, 0.55f, 0.1f, 1}, {1, 0.85f, 0.15f, 1}, {0.15f, 0.7f, 0.3f, 1},
                                      {0.15f, 0.4f, 0.95f, 1}, {0.6f, 0.2f, 0.85f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.1f, 0.1f, 0.12f, 1}};
         for (int i = 0; i < 8; ++i) {
-            Button* swatch = ui::createButton(p, "Preset" + std::to_string(i), "", Place::at({0, 0}, {24 + i * 60.0f, 24}, {50, 50}));
+            Button* swatch = ui::createButton(p, "Preset" + std::to_string(i), "", Place::at({0, 0}, {16 + i * 56.0f, 20}, {50, 50}));
             swatch->gameObject().getComponent<Image>()->color = presets[i];
             swatch->onClick.addListener([picker, c = presets[i]] { picker->AssignColor(c); });
         }
+        // Made last, so that its key pad covers the rest of the picker.
+        buildHexField(header->transform(), p, picker);
+    }
+
+    // A white-to-hue layer under a clear-to-black one: across is saturation, up is value.
+    void buildColorBox(Transform& p, ColorPickerHSV* picker) {
+        Image* layer = ui::createImage(p, "ColorBox", Place::at({0, 1}, {16, -86}, {200, 200}), glm::vec4(1));
+        auto* hue = layer->gameObject().addComponent<GradientTint>();
+        Image* shade = ui::createImage(layer->transform(), "Shade", Place::fill(), glm::vec4(1));
+        shade->raycastTarget = false;
+        auto* dark = shade->gameObject().addComponent<GradientTint>();
+        dark->vertical = true;
+        dark->from = {0, 0, 0, 1};
+        dark->to = {0, 0, 0, 0};
+        // A white ring with a dark rim, readable on every colour.
+        Image* marker = ui::createImage(layer->transform(), "Marker", Place::center({26, 26}), {0.05f, 0.05f, 0.08f, 1}, 13);
+        marker->raycastTarget = false;
+        Image* ring = ui::createImage(marker->transform(), "Ring", Place::center({20, 20}), glm::vec4(1), 10);
+        ring->raycastTarget = false;
+        Image* hole = ui::createImage(ring->transform(), "Hole", Place::center({10, 10}), {0.05f, 0.05f, 0.08f, 1}, 5);
+        hole->raycastTarget = false;
+        auto* colorBox = layer->gameObject().addComponent<ColorBox>();
+        colorBox->picker = picker;
+        colorBox->hueLayer = hue;
+        colorBox->marker = marker->gameObject().getComponent<engine::RectTransform>();
+        picker->setup.colorBox = &layer->gameObject();
+    }
+
+    // The "#RRGGBB" field in the header; tapping it opens the key pad over the picker.
+    void buildHexField(Transform& header, Transform& p, ColorPickerHSV* picker) {
+        Button* field = ui::createButton(header, "Hex", "#FFFFFF", Place::at({0, 0.5f}, {138, 0}, {196, 56}), ButtonKind::Secondary);
+        picker->setup.colorCode = &field->gameObject();
+        auto* hex = field->gameObject().addComponent<HexColorField>();
+        hex->picker = picker;
+        hex->label = field->transform().children().front()->gameObject().getComponent<engine::Text>();
+        field->onClick.addListener([hex] {
+            if (hex->entering()) hex->Cancel();
+            else hex->Open();
+        });
+
+        Image* pad = ui::createImage(p, "HexPad", Place::at({0.5f, 0}, {0, 8}, {464, 318}), style.panel, style.smallCornerRadius);
+        Transform& k = pad->transform();
+        const std::string digits = "0123456789ABCDEF";
+        auto key = [&](const std::string& name, const std::string& caption, int column, int row, float width) {
+            return ui::createButton(k, name, caption, Place::at({0, 1}, {8 + column * 76.0f, -8 - row * 76.0f}, {width, 68}),
+                                    ButtonKind::Secondary);
+        };
+        for (int i = 0; i < 16; ++i) {
+            const char d = digits[static_cast<size_t>(i)];
+            key(std::string("Key") + d, std::string(1, d), i % 6, i / 6, 70)->onClick.addListener([hex, d] { hex->Type(d); });
+        }
+        key("Erase", "\u2190", 4, 2, 146)->onClick.addListener([hex] { hex->Erase(); });
+        auto wide = [&](const std::string& name, const std::string& textKey, int column, ButtonKind kind) {
+            return menu::button(k, name, textKey, Place::at({0, 1}, {8 + column * 76.0f, -8 - 3 * 76.0f}, {222, 68}), kind);
+        };
+        wide("Cancel", "common.close", 0, ButtonKind::Secondary)->onClick.addListener([hex] { hex->Cancel(); });
+        Button* ok = wide("OK", "common.ok", 3, ButtonKind::Primary);
+        ok->gameObject().getComponent<Image>()->color = menu::kGreen;
+        ok->onClick.addListener([hex] { hex->Submit(); });
+        hex->keyPad = &pad->gameObject();
     }
 
     void buildBodyPaintPanel() {

@@ -89,4 +89,31 @@ TEST(InputAxesTest, KeyboardAxesRampAndSnapBackThroughZero) {
     EXPECT_LT(in.getAxis("Horizontal"), 0) << "a reversed key snaps through zero";
 }
 
+// "Mouse X" / "Mouse Y" are a tenth of the pointer's pixels this frame: the mouse's, or the first
+// finger's while one touches (a phone also moves the mouse, jumping to each new finger).
+TEST(InputAxesTest, PointerAxesFollowTheMouseOrTheFirstFinger) {
+    Input in;
+    in.beginFrame();
+    in.setMousePosition({100, 100});
+    in.endFrame(1 / 60.0f);
+    in.beginFrame();
+    in.setMousePosition({130, 80});
+    in.endFrame(1 / 60.0f);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 3);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), -2);
+
+    in.beginFrame();
+    in.touchBegin(0, {500, 500});
+    in.setMousePosition({500, 500});  // the phone's mouse jumps to the finger
+    in.endFrame(1 / 60.0f);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 0) << "a new finger has not moved yet";
+    in.beginFrame();
+    in.touchMove(0, {520, 540});
+    in.touchBegin(1, {10, 10});
+    in.touchMove(1, {90, 10});
+    in.endFrame(1 / 60.0f);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 2);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), 4);
+}
+
 }  // namespace

@@ -91,9 +91,9 @@ TEST_F(LooksTest, PaintFollowsThePickerOnlyWhileShownAndBackRestoresTheBody) {
         EXPECT_EQ(vehicle().bodyMat->color(), original) << "opening does not repaint";
         ASSERT_TRUE(click("Canvas/BodyPaintPanel/Back"));
     }
-    EXPECT_EQ(picker.onValueChanged.listenerCount(), 1u + 6u) << "the preview and six sliders, no panel listener";
+    EXPECT_EQ(picker.onValueChanged.listenerCount(), 1u + 6u + 1u) << "the preview, six sliders and the hex field, no panel listener";
     ASSERT_TRUE(click("Canvas/MainCustomizationPanel/Paint"));
-    EXPECT_EQ(picker.onValueChanged.listenerCount(), 1u + 6u + 1u) << "one listener for this showing";
+    EXPECT_EQ(picker.onValueChanged.listenerCount(), 1u + 6u + 1u + 1u) << "one listener for this showing";
 
     ASSERT_TRUE(click("Canvas/BodyPaintPanel/ColorPicker/Preset4"));
     EXPECT_EQ(vehicle().bodyMat->color(), glm::vec4(0.15f, 0.4f, 0.95f, 1));

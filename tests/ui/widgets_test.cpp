@@ -217,6 +217,13 @@ TEST_F(UiTest, DragAreaReportsBeginMoveAndEnd) {
     events.clear();
     play("+1 touch_begin 3 100 100\n+2 touch_move 3 160 100\n+3 touch_end 3 160 100\n+5 touch_begin 4 10 10\n+6 touch_end 4 10 10");
     EXPECT_EQ(events, (std::vector<std::string>{"begin", "end"}));
+    // Hidden mid-drag, it ends the drag once, then and there.
+    events.clear();
+    play("+1 touch_begin 5 100 100\n+2 touch_move 5 160 100");
+    area->gameObject().setActive(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"begin", "end"}));
+    play("+1 touch_move 5 200 100\n+2 touch_end 5 200 100");
+    EXPECT_EQ(events, (std::vector<std::string>{"begin", "end"}));
 }
 
 TEST_F(UiTest, CanvasScalesWithTheWindowAndPressesLandOnTheScaledWidgets) {
