@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/console.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "src/garage/record_file.h"
 #include "src/gameplay/driving_level.h"
@@ -99,6 +100,10 @@ void BikeControl::applyBuild() {
     playerData = loadRecordFile(*path);
     if (!playerData) return;
     mountRim(playerData->currentRim);
+    // The body wears the paint bought in the garage (the garage's models have materials of their own).
+    if (engine::Transform* body = transform().find("Body"))
+        if (auto* look = body->gameObject().getComponent<engine::MeshRenderer>(); look && look->material())
+            look->material()->setColor({playerData->bodyRColor, playerData->bodyGColor, playerData->bodyBColor, 1});
     bikeSetting.bikePower += 2.0f * static_cast<float>(playerData->currentEngine);
     bikeSetting.brakePower += 500.0f * static_cast<float>(playerData->currentTires);
 }

@@ -1,7 +1,9 @@
-// An engine level bought in the garage reaches the vehicle of the next level, in the real driving scene.
+// An engine level, a paint and a rim bought in the garage reach the vehicle of the next level, in the
+// real driving scene.
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/ad_mediation.h"
 #include "src/core/boot_scene.h"
@@ -22,12 +24,12 @@ struct RoundTripTest : ::testing::Test {
     }
 };
 
-TEST_F(RoundTripTest, AnEngineUpgradeRaisesThePowerOfTheNextLevelsVehicle) {
+TEST_F(RoundTripTest, TheUpgradePaintAndRimBoughtInTheGarageAreOnTheNextLevelsVehicle) {
     registerGameScenes(game.engine().scenes());
     auto& prefs = game.engine().preferences();
     prefs.setInt("IsConsentSetted", 1);
     prefs.setInt("PrivacyPolicy", 1);
-    prefs.setInt("Coins", 1500);
+    prefs.setInt("Coins", 1500 + 1500 + 1000);
     game.engine().scenes().loadScene("boot");
     game.frames(4);
     ASSERT_TRUE(click("Canvas/MainPanel/Play"));
@@ -36,8 +38,18 @@ TEST_F(RoundTripTest, AnEngineUpgradeRaisesThePowerOfTheNextLevelsVehicle) {
     ASSERT_TRUE(click("Canvas/VehicleSelectionPanel/Upgrades"));
     ASSERT_TRUE(click("Canvas/UpgradesPanel/Engine/Upgrade"));  // 500: level 2
     ASSERT_TRUE(click("Canvas/UpgradesPanel/Engine/Upgrade"));  // 1000: level 3
-    EXPECT_EQ(prefs.getInt("Coins"), 0);
     ASSERT_TRUE(click("Canvas/UpgradesPanel/Back"));
+    ASSERT_TRUE(click("Canvas/VehicleSelectionPanel/Customize"));
+    ASSERT_TRUE(click("Canvas/MainCustomizationPanel/Paint"));
+    ASSERT_TRUE(click("Canvas/BodyPaintPanel/ColorPicker/Preset0"));  // red
+    ASSERT_TRUE(click("Canvas/BodyPaintPanel/Apply"));
+    ASSERT_TRUE(click("Canvas/BodyPaintPanel/ConfirmationPanel/Panel/Yes"));
+    ASSERT_TRUE(click("Canvas/MainCustomizationPanel/Rims"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(click("Canvas/RimsPanel/Next"));
+    ASSERT_TRUE(click("Canvas/RimsPanel/Apply"));
+    ASSERT_TRUE(click("Canvas/RimsPanel/ConfirmationPanel/Panel/Yes"));
+    EXPECT_EQ(prefs.getInt("Coins"), 0);
+    ASSERT_TRUE(click("Canvas/MainCustomizationPanel/Back"));
     ASSERT_TRUE(click("Canvas/VehicleSelectionPanel/Continue"));
     game.frames(12);
     ASSERT_TRUE(click("Canvas/LevelSelectionPanel/Levels/Content/Level 1"));
@@ -53,6 +65,14 @@ TEST_F(RoundTripTest, AnEngineUpgradeRaisesThePowerOfTheNextLevelsVehicle) {
     ASSERT_NE(bike, nullptr);
     EXPECT_FLOAT_EQ(bike->bikeSetting.bikePower, base.bikePower + 2.0f * 3) << "engine level 3";
     EXPECT_FLOAT_EQ(bike->bikeSetting.brakePower, base.brakePower + 500.0f * 1) << "tyres level 1";
+    auto* body = bike->transform().find("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->gameObject().getComponent<engine::MeshRenderer>()->material()->color(), glm::vec4(0.9f, 0.1f, 0.1f, 1));
+    for (const char* axle : {"WheelFront", "WheelBack"}) {
+        auto* point = bike->transform().find(axle);
+        ASSERT_TRUE(point && point->childCount() == 1) << axle;
+        EXPECT_EQ(point->child(0)->gameObject().name, catalogue->rims.at(3).name) << axle;
+    }
 }
 
 }  // namespace
