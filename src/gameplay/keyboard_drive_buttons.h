@@ -1,6 +1,9 @@
 #pragma once
 // Holds the five on-screen drive buttons from the keyboard, for desktop play and tests: a key going
 // down presses its button, a key coming up releases it.
+#include <functional>
+
+#include "engine/input/input.h"
 #include "engine/scene/component.h"
 
 namespace sdk {
@@ -21,7 +24,11 @@ public:
     const char* typeName() const override { return "KeyboardDriveButtons"; }
 
 protected:
+    void onEnable() override;
     void update() override;
+
+private:
+    void forEachBinding(const std::function<void(sdk::DriveButton&, engine::Key, engine::Key)>& visit) const;
 };
 
 }  // namespace skyway

@@ -31,3 +31,15 @@ TEST_F(DrivingTest, HoldingTheThrottleDrivesTheFirstLevelOverItsJumpToTheFinish)
     EXPECT_EQ(gm()->gameState, GameState::Complete) << "farthest " << farthest << " after " << sinceStart() << " s";
     EXPECT_GE(db->GetCoins(), 250) << "the reward (and whatever coins lay on the line)";
 }
+
+TEST_F(DrivingTest, AThrottleHeldThroughTheCountdownDrivesFromGo) {
+    start();
+    std::string error;
+    auto script = engine::InputScript::parse("@" + std::to_string(game->engine().clock().frameCount() + 30) + " key_down W\n", error);
+    ASSERT_TRUE(script) << error;
+    game->engine().setInputScript(std::move(*script));
+    until(1);
+    ASSERT_FALSE(shown(gm()->gameplayPanel)) << "still counting down";
+    until(9.5);
+    EXPECT_EQ(gm()->bikeScript->accelFwd, 1) << "the key went down before the drive buttons came on";
+}
