@@ -2,6 +2,8 @@
 // bumper spacing, props, the jump's slow motion (also paused halfway), and the stabiliser.
 #include "tests/driving/driving_fixture.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "sdk/haptics/haptics.h"
 #include "sdk/vehicle_physics/follow_camera.h"
@@ -67,9 +69,13 @@ TEST_F(ContactRulesTest, BumperReactsAtMostOnceInTwoSecondsAndPropsShake) {
     launch({-20, 1.2f, 6}, 12);
     ASSERT_TRUE(game->runUntil([&] { return sdk::Haptics::pulseCount() > pulses; }, 120));
     EXPECT_GT(trauma(), 0.6f);
-    game->frames(2);
-    EXPECT_GT(glm::length(StressReceiver::instance->transform().localPosition()), 0.01f)
-        << "the lens wobbles on its rig";
+    // The noise passes through its lattice (no offset) once every twelve frames, so look at a few.
+    float wobble = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        game->frames(1);
+        wobble = std::max(wobble, glm::length(StressReceiver::instance->transform().localPosition()));
+    }
+    EXPECT_GT(wobble, 0.01f) << "the lens wobbles on its rig";
     const float firstHit = rules()->pinBallTimer;
     seconds(1.5);
     launch({-20, 1.2f, 6}, 12);
