@@ -414,7 +414,8 @@ void registerDrivingScene(engine::SceneManager& scenes) {
         content.vehicleTemplates = [catalogue](engine::Scene& s) {
             std::vector<engine::GameObject*> out;
             if (*catalogue)
-                for (const auto& v : (*catalogue)->vehicles) out.push_back(buildVehicleTemplate(s, v));
+                for (const auto& v : (*catalogue)->vehicles)
+                    out.push_back(buildVehicleTemplate(s, v, static_cast<int>(out.size())));
             return out;
         };
         content.rimModels = [catalogue](engine::Scene& s) {

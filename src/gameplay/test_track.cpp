@@ -136,7 +136,8 @@ void buildTestTrackScene(engine::Scene& scene) {
 
     auto catalogue = loadVehicleCatalogue(engine::Engine::current().assetsFolder() / kVehicleCatalogueFile);
     if (catalogue) {
-        for (const auto& v : catalogue->vehicles) track->bikeTemplates.push_back(buildVehicleTemplate(scene, v));
+        for (const auto& v : catalogue->vehicles)
+            track->bikeTemplates.push_back(buildVehicleTemplate(scene, v, static_cast<int>(track->bikeTemplates.size())));
         for (const auto& r : catalogue->rims) track->tyreTemplates.push_back(buildRimTemplate(scene, r));
     }
     track->spawnPoint = scene.createObject("SpawnPoint", &root->transform());

@@ -211,8 +211,8 @@ std::vector<ShapePart> bodyParts(const VehicleDescription& v) {
     return parts;
 }
 
-std::vector<ShapePart> riderParts() {
-    const glm::vec3 suit{0.9f, 0.3f, 0.1f}, helmet{0.95f, 0.95f, 0.95f};
+std::vector<ShapePart> riderParts(glm::vec3 suit) {
+    const glm::vec3 helmet{0.95f, 0.95f, 0.95f};
     return {box({0, 0, 0}, {0.34f, 0.42f, 0.24f}, suit, "trim"), box({0, 0.32f, 0}, {0.22f, 0.22f, 0.22f}, helmet, "metal"),
             box({0, -0.28f, 0.15f}, {0.3f, 0.14f, 0.36f}, suit, "trim")};
 }
@@ -266,7 +266,12 @@ std::optional<VehicleCatalogue> loadVehicleCatalogue(const std::filesystem::path
     return parseVehicleCatalogue(text, file.string());
 }
 
-engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDescription& v) {
+glm::vec3 driverSuit(int figure) {
+    constexpr glm::vec3 kSuits[] = {{0.9f, 0.3f, 0.1f}, {0.15f, 0.45f, 0.9f}, {0.2f, 0.7f, 0.35f}, {0.85f, 0.2f, 0.6f}};
+    return kSuits[((figure % 4) + 4) % 4];
+}
+
+engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDescription& v, int number) {
     engine::GameObject* car = scene.createTemplate(v.name);
     car->tag = "Player";
 
@@ -330,7 +335,7 @@ engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDesc
     riderShape->height = 1.3f;
     rider->addComponent<engine::AudioSource>();
     auto* riderLook = rider->addComponent<ShapeLook>();
-    riderLook->parts = riderParts();
+    riderLook->parts = riderParts(driverSuit(number));
     showLook(*rider, *riderLook, nullptr);
     auto* riderAnimation = rider->addComponent<RiderAnimation>();
     riderAnimation->bike = bike;

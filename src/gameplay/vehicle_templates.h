@@ -59,7 +59,11 @@ inline constexpr const char* kVehicleCatalogueFile = "vehicles/vehicles.json";  
 std::optional<VehicleCatalogue> loadVehicleCatalogue(const std::filesystem::path& file);
 std::optional<VehicleCatalogue> parseVehicleCatalogue(std::string_view jsonText, std::string_view source);
 
-engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDescription& vehicle);
+// The garage shows driver figure n mod 4 beside vehicle n; the driver in the level wears that suit.
+glm::vec3 driverSuit(int figure);
+
+// The driven vehicle; `number` is its place in the catalogue (it chooses the driver's suit).
+engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDescription& vehicle, int number = 0);
 engine::GameObject* buildRimTemplate(engine::Scene& scene, const RimDescription& rim);
 
 // The garage's display model of a vehicle: the template's look (painted "Body" with a material of

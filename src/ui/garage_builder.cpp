@@ -103,9 +103,8 @@ struct GarageBuilder {
             }
         }
         // The four driver figures, beside the vehicle's left door.
-        const glm::vec3 suits[] = {{0.9f, 0.3f, 0.1f}, {0.15f, 0.45f, 0.9f}, {0.2f, 0.7f, 0.35f}, {0.85f, 0.2f, 0.6f}};
         for (int i = 0; i < 4; ++i) {
-            GameObject* figure = buildDriverFigure(scene, "Driver" + std::to_string(i), suits[i], &r);
+            GameObject* figure = buildDriverFigure(scene, "Driver" + std::to_string(i), driverSuit(i), &r);
             figure->transform().setLocalPosition({-2.1f, 0.16f, 0.6f});
             figure->transform().setLocalEulerAngles({0, 30, 0});
             figure->setActive(false);

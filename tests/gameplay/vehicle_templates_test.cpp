@@ -37,13 +37,15 @@ TEST(VehicleCatalogueTest, TwentyDistinctVehiclesGetFasterAndDearerWithEightRims
     EXPECT_GE(styles.size(), 8u) << "sports, muscle, pickup, buggy, monster, rally, van, formula…";
 
     // A template carries everything the driving scene reaches for.
-    engine::GameObject* t = skyway::buildVehicleTemplate(game.world().activeScene(), catalogue->vehicles[9]);
+    engine::GameObject* t = skyway::buildVehicleTemplate(game.world().activeScene(), catalogue->vehicles[9], 9);
     auto* bike = t->getComponent<skyway::BikeControl>();
     ASSERT_TRUE(bike && t->getComponent<engine::Rigidbody>() && t->getComponent<engine::RaycastVehicle>());
     EXPECT_EQ(bike->fileName, catalogue->vehicles[9].fileName);
     EXPECT_EQ(bike->bikeWheels.wheelFront->name, "WheelFront");
     EXPECT_EQ(bike->bikeWheels.wheelBack->name, "WheelBack");
     EXPECT_EQ(bike->rider->name, "Rider");
+    EXPECT_EQ(bike->rider->getComponent<skyway::ShapeLook>()->parts.at(0).color, skyway::driverSuit(1))
+        << "the suit of the figure the garage shows beside vehicle 9";
     EXPECT_FALSE(t->getComponent<skyway::ShapeLook>()->parts.empty());
     EXPECT_EQ(t->getComponent<engine::RaycastVehicle>()->wheels.size(), 4u);
 }
