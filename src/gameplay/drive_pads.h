@@ -6,9 +6,25 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
 #include "sdk/vehicle_physics/drive_controls.h"
 
 namespace skyway {
+
+// Lights a drive pad while its button is held (by a finger or a key), so the player feels the press.
+class DrivePadGlow : public engine::Component {
+public:
+    sdk::DriveButton* button = nullptr;
+    engine::Image* pad = nullptr;
+    glm::vec4 idleColor{0}, heldColor{0};
+
+    const char* typeName() const override { return "DrivePadGlow"; }
+
+protected:
+    void update() override {
+        if (button && pad) pad->color = button->pressed ? heldColor : idleColor;
+    }
+};
 
 class DrivePadsForScheme : public engine::Component {
 public:

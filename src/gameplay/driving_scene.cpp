@@ -37,6 +37,7 @@ namespace {
 
 constexpr float levellingForce = 500;
 constexpr glm::vec4 kPadColor{0.1f, 0.12f, 0.17f, 0.55f};
+constexpr glm::vec4 kPadHeldColor{0.35f, 0.45f, 0.6f, 0.75f};
 
 engine::GameObject* hidden(engine::GameObject* object) {
     object->setActive(false);
@@ -172,6 +173,11 @@ void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager
         auto* label = hudLabel(&pad->gameObject(), "Sign", Place::fill(12), 40);
         label->text = sign;
         if (std::isalpha(static_cast<unsigned char>(sign[0]))) label->gameObject().addComponent<LocalizedText>(sign);
+        auto* glow = pad->gameObject().addComponent<DrivePadGlow>();
+        glow->button = b;
+        glow->pad = pad;
+        glow->idleColor = kPadColor;
+        glow->heldColor = kPadHeldColor;
         return b;
     };
     drive->leftButton = driveButton("LeftButton", {40, 40, 150, 150}, "<");

@@ -42,4 +42,8 @@ TEST_F(DrivingTest, AThrottleHeldThroughTheCountdownDrivesFromGo) {
     ASSERT_FALSE(shown(gm()->gameplayPanel)) << "still counting down";
     until(9.5);
     EXPECT_EQ(gm()->bikeScript->accelFwd, 1) << "the key went down before the drive buttons came on";
+    auto padColor = [&](const char* name) {
+        return game->world().findByPath(std::string("Canvas/GameplayPanel/") + name)->getComponent<engine::Image>()->color;
+    };
+    EXPECT_NE(padColor("RaceButtonPad"), padColor("BrakeButtonPad")) << "the held pad lights up";
 }
