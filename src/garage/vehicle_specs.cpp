@@ -36,7 +36,7 @@ bool fitsInt32(const nlohmann::json& number) {
 
 std::optional<VehicleSpecification> parseVehicleSpecification(std::string_view jsonText, std::string_view source) {
     auto fail = [&](const std::string& what) -> std::optional<VehicleSpecification> {
-        engine::Console::error("Vehicle specification " + std::string(source) + ": " + what);
+        engine::Console::error("Vehicle stats " + std::string(source) + ": " + what);
         return std::nullopt;
     };
 
@@ -81,14 +81,14 @@ std::optional<VehicleSpecification> loadVehicleSpecification(const std::filesyst
     source.push_back('"');
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        engine::Console::error("Vehicle specification " + source + ": cannot be opened");
+        engine::Console::error("Vehicle stats " + source + ": cannot be opened");
         return std::nullopt;
     }
     std::string text(kMaxFileBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxFileBytes) {
-        engine::Console::error("Vehicle specification " + source + ": larger than 1 MiB");
+        engine::Console::error("Vehicle stats " + source + ": larger than 1 MiB");
         return std::nullopt;
     }
     return parseVehicleSpecification(text, source);

@@ -1,6 +1,6 @@
 #pragma once
 // The garage's read-only data about each vehicle: the base fill of its speed, handling and brake bars,
-// and its price. Content lives in assets/vehicles/specs.json, one entry per vehicle in index order.
+// and its price. Content lives in assets/vehicles/stats.json, one entry per vehicle in index order.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -22,7 +22,7 @@ struct VehicleSpecification {
 };
 
 inline constexpr std::size_t kVehicleCount = 20;
-inline constexpr const char* kVehicleSpecificationFile = "vehicles/specs.json";  // in the assets folder
+inline constexpr const char* kVehicleSpecificationFile = "vehicles/stats.json";  // in the assets folder
 
 // Reads and checks the vehicle stats file: {"vehicleSpecs": [{"speed", "handling", "brake", "price"}, ...]}
 // with exactly kVehicleCount entries, each value in its range. Anything else gets a console error naming

@@ -79,8 +79,8 @@ TEST(VehicleSpecification, BadContentIsAClearErrorNamingTheEntry) {
     };
     for (const auto& c : cases) {
         engine::ConsoleCapture console;
-        EXPECT_FALSE(parseVehicleSpecification(c.text, "\"specs.json\"")) << c.error;
-        EXPECT_TRUE(console.contains(std::string("Vehicle specification \"specs.json\": ") + c.error))
+        EXPECT_FALSE(parseVehicleSpecification(c.text, "\"stats.json\"")) << c.error;
+        EXPECT_TRUE(console.contains(std::string("Vehicle stats \"stats.json\": ") + c.error))
             << c.error << "\n got: " << (console.lines().empty() ? "nothing" : console.lines().back().text);
     }
 }

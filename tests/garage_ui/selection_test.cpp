@@ -1,5 +1,5 @@
 // The vehicle selection on the real menu scene: browsing with the buttons and the arrow keys,
-// buying with coins, the specification bars and the vehicle the next level starts with.
+// buying with coins, the stat bars and the vehicle the next level starts with.
 #include "tests/garage_ui/garage_fixture.h"
 
 namespace skyway::test {
