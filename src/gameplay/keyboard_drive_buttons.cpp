@@ -14,39 +14,30 @@ void KeyboardDriveButtons::onCloned(const engine::CloneMap& map) {
     nitroButton = map.map(nitroButton);
 }
 
-namespace {
-
-struct Binding {
-    sdk::DriveButton* button;
-    engine::Key first, second;
-};
-
-}  // namespace
-
-void KeyboardDriveButtons::forEachBinding(const std::function<void(sdk::DriveButton&, engine::Key, engine::Key)>& visit) const {
+std::array<KeyboardDriveButtons::Binding, 5> KeyboardDriveButtons::bindings() const {
     using engine::Key;
-    const Binding bindings[] = {{raceButton, Key::W, Key::Up},      {brakeButton, Key::S, Key::Down},
-                                {leftButton, Key::A, Key::Left},    {rightButton, Key::D, Key::Right},
-                                {nitroButton, Key::F, Key::LeftShift}};
-    for (const Binding& b : bindings)
-        if (b.button) visit(*b.button, b.first, b.second);
+    return {{{raceButton, Key::W, Key::Up},
+             {brakeButton, Key::S, Key::Down},
+             {leftButton, Key::A, Key::Left},
+             {rightButton, Key::D, Key::Right},
+             {nitroButton, Key::F, Key::LeftShift}}};
 }
 
 void KeyboardDriveButtons::onEnable() {
     // The drive buttons come on at "GO": a key held through the countdown already holds its button.
     const engine::Input& input = engine::Engine::current().input();
-    forEachBinding([&](sdk::DriveButton& button, engine::Key first, engine::Key second) {
-        if (input.getKey(first) || input.getKey(second)) button.pressed = true;
-    });
+    for (const Binding& b : bindings())
+        if (b.button && (input.getKey(b.first) || input.getKey(b.second))) b.button->pressed = true;
 }
 
 void KeyboardDriveButtons::update() {
     const engine::Input& input = engine::Engine::current().input();
-    forEachBinding([&](sdk::DriveButton& button, engine::Key first, engine::Key second) {
+    for (const Binding& b : bindings()) {
+        if (!b.button) continue;
         // A press wins over a release in the same frame: the button stays held until the next release.
-        if (input.getKeyDown(first) || input.getKeyDown(second)) button.pressed = true;
-        else if (input.getKeyUp(first) || input.getKeyUp(second)) button.pressed = false;
-    });
+        if (input.getKeyDown(b.first) || input.getKeyDown(b.second)) b.button->pressed = true;
+        else if (input.getKeyUp(b.first) || input.getKeyUp(b.second)) b.button->pressed = false;
+    }
 }
 
 }  // namespace skyway

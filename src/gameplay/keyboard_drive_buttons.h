@@ -1,7 +1,7 @@
 #pragma once
 // Holds the five on-screen drive buttons from the keyboard, for desktop play and tests: a key going
 // down presses its button, a key coming up releases it.
-#include <functional>
+#include <array>
 
 #include "engine/input/input.h"
 #include "engine/scene/component.h"
@@ -28,7 +28,11 @@ protected:
     void update() override;
 
 private:
-    void forEachBinding(const std::function<void(sdk::DriveButton&, engine::Key, engine::Key)>& visit) const;
+    struct Binding {
+        sdk::DriveButton* button;
+        engine::Key first, second;
+    };
+    std::array<Binding, 5> bindings() const;
 };
 
 }  // namespace skyway

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -21,17 +22,11 @@ std::string hexText(const glm::vec4& color) {
 std::optional<glm::vec3> parseHexColor(std::string_view text) {
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
     if (text.size() != 6) return std::nullopt;
-    glm::vec3 rgb;
-    for (int i = 0; i < 3; ++i) {
-        int value = 0;
-        for (char c : text.substr(static_cast<size_t>(i) * 2, 2)) {
-            if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-            const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10;
-            value = value * 16 + digit;
-        }
-        rgb[i] = static_cast<float>(value) / 255;
-    }
-    return rgb;
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    if (const auto read = std::from_chars(text.data(), end, value, 16); read.ec != std::errc{} || read.ptr != end)
+        return std::nullopt;
+    return glm::vec3((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF) / 255.0f;
 }
 
 // ---- gradient ------------------------------------------------------------------------------------

@@ -11,19 +11,18 @@
 namespace skyway {
 
 void lerpDOF::awake() {
-    auto* effect = gameObject().getComponent<engine::DepthOfField>();
-    if (!effect) {
+    effect_ = gameObject().getComponent<engine::DepthOfField>();
+    if (!effect_) {
         engine::Console::error("lerpDOF: " + gameObject().name + " has no depth of field; the focus stays put");
         setEnabled(false);
         return;
     }
-    if (startFL == 0) startFL = effect->focalDistance;
+    if (startFL == 0) startFL = effect_->focalDistance;
 }
 
 void lerpDOF::update() {
-    auto* effect = gameObject().getComponent<engine::DepthOfField>();
-    if (!effect) return;
-    float& focal = effect->focalDistance;
+    if (!effect_) return;
+    float& focal = effect_->focalDistance;
     focal += (lerpTo - focal) * std::clamp(engine::Time::smoothDeltaTime() * damping, 0.0f, 1.0f);
     if (lerpTo - Optimizer < focal && focal < lerpTo + Optimizer) {
         if (PingPong) std::swap(startFL, lerpTo);

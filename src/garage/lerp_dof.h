@@ -1,6 +1,7 @@
 #pragma once
 // Moves the depth-of-field focal distance of its camera toward `lerpTo`; on arrival it either heads
 // back to `startFL` (PingPong, for ever) or switches itself off.
+#include "engine/render/post_effects.h"
 #include "engine/scene/component.h"
 
 namespace skyway {
@@ -18,6 +19,9 @@ public:
 protected:
     void awake() override;
     void update() override;
+
+private:
+    engine::Ref<engine::DepthOfField> effect_;  // the camera's, found when this wakes up
 };
 
 }  // namespace skyway
