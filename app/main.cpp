@@ -1,4 +1,6 @@
 // skyway: the game, its headless runs and its developer commands.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -25,6 +27,8 @@ int runGame(const app::Options& options) {
     if (options.headless && engineOptions.fixedFrameTime <= 0) engineOptions.fixedFrameTime = 1.0f / 60.0f;
 
     engine::Engine engine(engineOptions, app::makeBackends(options));
+    if (options.clockOffsetHours != 0)
+        engine.wallClock().setOffset(std::chrono::seconds(std::lround(options.clockOffsetHours * 3600.0)));
     skyway::registerGameScenes(engine.scenes());
     if (options.vehicle >= 0) skyway::TestTrack::startVehicle = static_cast<int>(options.vehicle);
     if (options.level >= 0) {

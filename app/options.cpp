@@ -1,12 +1,14 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "engine/platform/console.h"
 #include "src/gameplay/level_check.h"
 #include "src/garage/record_command.h"
 #include "src/localization/translate_command.h"
+#include "src/retention/notifications_command.h"
 
 namespace app {
 
@@ -71,6 +73,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             if (!parseNumber(v, o.level) || o.level < 0 || o.level > 14)
                 return (error = "--level needs a level number from 0 to 14"), false;
+        } else if (a == "--clock-offset") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.clockOffsetHours) || !(std::fabs(o.clockOffsetHours) <= 24 * 3660))
+                return (error = "--clock-offset needs hours, at most ten years either way"), false;
         } else if (a == "--list-widgets") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.listWidgetsFrame) || o.listWidgetsFrame < 1)
@@ -108,6 +114,8 @@ options:
   --autopilot       with --mode/--level: drive the level along its AI path, print
                     "result: complete mode=M level=L time=S coins=N falls=N" (exit 0) or
                     "result: failed mode=M level=L reason=R" (exit 3)
+  --clock-offset H  move the calendar clock by H hours (may be negative or fractional): daily rewards
+                    and notifications see that time; for developers, never offered in the game
   --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
                     in scripts); without --frames the run ends there
   --version         print the version
@@ -122,6 +130,7 @@ commands:
                                    write a top-down PNG of every level into DIR
   translate --key KEY --text TEXT [--table FILE] [--host HOST]
                                    machine-translate TEXT and add it to the translation table
+  notifications [--data-dir DIR]   list the local notifications pending (due time, channel, id, text)
 )";
 }
 
@@ -134,6 +143,7 @@ const Command kCommands[] = {
     {"record", skyway::runRecordCommand},
     {"translate", skyway::runTranslateCommand},
     {"levels", skyway::runLevelsCommand},
+    {"notifications", skyway::runNotificationsCommand},
 };
 }  // namespace
 
