@@ -20,8 +20,13 @@ void DatabaseManager::onDestroy() {
 }
 
 void DatabaseManager::SetCoins(int value) {
+    const int before = coins;
     coins = value;
     prefs().setInt("Coins", coins);
+    // Inside a transaction that is rolled back, the balance in memory goes back with the stored one.
+    prefs().onRollback([self = engine::Ref<DatabaseManager>(this), before] {
+        if (self) self->coins = before;
+    });
 }
 
 void DatabaseManager::AddCoins(int i) { SetCoins(coins + i); }

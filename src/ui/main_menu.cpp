@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "sdk/daily_rewards/daily_rewards.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/ui/settings.h"
@@ -70,6 +71,50 @@ void MainMenu::start() {
 
     engine.setMasterVolume(prefs().getFloat("Sound"));
     if (auto* sound = SoundManager::instance) sound->ChangeBGAudioSource(sound->mainMenuClip);
+}
+
+void MainMenu::onEnable() {
+    dailyRewardsSubscription_ = sdk::DailyRewards::onClaimPrize.subscribe([this](int day) { OnClaimPrizeDailyRewards(day); });
+}
+
+void MainMenu::onDisable() {
+    sdk::DailyRewards::onClaimPrize.unsubscribe(dailyRewardsSubscription_);
+    dailyRewardsSubscription_ = 0;
+}
+
+void MainMenu::OnClaimPrizeDailyRewards(int day) {
+    DatabaseManager* progress = DatabaseManager::instance;
+    if (!progress) {
+        engine::Console::warning("Daily reward of day " + std::to_string(day) + ": no progress store to pay it into");
+        return;
+    }
+    auto showCoins = [] {
+        if (Store::instance && Store::instance->coinsText && DatabaseManager::instance)
+            Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
+    };
+    // Should the claim not be saved, the labels go back with the balance (undone after it).
+    prefs().onRollback([showCoins] {
+        showCoins();
+        if (auto* container = Data_Container::Instance()) container->onCoinsUpdate.raise();
+    });
+    auto grantVehicles = [progress](int count) {
+        for (int i = 0; i < 20 && count > 0; ++i) {
+            if (progress->GetVehicleUnlocked(i)) continue;
+            progress->SetVehicleUnlocked(i);
+            --count;
+        }
+    };
+    switch (day) {
+        case 1: addCoinsAndNotify(5000); break;
+        case 2: addCoinsAndNotify(10000); break;
+        case 3: grantVehicles(1); return;
+        case 4: addCoinsAndNotify(20000); break;
+        case 5: addCoinsAndNotify(30000); break;
+        case 6: grantVehicles(2); return;
+        case 7: addCoinsAndNotify(50000); break;
+        default: return;
+    }
+    showCoins();
 }
 
 void MainMenu::click() {
