@@ -34,16 +34,16 @@ std::string withTime(const std::string& format, const std::string& time) {
     return at == std::string::npos ? format : format.substr(0, at) + time + format.substr(at + 2);
 }
 
-std::vector<Reward> readRewards(const engine::JsonValue& list, const std::vector<Reward>& fallback) {
+std::vector<RewardRecord> readRewards(const engine::JsonValue& list, const std::vector<RewardRecord>& fallback) {
     if (!list.present()) return fallback;
     if (!list.isArray() || list.size() == 0 || list.size() > 64) {
         list.fail("must be a list of 1 to 64 rewards");
         return fallback;
     }
-    std::vector<Reward> out;
+    std::vector<RewardRecord> out;
     for (size_t i = 0; i < list.size(); ++i) {
         const auto item = list[i];
-        Reward r{item["unit"].required().asString("", 64), item["reward"].required().asInt(-1, 0, 1'000'000)};
+        RewardRecord r{item["unit"].required().asString("", 64), item["reward"].required().asInt(-1, 0, 1'000'000)};
         if (r.unit.empty() || r.reward < 0) return fallback;
         out.push_back(std::move(r));
     }
@@ -68,7 +68,7 @@ RewardSettings RewardSettings::load(const std::filesystem::path& assetsFolder) {
     const nlohmann::json json = engine::readSettingsFile(assetsFolder, "settings/daily_rewards.json");
     engine::JsonReader reader("settings/daily_rewards.json", engine::JsonReader::Policy::KeepDefault);
     const engine::JsonValue root = reader.root(json);
-    const std::vector<Reward> daily = readRewards(root["daily"], s.daily);
+    const std::vector<RewardRecord> daily = readRewards(root["daily"], s.daily);
     if (daily.size() == static_cast<size_t>(DailyRewards::kDays)) s.daily = daily;
     else root["daily"].fail("must hold exactly 7 rewards, one per day");
     s.timed = readRewards(root["timed"], s.timed);
@@ -118,7 +118,7 @@ CalendarState DailyRewards::stateAt(const engine::Preferences& store, engine::Sy
 
 CalendarState DailyRewards::state() const { return stateAt(prefs(), now()); }
 
-Reward DailyRewards::GetReward(int day) const {
+RewardRecord DailyRewards::GetReward(int day) const {
     if (day < 1 || day > static_cast<int>(settings.daily.size())) return {};
     return settings.daily[day - 1];
 }
@@ -231,7 +231,7 @@ int TimedRewards::rewardIndex() const {
                             settings.timed.size());
 }
 
-Reward TimedRewards::GetReward(int index) const {
+RewardRecord TimedRewards::GetReward(int index) const {
     if (index < 0 || index >= static_cast<int>(settings.timed.size())) return {};
     return settings.timed[index];
 }
@@ -251,7 +251,7 @@ bool TimedRewards::ClaimPrize() {
         saved = together.commit();
     }
     if (saved) {
-        const Reward r = GetReward(index);
+        const RewardRecord r = GetReward(index);
         lastPrize = "You found " + std::to_string(r.reward) + " " + r.unit + "!";
         engine::Console::info("Timed reward: chest opened, reward " + std::to_string(index));
     } else {
@@ -291,7 +291,7 @@ void TimedRewards::refresh() {
     if (openLid) openLid->setActive(ready);
     if (countdownText) countdownText->text = ready ? readyText : withTime(opensInFormat, sdk::countdownText(now(), readyAt()));
     if (rewardText) {
-        const Reward r = GetReward(rewardIndex());
+        const RewardRecord r = GetReward(rewardIndex());
         rewardText->text = ready ? std::to_string(r.reward) + " " + r.unit : lastPrize;
     }
 }

@@ -78,15 +78,15 @@ private:
 };
 
 // A reward record: what a day or a chest gives, in words.
-struct Reward {
+struct RewardRecord {
     std::string unit;
     int reward = 0;
 };
 
 // The records and the chest's interval, from assets/settings/daily_rewards.json.
 struct RewardSettings {
-    std::vector<Reward> daily;  // day 1 first; exactly seven
-    std::vector<Reward> timed;  // at least one
+    std::vector<RewardRecord> daily;  // day 1 first; exactly seven
+    std::vector<RewardRecord> timed;  // at least one
     double intervalHours = 4;
 
     // A missing file or a bad value is a console error and keeps the defaults for what could not be read.
@@ -121,7 +121,7 @@ public:
     // Claims today's reward; false when none is due or the claim could not be saved.
     bool ClaimPrize();
     // The record of a day (1..7); an empty record for any other day.
-    Reward GetReward(int day) const;
+    RewardRecord GetReward(int day) const;
 
     // The panel: shown by the game (a menu button, or by itself once a day).
     void Open();
@@ -169,7 +169,7 @@ public:
     int rewardIndex() const;
     // Opens the chest; false when it is shut or the claim could not be saved.
     bool ClaimPrize();
-    Reward GetReward(int index) const;
+    RewardRecord GetReward(int index) const;
 
     void Open();
     void Close();

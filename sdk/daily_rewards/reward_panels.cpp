@@ -74,7 +74,7 @@ void car(Transform& parent, const Place& place) {
 }
 
 // What a record looks like: coins, vehicles, or a star for anything else.
-void rewardIcon(Transform& parent, const Reward& r, const Place& place) {
+void rewardIcon(Transform& parent, const RewardRecord& r, const Place& place) {
     const std::string unit = upper(r.unit);
     if (unit.find("COIN") != std::string::npos) {
         coin(parent, Place::at(place.anchorMin, place.position + glm::vec2(-10, -6), place.size * 0.8f));
@@ -135,7 +135,7 @@ DailyRewards* buildCalendar(Transform& canvas, const RewardSettings& settings) {
         cell.card = card;
         Transform& c = card->transform();
         text(c, "Label", "DAY " + std::to_string(i + 1), Place::top(40, 10), TextRole::Caption, style.textMuted, true);
-        const Reward r = i < static_cast<int>(settings.daily.size()) ? settings.daily[i] : Reward{};
+        const RewardRecord r = i < static_cast<int>(settings.daily.size()) ? settings.daily[i] : RewardRecord{};
         rewardIcon(c, r, Place::at({0.5f, 0.5f}, {0, 22}, {64, 64}));
         cell.amount = text(c, "Amount", grouped(r.reward), Place::at({0.5f, 0}, {0, 62}, {width - 12, 44}),
                            TextRole::Heading, kGold, true);

@@ -9,7 +9,7 @@ namespace skyway {
 
 namespace {
 
-void logRecord(const sdk::Reward& record) {
+void logRecord(const sdk::RewardRecord& record) {
     engine::Console::info(record.unit);
     engine::Console::info(std::to_string(record.reward));
 }
@@ -24,7 +24,7 @@ void IntegrationDailyRewards::onDisable() { sdk::DailyRewards::onClaimPrize.unsu
 
 void IntegrationDailyRewards::OnClaimPrize(int day) {
     const sdk::DailyRewards* calendar = sdk::DailyRewards::instance;
-    logRecord(calendar ? calendar->GetReward(day) : sdk::Reward{});
+    logRecord(calendar ? calendar->GetReward(day) : sdk::RewardRecord{});
 }
 
 void IntegrationTimedRewards::onEnable() {
@@ -35,7 +35,7 @@ void IntegrationTimedRewards::onDisable() { sdk::TimedRewards::onClaimPrize.unsu
 
 void IntegrationTimedRewards::OnClaimPrize(int index) {
     const sdk::TimedRewards* chest = sdk::TimedRewards::instance;
-    logRecord(chest ? chest->GetReward(index) : sdk::Reward{});
+    logRecord(chest ? chest->GetReward(index) : sdk::RewardRecord{});
 }
 
 }  // namespace skyway

@@ -181,7 +181,7 @@ TEST_F(PanelTest, TheChestOpensAfterItsIntervalAndPaysNothingItself) {
     EXPECT_TRUE(shown(kChest + "Chest/Open"));
     EXPECT_FALSE(shown(kChest + "Chest/Shut"));
     const int offered = panels.timed->rewardIndex();
-    const sdk::Reward record = panels.timed->GetReward(offered);
+    const sdk::RewardRecord record = panels.timed->GetReward(offered);
     EXPECT_EQ(text(kChest + "Reward"), std::to_string(record.reward) + " " + record.unit);
 
     ASSERT_TRUE(click(kChest + "Open"));
