@@ -10,9 +10,13 @@ void Data_Container::start() { gameObject().world().keepAcrossScenes(gameObject(
 int Data_Container::Coins() const { return engine::Engine::current().preferences().getInt("Coins"); }
 
 void Data_Container::Coins(int value) {
-    if (DatabaseManager::instance) DatabaseManager::instance->SetCoins(value);
-    else engine::Engine::current().preferences().setInt("Coins", value);
-    onCoinsUpdate.raise();
+    // The progress store raises the event itself; without one the key is written here.
+    if (DatabaseManager::instance) {
+        DatabaseManager::instance->SetCoins(value);
+    } else {
+        engine::Engine::current().preferences().setInt("Coins", value);
+        onCoinsUpdate.raise();
+    }
 }
 
 void Data_Container::RewardedAdWatched() {

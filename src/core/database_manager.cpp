@@ -1,6 +1,7 @@
 #include "src/core/database_manager.h"
 
 #include "engine/engine.h"
+#include "src/core/data_container.h"
 
 namespace skyway {
 
@@ -22,6 +23,8 @@ void DatabaseManager::onDestroy() {
 void DatabaseManager::SetCoins(int value) {
     coins = value;
     prefs().setInt("Coins", coins);
+    // The one place the balance changes: every coin label hears of it here.
+    if (auto* container = Data_Container::Instance()) container->onCoinsUpdate.raise();
 }
 
 void DatabaseManager::AddCoins(int i) { SetCoins(coins + i); }

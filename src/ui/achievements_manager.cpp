@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
-#include "src/ui/store.h"
 
 namespace skyway {
 
@@ -60,9 +60,9 @@ void AchievementsManager::ClaimAchievement(int i) {
     show(entry.claimButton, false);
     show(entry.tick, true);
     show(entry.claimedImage, true);
-    addCoinsAndNotify(entry.reward);
+    // Through the progress store, whose coin-changed event rewrites every coin label.
+    if (auto* progress = DatabaseManager::instance) progress->AddCoins(entry.reward);
     show(notification, false);
-    if (Store::instance) Store::instance->ShowCoins();
 }
 
 }  // namespace skyway

@@ -65,8 +65,7 @@ void MainMenu::start() {
         applyQualityPreset(2);
     }
 
-    if (Store::instance && Store::instance->coinsText && DatabaseManager::instance)
-        Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
+    if (Store::instance) Store::instance->ShowCoins();
 
     engine.setMasterVolume(prefs().getFloat("Sound"));
     if (auto* sound = SoundManager::instance) sound->ChangeBGAudioSource(sound->mainMenuClip);

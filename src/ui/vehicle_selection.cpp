@@ -7,7 +7,6 @@
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/garage/customization_manager.h"
-#include "src/ui/store.h"
 
 namespace skyway {
 
@@ -121,7 +120,6 @@ void VehicleSelection::BuyVehicle() {
     vehiclesUnlocked[static_cast<size_t>(n)] = true;
     progress->SetVehicleUnlocked(n);
     progress->SubtractCoins(price);
-    if (Store::instance && Store::instance->coinsText) Store::instance->coinsText->text = std::to_string(progress->coins);
     show(buyButton, false);
     show(selectButton, true);
     show(customizationButton, true);
