@@ -278,6 +278,7 @@ struct HomeBuilder {
         loader->waitTimeToLoad = content.loadingSeconds;
         loader->loadingBar_I = bar;
         loader->loadingValue_T = value;
+        loader->translate = [](std::string_view fixedText) { return localized(fixedText); };
         tap->onClick.addListener([loader] { loader->TapToContinue(); });
         loadingPanel->setActive(false);
     }
