@@ -9,10 +9,11 @@
 #include "engine/platform/console.h"
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/ad_mediation.h"
-#include "src/core/boot_scene.h"
 #include "src/gameplay/autopilot.h"
-#include "src/gameplay/driving_scene.h"
-#include "src/gameplay/test_track.h"
+#include "src/gameplay/test_track_level.h"
+#include "src/scenes/boot_scene.h"
+#include "src/scenes/driving_scene.h"
+#include "src/scenes/test_track_scene.h"
 
 namespace {
 

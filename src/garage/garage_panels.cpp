@@ -12,7 +12,7 @@
 #include "src/garage/color_picker_hsv.h"
 #include "src/garage/customization_manager.h"
 #include "src/garage/vehicle_info.h"
-#include "src/gameplay/vehicle_look.h"
+#include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
 

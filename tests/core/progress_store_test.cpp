@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "src/core/boot_scene.h"
 #include "src/core/data_container.h"
 #include "src/core/database_manager.h"
+#include "src/scenes/boot_scene.h"
 #include "tests/support/test_game.h"
 
 using skyway::DatabaseManager;
