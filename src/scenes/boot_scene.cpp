@@ -8,6 +8,7 @@
 #include "src/core/database_manager.h"
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
+#include "src/core/stored_keys.h"
 #include "src/localization/localization_manager.h"
 #include "src/scenes/driving_scene.h"
 #include "src/scenes/home_scene.h"
@@ -30,7 +31,7 @@ public:
 protected:
     void start() override { restoreControlScheme(); }
     void update() override {
-        if (loading_ || engine::Engine::current().preferences().getInt("IsConsentSetted") == 0) return;
+        if (loading_ || engine::Engine::current().preferences().getInt(keys::kIsConsentSetted) == 0) return;
         loading_ = true;
         engine::Engine::current().scenes().loadScene(nextScene);
     }

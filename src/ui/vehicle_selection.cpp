@@ -6,6 +6,7 @@
 #include "src/analytics/game_analytics_controller.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
+#include "src/core/stored_keys.h"
 #include "src/garage/customization_manager.h"
 
 namespace skyway {
@@ -128,7 +129,7 @@ void VehicleSelection::BuyVehicle() {
     if (auto* analytics = GameAnalyticsController::Instance())
         analytics->SendCustomEvent("vehiclePurchased", static_cast<float>(n));
     auto& prefs = engine::Engine::current().preferences();
-    if (n == 4 && prefs.getInt("Achievement2Claimed") == 0) prefs.setInt("Achievement2Available", 1);
+    if (n == 4 && prefs.getInt(keys::achievementClaimed(2)) == 0) prefs.setInt(keys::achievementAvailable(2), 1);
 }
 
 void VehicleSelection::OpenStore() {
