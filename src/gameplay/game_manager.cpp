@@ -15,6 +15,7 @@
 #include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
 #include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 #include "src/gameplay/bike_control.h"
 #include "src/gameplay/finish_show.h"
 #include "src/gameplay/level_builder.h"
@@ -43,17 +44,11 @@ bool endsLetter(const std::string& text, size_t i) {
 
 DatabaseManager& progress() { return *DatabaseManager::instance; }
 
-void show(engine::GameObject* object, bool visible) {
-    if (object) object->setActive(visible);
-}
 
 void write(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
 }
 
-void playOneShot(engine::AudioClipRef SoundManager::*clip) {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
-}
 
 void stopOneShots() {
     if (auto* sound = SoundManager::instance) sound->StopOneShotClip();
