@@ -6,6 +6,7 @@
 // finish show, rewards, unlock counters, achievements, the rating prompt, the complete and fail
 // panels and the rewarded-video payouts — is here too.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,21 @@ class RiderCelebration;
 
 enum class GameState { Start = 0, Paused = 1, Complete = 2, Failed = 3 };
 
+// A level chosen for one run by a developer (the command line's --mode, --level and --vehicle),
+// played instead of the player's stored choice. It lives in memory only: the saved selection,
+// ownership and coins stay as they were.
+struct LevelChoice {
+    int mode = 0;                 // stored numbering: 0 RiveRadu, anything else RARizoru
+    int level = 0;
+    std::optional<int> vehicle;   // none: the stored vehicle
+};
+
 class GameManager : public engine::Component, public RewardReceiver, public DrivingLevel {
 public:
     static inline GameManager* instance = nullptr;
+    // The run's developer choice, if any. Restart plays it again; Next and a skipped level move its
+    // level on (in memory); going back to the menu ends it, so levels picked there are the player's.
+    static inline std::optional<LevelChoice> runChoice;
 
     // Set by the scene.
     engine::GameObject* pausePanel = nullptr;
@@ -145,6 +158,8 @@ protected:
     void onDestroy() override;
 
 private:
+    void goHome();
+    void moveOnToLevel(int level);
     bool buildLevel();
     void createGates();
     bool createVehicle();
