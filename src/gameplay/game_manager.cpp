@@ -236,33 +236,10 @@ void GameManager::update() {
 // ---------------------------------------------------------------------------------------------
 // Controls
 
-void GameManager::RaceInput(float amount) {
-    if (bikeScript) bikeScript->accelFwd = amount;
-}
-
-void GameManager::BrakeInput(float amount) {
-    if (bikeScript) bikeScript->accelBack = amount;
-}
-
-void GameManager::SteerInput(float amount) {
-    if (bikeScript) bikeScript->steerAmount = amount;
-}
-
-void GameManager::HandBrakeInput(bool HBrakeing) {
-    if (bikeScript) bikeScript->brake = HBrakeing;
-}
-
-void GameManager::NitroInput(bool Shifting) {
-    if (cameraBlur) cameraBlur->setEnabled(Shifting);
+void GameManager::nitroSwitched(bool on) {
+    if (cameraBlur) cameraBlur->setEnabled(on);
     // The flames ride behind the vehicle while nitro burns.
-    if (gameState == GameState::Start || gameState == GameState::Paused) show(nitroPS, Shifting);
-    if (!bikeScript) return;
-    bikeScript->shift = Shifting;
-    bikeScript->accelFwd = Shifting ? 1.0f : 0.0f;
-}
-
-void GameManager::ResetBike() {
-    if (bikeScript) bikeScript->ResetBike();
+    if (gameState == GameState::Start || gameState == GameState::Paused) show(nitroPS, on);
 }
 
 void GameManager::Pause() {

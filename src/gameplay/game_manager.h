@@ -16,6 +16,7 @@
 #include "engine/scene/object.h"
 #include "engine/sequence/sequence.h"
 #include "src/core/data_container.h"
+#include "src/gameplay/drive_relays.h"
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/level_info.h"
 
@@ -47,7 +48,9 @@ struct LevelChoice {
     std::optional<int> vehicle;   // none: the stored vehicle
 };
 
-class GameManager : public engine::Component, public RewardReceiver, public DrivingLevel {
+// The on-screen controls' relays (RaceInput, BrakeInput, SteerInput, HandBrakeInput, NitroInput,
+// ResetBike) and the driven vehicle `bikeScript` come from `DriveRelays`.
+class GameManager : public engine::Component, public RewardReceiver, public DrivingLevel, public DriveRelays {
 public:
     static inline GameManager* instance = nullptr;
     // The run's developer choice, if any. Restart plays it again; Next and a skipped level move its
@@ -109,15 +112,8 @@ public:
     glm::vec3 velocity{0};   // the vehicle's velocity when paused
     LevelInfo* levelInfo = nullptr;
     engine::GameObject* bikeObj = nullptr;
-    BikeControl* bikeScript = nullptr;
 
-    // On-screen controls.
-    void RaceInput(float amount);
-    void BrakeInput(float amount);
-    void SteerInput(float amount);
-    void HandBrakeInput(bool HBrakeing);
-    void NitroInput(bool Shifting);
-    void ResetBike();
+    // On-screen controls (besides the drive relays).
     void Pause();
     void Resume();
     void Home();
@@ -156,6 +152,8 @@ protected:
     void awake() override;
     void update() override;
     void onDestroy() override;
+    // Nitro shows the flames behind the vehicle and blurs the screen while it burns.
+    void nitroSwitched(bool on) override;
 
 private:
     void goHome();
