@@ -9,6 +9,8 @@
 #include "sdk/daily_rewards/daily_rewards.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
+#include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 #include "src/ui/settings.h"
 #include "src/ui/store.h"
 
@@ -57,19 +59,18 @@ void MainMenu::start() {
     engine.window().setKeepScreenOn(true);
     engine::Time::setTimeScale(1);
 
-    show(policyPanel, !prefs().hasKey("PrivacyPolicy"));
+    show(policyPanel, !prefs().hasKey(keys::kPrivacyPolicy));
 
-    if (!prefs().hasKey("Sound")) prefs().setFloat("Sound", 1.0f);
-    if (!prefs().hasKey("Controls")) prefs().setInt("Controls", 0);
-    if (!prefs().hasKey("QualityLevel")) {
-        prefs().setInt("QualityLevel", 3);
+    if (!prefs().hasKey(keys::kSound)) prefs().setFloat(keys::kSound, 1.0f);
+    if (!prefs().hasKey(keys::kControls)) prefs().setInt(keys::kControls, 0);
+    if (!prefs().hasKey(keys::kQualityLevel)) {
+        prefs().setInt(keys::kQualityLevel, 3);
         applyQualityPreset(2);
     }
 
-    if (Store::instance && Store::instance->coinsText && DatabaseManager::instance)
-        Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
+    if (Store::instance) Store::instance->ShowCoins();
 
-    engine.setMasterVolume(prefs().getFloat("Sound"));
+    engine.setMasterVolume(prefs().getFloat(keys::kSound));
     if (auto* sound = SoundManager::instance) sound->ChangeBGAudioSource(sound->mainMenuClip);
 }
 
@@ -88,15 +89,6 @@ void MainMenu::OnClaimPrizeDailyRewards(int day) {
         engine::Console::warning("Daily reward of day " + std::to_string(day) + ": no progress store to pay it into");
         return;
     }
-    auto showCoins = [] {
-        if (Store::instance && Store::instance->coinsText && DatabaseManager::instance)
-            Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
-    };
-    // Should the claim not be saved, the labels go back with the balance (undone after it).
-    prefs().onRollback([showCoins] {
-        showCoins();
-        if (auto* container = Data_Container::Instance()) container->onCoinsUpdate.raise();
-    });
     auto grantVehicles = [progress](int count) {
         for (int i = 0; i < 20 && count > 0; ++i) {
             if (progress->GetVehicleUnlocked(i)) continue;
@@ -105,78 +97,71 @@ void MainMenu::OnClaimPrizeDailyRewards(int day) {
         }
     };
     switch (day) {
-        case 1: addCoinsAndNotify(5000); break;
-        case 2: addCoinsAndNotify(10000); break;
+        case 1: progress->AddCoins(5000); break;
+        case 2: progress->AddCoins(10000); break;
         case 3: grantVehicles(1); return;
-        case 4: addCoinsAndNotify(20000); break;
-        case 5: addCoinsAndNotify(30000); break;
+        case 4: progress->AddCoins(20000); break;
+        case 5: progress->AddCoins(30000); break;
         case 6: grantVehicles(2); return;
-        case 7: addCoinsAndNotify(50000); break;
+        case 7: progress->AddCoins(50000); break;
         default: return;
     }
-    showCoins();
-}
-
-void MainMenu::click() {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
-}
-
-void MainMenu::show(const engine::Ref<engine::GameObject>& panel, bool shown) {
-    if (panel) panel->setActive(shown);
+    // The store's label follows the balance by itself; this writes the new total as the menu always has.
+    if (Store::instance) Store::instance->ShowCoins();
 }
 
 void MainMenu::Play() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(modePanel, true);
     show(mainPanel, false);
 }
 
 void MainMenu::OpenBikesPanel() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(modePanel, false);
     show(vehicleSelectionPanel, true);
 }
 
 void MainMenu::SelectMode(int i) {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     if (DatabaseManager::instance) DatabaseManager::instance->SetCurrentMode(i);
     show(vehicleSelectionPanel, true);
     show(modePanel, false);
 }
 
 void MainMenu::BackFromModeSelection() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(modePanel, false);
     show(mainPanel, true);
 }
 
 void MainMenu::OpenStore() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(storePanel, true);
 }
 
 void MainMenu::OpenSettings() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(settingsPanel, true);
 }
 
 void MainMenu::CloseSettings() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(settingsPanel, false);
 }
 
 void MainMenu::RateUs() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     OpenStorePage();
 }
 
 void MainMenu::MoreGame() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     if (DatabaseManager::instance) engine::Engine::current().urlOpener().open(DatabaseManager::instance->moreGamesURL);
 }
 
 void MainMenu::OpenPrivacyPolicy() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     if (DatabaseManager::instance)
         engine::Engine::current().urlOpener().open(DatabaseManager::instance->privacyPolicyURL);
 }
@@ -187,7 +172,7 @@ void MainMenu::QuitNo() { show(quitPanel, false); }
 
 void MainMenu::AcceptPolicy() {
     show(policyPanel, false);
-    prefs().setInt("PrivacyPolicy", 1);
+    prefs().setInt(keys::kPrivacyPolicy, 1);
 }
 
 void MainMenu::DeclinePolicy() { engine::Engine::current().quit(); }

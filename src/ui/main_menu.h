@@ -47,8 +47,6 @@ protected:
     void onDisable() override;
 
 private:
-    static void click();
-    static void show(const engine::Ref<engine::GameObject>& panel, bool shown);
     int dailyRewardsSubscription_ = 0;
 };
 
