@@ -12,6 +12,7 @@
 #include "engine/platform/console.h"
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/ad_mediation.h"
+#include "src/promo/promo_web.h"
 #include "src/gameplay/autopilot.h"
 #include "src/gameplay/test_track_level.h"
 #include "src/scenes/boot_scene.h"
@@ -27,6 +28,7 @@ int runGame(const app::Options& options) {
     if (options.headless && engineOptions.fixedFrameTime <= 0) engineOptions.fixedFrameTime = 1.0f / 60.0f;
 
     engine::Engine engine(engineOptions, app::makeBackends(options));
+    if (!options.promoSettingsFile.empty()) skyway::PromoSettings::overrideFile = options.promoSettingsFile;
     if (options.clockOffsetHours != 0)
         engine.wallClock().setOffset(std::chrono::seconds(std::lround(options.clockOffsetHours * 3600.0)));
     skyway::registerGameScenes(engine.scenes());

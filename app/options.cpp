@@ -73,6 +73,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             if (!parseNumber(v, o.level) || o.level < 0 || o.level > 14)
                 return (error = "--level needs a level number from 0 to 14"), false;
+        } else if (a == "--promo-settings") {
+            if (!value(o.promoSettingsFile)) return false;
         } else if (a == "--clock-offset") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.clockOffsetHours) || !(std::fabs(o.clockOffsetHours) <= 24 * 3660))
@@ -114,6 +116,9 @@ options:
   --autopilot       with --mode/--level: drive the level along its AI path, print
                     "result: complete mode=M level=L time=S coins=N falls=N" (exit 0) or
                     "result: failed mode=M level=L reason=R" (exit 3)
+  --promo-settings FILE
+                    read the cross-promotion's addresses from FILE instead of assets/settings/promo.json
+                    (developers: the promo test server writes one)
   --clock-offset H  move the calendar clock by H hours (may be negative or fractional): daily rewards
                     and notifications see that time; for developers, never offered in the game
   --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`

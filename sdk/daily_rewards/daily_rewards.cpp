@@ -204,6 +204,10 @@ std::optional<engine::SystemTime> lastOpened() {
     return moment;
 }
 
+std::string describeRecord(const TimedRewards& chest, const RewardRecord& r) {
+    return chest.describe ? chest.describe(r) : std::to_string(r.reward) + " " + r.unit;
+}
+
 // When a chest last opened at `last` (none: never) opens again, seen at `at`.
 engine::SystemTime readyAtMoment(const RewardSettings& settings, std::optional<engine::SystemTime> last,
                                  engine::SystemTime at) {
@@ -251,8 +255,7 @@ bool TimedRewards::ClaimPrize() {
         saved = together.commit();
     }
     if (saved) {
-        const RewardRecord r = GetReward(index);
-        lastPrize = "You found " + std::to_string(r.reward) + " " + r.unit + "!";
+        lastPrize = withTime(foundFormat, describeRecord(*this, GetReward(index)));
         engine::Console::info("Timed reward: chest opened, reward " + std::to_string(index));
     } else {
         engine::Console::error("Timed reward: opening the chest could not be saved; it stays ready");
@@ -290,10 +293,7 @@ void TimedRewards::refresh() {
     if (lid) lid->setActive(!ready);
     if (openLid) openLid->setActive(ready);
     if (countdownText) countdownText->text = ready ? readyText : withTime(opensInFormat, sdk::countdownText(now(), readyAt()));
-    if (rewardText) {
-        const RewardRecord r = GetReward(rewardIndex());
-        rewardText->text = ready ? std::to_string(r.reward) + " " + r.unit : lastPrize;
-    }
+    if (rewardText) rewardText->text = ready ? describeRecord(*this, GetReward(rewardIndex())) : lastPrize;
 }
 
 std::string countdownText(engine::SystemTime from, engine::SystemTime to) {

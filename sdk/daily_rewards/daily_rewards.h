@@ -182,6 +182,9 @@ public:
     engine::Ref<engine::GameObject> openLid;  // the lifted lid and the glow, while it is ready
     std::string opensInFormat = "Opens in {}";
     std::string readyText = "Ready to open!";
+    std::string foundFormat = "You found {}!";
+    // How a record reads on the panel ("5 Stars" unless the game words it otherwise).
+    std::function<std::string(const RewardRecord&)> describe;
     // What the last opening gave, shown on the panel ("" before any).
     std::string lastPrize;
 

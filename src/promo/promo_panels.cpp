@@ -12,14 +12,16 @@ using ui::Place;
 GameStrip buildGameStrip(engine::Transform& parent, const Place& place, const PromoSettings& settings) {
     const ui::Style& style = ui::Style::standard();
     GameStrip strip;
-    Image* card = ui::createImage(parent, "MoreGamesStrip", place, {0.05f, 0.07f, 0.12f, 0.82f}, style.cornerRadius);
+    strip.root = ui::createRect(parent, "MoreGamesStrip", place);
+    Image* card = ui::createImage(strip.root->transform(), "Card", Place::fill(), {0.05f, 0.07f, 0.12f, 0.82f},
+                                  style.cornerRadius);
     card->raycastTarget = false;
-    strip.root = &card->gameObject();
+    strip.card = &card->gameObject();
     strip.heading = ui::createLabel(card->transform(), "Heading", "More Games", Place::top(44, 10), ui::TextRole::Caption);
     strip.heading->font = style.boldFont;
     strip.heading->color = {1.0f, 0.78f, 0.18f, 1};
 
-    auto* feed = card->gameObject().addComponent<JsonParsing>();
+    auto* feed = strip.root->addComponent<JsonParsing>();
     strip.feed = feed;
     GameObject* icons = ui::createRect(card->transform(), "Icons", Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -22}, {-28, -72}});
     // The whole icon is the button that opens the game on show.

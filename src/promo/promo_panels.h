@@ -11,8 +11,9 @@
 namespace skyway {
 
 struct GameStrip {
-    engine::GameObject* root = nullptr;  // the card ("MoreGamesStrip")
-    engine::Text* heading = nullptr;     // its "More Games" heading
+    engine::GameObject* root = nullptr;  // "MoreGamesStrip": carries the feed, stays active
+    engine::GameObject* card = nullptr;  // its child "Card": what shows (the scene may hide it)
+    engine::Text* heading = nullptr;     // the card's "More Games" heading
     JsonParsing* feed = nullptr;
 };
 
@@ -26,7 +27,8 @@ struct PromoBanner {
 };
 
 // The strip as a card at `place` in `parent`, its five icons showing the packaged pictures
-// (assets/promo/game_N.png) until downloads replace them.
+// (assets/promo/game_N.png) until downloads replace them. The press on the icon is
+// ".../MoreGamesStrip/Card/Icons/Hit".
 GameStrip buildGameStrip(engine::Transform& parent, const engine::ui::Place& place, const PromoSettings& settings);
 // The banner over the whole of `canvas`, with the container and the opener of banner number 0.
 PromoBanner buildPromoBanner(engine::Transform& canvas, const PromoSettings& settings);

@@ -82,7 +82,7 @@ TEST_F(PromoTest, TheStripCyclesThroughTheDownloadedIconsAndOpensTheGameOnShow) 
         EXPECT_EQ(strip.feed->gameOnShow(), game1);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(shown(i), i == game1) << "icon " << i;
         EXPECT_EQ(strip.feed->GenaricURL, promoLink(game1 + 1));
-        ASSERT_TRUE(engine::UiSystem::of(game.engine()).click("Canvas/MoreGamesStrip/Icons/Hit"));
+        ASSERT_TRUE(engine::UiSystem::of(game.engine()).click("Canvas/MoreGamesStrip/Card/Icons/Hit"));
         EXPECT_EQ(opened(promoLink(game1 + 1)), step < 3 ? 1 : 2);
         EXPECT_TRUE(game.console().contains("GenaricURL" + promoLink(game1 + 1)));
         game.seconds(JsonParsing::kSecondsPerGame);

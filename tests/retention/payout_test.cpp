@@ -21,16 +21,8 @@ namespace {
 const std::string kClaim = "Canvas/DailyRewardsPanel/Dialog/Panel/Claim";
 const std::string kTopCoins = "Canvas/Coins/Amount";
 
-// The menu's calendar (the scene's own; one is added to the menu's canvas when the scene has none).
-sdk::DailyRewards* menuCalendar(HeadlessGame& game) {
-    if (auto* calendar = game.world().findFirstOfType<sdk::DailyRewards>()) return calendar;
-    auto* canvas = game.world().findByPath("Canvas");
-    if (!canvas) return nullptr;
-    auto panels =
-        sdk::buildRewardPanels(canvas->transform(), sdk::RewardSettings::load(game.engine().assetsFolder()));
-    game.frames(1);
-    return panels.daily;
-}
+// The menu scene's calendar.
+sdk::DailyRewards* menuCalendar(HeadlessGame& game) { return game.world().findFirstOfType<sdk::DailyRewards>(); }
 
 // A player who answered both questions on an earlier run, and whose last daily claim was `day`,
 // yesterday (0: none).
@@ -116,6 +108,7 @@ TEST_F(PayoutTest, EachDayPaysItsCoinsOrFreeVehiclesThroughTheClaimButton) {
         EXPECT_EQ(prefs().getInt("Coins"), coins);
         EXPECT_EQ(owned(), c.ownedAfter);
         if (c.coinsPaid) {
+            game.seconds(1.5);  // the label counts up
             EXPECT_EQ(text(kTopCoins), std::to_string(coins)) << "the coin label shows the new total";
         } else {
             EXPECT_EQ(text(kTopCoins), labelBefore) << "vehicle days leave the coin label alone";
@@ -126,10 +119,6 @@ TEST_F(PayoutTest, EachDayPaysItsCoinsOrFreeVehiclesThroughTheClaimButton) {
 
 TEST_F(PayoutTest, DaysOutsideTheTableAndTimedClaimsPayNothing) {
     openMenu(40, 0);
-    auto* integrations = game.world().createObject("Integrations");
-    integrations->addComponent<IntegrationDailyRewards>();
-    integrations->addComponent<IntegrationTimedRewards>();
-    game.frames(1);
     auto* menu = find("Canvas")->getComponent<MainMenu>();
     ASSERT_TRUE(menu);
     for (int day : {0, 8, -1, 100}) menu->OnClaimPrizeDailyRewards(day);
