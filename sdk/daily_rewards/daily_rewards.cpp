@@ -21,12 +21,11 @@ engine::SystemTime now() { return engine::Engine::current().wallClock().now(); }
 engine::Preferences& prefs() { return engine::Engine::current().preferences(); }
 
 // Warns once about each broken value (the state is worked out every frame).
-void warnOnce(const std::string& key, const std::string& value, const std::string& what) {
+void warnOnce(const std::string& problem) {
     static std::vector<std::string> warned;
-    const std::string id = key + '\n' + value;
-    if (std::find(warned.begin(), warned.end(), id) != warned.end()) return;
-    warned.push_back(id);
-    engine::Console::warning("Daily rewards: \"" + key + "\" " + what + "; the calendar starts again at day 1");
+    if (std::find(warned.begin(), warned.end(), problem) != warned.end()) return;
+    warned.push_back(problem);
+    engine::Console::warning("Daily rewards: " + problem + "; the calendar starts again at day 1");
 }
 
 std::string withTime(const std::string& format, const std::string& time) {
@@ -78,41 +77,13 @@ RewardSettings RewardSettings::load(const std::filesystem::path& assetsFolder) {
 
 // ---- the calendar ----
 
-DayState CalendarState::day(int n) const {
-    if (n <= claimedInStreak) return DayState::Claimed;
-    return claimable && n == dayToClaim ? DayState::Today : DayState::Locked;
-}
-
 CalendarState DailyRewards::stateAt(const engine::Preferences& store, engine::SystemTime at) {
-    CalendarState fresh;
-    fresh.claimable = true;
-    fresh.dayToClaim = 1;
-    if (!store.hasKey(kLastRewardTime)) return fresh;
-    const std::string text = store.getString(kLastRewardTime);
-    const auto last = engine::parseRoundTrip(text);
-    if (!last) {
-        warnOnce(kLastRewardTime, text, "is not a date and time (\"" + text + "\")");
-        return fresh;
-    }
+    std::optional<std::string> text;
+    if (store.hasKey(kLastRewardTime)) text = store.getString(kLastRewardTime);
     const int lastDay = store.getInt(kLastReward, 0);
-    if (lastDay < 1 || lastDay > kDays) {
-        warnOnce(kLastReward, std::to_string(lastDay), "is " + std::to_string(lastDay) + ", not a day from 1 to 7");
-        return fresh;
-    }
-    const long daysSince = engine::localDayNumber(at) - engine::localDayNumber(*last);
-    CalendarState s;
-    if (daysSince <= 0) {
-        // Claimed today, or the clock stands before the last claim: wait for the day after it.
-        s.claimable = false;
-        s.claimedInStreak = lastDay;
-        s.dayToClaim = lastDay % kDays + 1;
-        s.nextClaimAt = engine::startOfNextLocalDay(*last);
-        return s;
-    }
-    if (daysSince > 2 || lastDay == kDays) return fresh;  // two days missed, or the week is done
-    s.claimable = true;
-    s.dayToClaim = lastDay + 1;
-    s.claimedInStreak = lastDay;
+    std::string problem;
+    const CalendarState s = calendarStateAt(text ? std::optional<std::string_view>(*text) : std::nullopt, lastDay, at, &problem);
+    if (!problem.empty()) warnOnce(problem);
     return s;
 }
 

@@ -45,6 +45,7 @@
 #include "engine/platform/wall_clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "sdk/daily_rewards/calendar.h"
 
 namespace engine {
 class Button;
@@ -92,17 +93,6 @@ struct RewardSettings {
     // A missing file or a bad value is a console error and keeps the defaults for what could not be read.
     static RewardSettings load(const std::filesystem::path& assetsFolder);
     static RewardSettings defaults();
-};
-
-enum class DayState { Claimed, Today, Locked };
-
-// Where the calendar stands at one moment.
-struct CalendarState {
-    bool claimable = false;
-    int dayToClaim = 1;                   // the day a claim now (or the next one) gives, 1..7
-    int claimedInStreak = 0;              // days of the current run already claimed (0..7)
-    engine::SystemTime nextClaimAt{};     // when not claimable: when the next claim opens
-    DayState day(int n) const;            // n = 1..7
 };
 
 class DailyRewards : public engine::Component {

@@ -11,7 +11,6 @@
 #include "engine/engine.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/console.h"
-#include "engine/platform/json_reader.h"
 #include "engine/ui/widgets.h"
 
 namespace sdk {
@@ -22,7 +21,6 @@ namespace fs = std::filesystem;
 namespace ui = engine::ui;
 
 constexpr size_t kMaxFileBytes = 1 << 20;
-constexpr size_t kMaxTextBytes = 4096;
 constexpr auto kDay = std::chrono::hours(24);
 
 std::string quoted(const fs::path& file) {
@@ -30,22 +28,6 @@ std::string quoted(const fs::path& file) {
     text += file.string();
     text += '"';
     return text;
-}
-
-nlohmann::json toJson(const NotificationsManager::Entry& entry) {
-    const Notification& n = entry.notification;
-    nlohmann::json item = {
-        {"channel", n.group},
-        {"title", n.title},
-        {"body", n.body},
-        {"smallIcon", n.smallIcon},
-        {"largeIcon", n.largeIcon},
-        {"reschedule", entry.reschedule},
-    };
-    if (n.id) item["id"] = *n.id;
-    if (n.deliveryTime) item["deliveryTime"] = engine::formatRoundTrip(*n.deliveryTime);
-    if (n.badgeNumber) item["badgeNumber"] = *n.badgeNumber;
-    return item;
 }
 
 // The notification's picture for the desktop: the large icon if there is one, else the small.
@@ -88,53 +70,7 @@ void PendingNotification::setReschedule(bool reschedule) {
 
 std::optional<std::vector<NotificationsManager::Entry>> NotificationsManager::parse(std::string_view text,
                                                                                     std::string& error) {
-    engine::JsonReader reader(kFileName, engine::JsonReader::Policy::Refuse);
-    const auto document = reader.parse(text);
-    if (!document) {
-        error = reader.firstError();
-        return std::nullopt;
-    }
-    const engine::JsonValue root = reader.root(*document);
-    if (!root.isObject()) {
-        error = std::string(kFileName) + ": is not a JSON object";
-        return std::nullopt;
-    }
-    const engine::JsonValue list = root["pending"].required();
-    if (list.present() && !list.isArray()) list.fail("is not an array");
-    if (list.size() > kMaxPending) list.fail("holds more than " + std::to_string(kMaxPending) + " notifications");
-    std::vector<Entry> entries;
-    for (size_t i = 0; reader.ok() && list.isArray() && i < list.size(); ++i) {
-        const engine::JsonValue item = list[i];
-        if (!item.isObject()) {
-            item.fail("is not an object");
-            break;
-        }
-        Entry entry;
-        Notification& n = entry.notification;
-        n.group = item["channel"].required().asString("", kMaxTextBytes);
-        n.title = item["title"].asString("", kMaxTextBytes);
-        n.body = item["body"].asString("", kMaxTextBytes);
-        n.smallIcon = item["smallIcon"].asString("", kMaxTextBytes);
-        n.largeIcon = item["largeIcon"].asString("", kMaxTextBytes);
-        if (item["id"].present()) n.id = item["id"].asInt(0);
-        if (item["badgeNumber"].present()) n.badgeNumber = item["badgeNumber"].asInt(0, 0);
-        entry.reschedule = item["reschedule"].asBool(false);
-        if (const engine::JsonValue due = item["deliveryTime"]; due.present()) {
-            const std::string text = due.asString("", 64);
-            if (auto moment = engine::parseRoundTrip(text)) n.deliveryTime = *moment;
-            else if (reader.ok()) due.fail("is not an ISO 8601 date and time");
-        }
-        entries.push_back(std::move(entry));
-    }
-    if (!reader.ok()) {
-        error = reader.firstError();
-        return std::nullopt;
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.notification.deliveryTime.value_or(engine::SystemTime::min()) <
-               b.notification.deliveryTime.value_or(engine::SystemTime::min());
-    });
-    return entries;
+    return parsePendingFile(text, error);
 }
 
 std::optional<std::vector<NotificationsManager::Entry>> NotificationsManager::readFile(const fs::path& file,
@@ -162,12 +98,7 @@ std::optional<std::vector<NotificationsManager::Entry>> NotificationsManager::re
 fs::path NotificationsManager::file() const { return engine::Engine::current().dataFolder() / kFileName; }
 
 void NotificationsManager::save() {
-    nlohmann::json channels = nlohmann::json::array();
-    for (const auto& c : channels_)
-        channels.push_back({{"id", c.id}, {"name", c.name}, {"description", c.description}});
-    nlohmann::json list = nlohmann::json::array();
-    for (const Entry* entry : pending()) list.push_back(toJson(*entry));
-    const std::string text = nlohmann::json{{"channels", channels}, {"pending", list}}.dump(2) + "\n";
+    const std::string text = pendingFileText(channels_, pending());
     engine::writeFileAtomically(file(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 

@@ -49,6 +49,7 @@
 #include "engine/platform/wall_clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "sdk/notifications/pending_file.h"
 
 namespace engine {
 class Text;
@@ -56,35 +57,6 @@ class Image;
 }
 
 namespace sdk {
-
-struct NotificationChannel {
-    enum class Style { Default, Popup };
-    enum class Privacy { Public, Private, Secret };
-
-    std::string id;
-    std::string name;
-    std::string description;
-    Style style = Style::Popup;
-    bool showsBadge = true;
-    bool showsLights = false;
-    bool vibrates = true;
-    // Milliseconds: wait, vibrate, pause, vibrate, …
-    std::vector<int> vibrationPattern;
-    bool highPriority = false;
-    Privacy privacy = Privacy::Public;
-};
-
-// A notification's fields.
-struct Notification {
-    std::string title;
-    std::string body;
-    std::string group;  // the id of the channel it goes to
-    std::optional<engine::SystemTime> deliveryTime;  // none: as soon as it is scheduled
-    std::string smallIcon;
-    std::string largeIcon;
-    std::optional<int> id;           // none: the package picks one
-    std::optional<int> badgeNumber;  // none: the app's badge is left alone
-};
 
 class NotificationsManager;
 
@@ -119,7 +91,7 @@ std::unique_ptr<DesktopNotifier> makeLibnotifyNotifier();
 class NotificationsManager : public engine::Component {
 public:
     static constexpr const char* kFileName = "notifications.json";
-    static constexpr size_t kMaxPending = 500;  // what Android lets one app keep
+    static constexpr size_t kMaxPending = kMaxPendingNotifications;
 
     // Registers the channels; true (and Initialized()) when every channel has an id and a name and
     // no id repeats. Reads the notifications still pending from an earlier run.
@@ -134,11 +106,7 @@ public:
     std::optional<PendingNotification> ScheduleNotification(const Notification& notification);
 
     // What is pending, soonest first.
-    struct Entry {
-        Notification notification;
-        bool reschedule = false;
-        std::uint64_t serial = 0;
-    };
+    using Entry = PendingEntry;
     std::vector<const Entry*> pending() const;
     const std::vector<NotificationChannel>& channels() const { return channels_; }
     // The toast's text while one is on show ("" otherwise).

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
-#include "engine/platform/json_reader.h"
+#include "src/promo/promo_documents.h"
 #include "src/promo/promo_web.h"
 
 namespace skyway {
@@ -17,26 +17,14 @@ engine::Sequence ChartboostManager::DownloadDocument() {
         engine::Console::warning(request.error());
         co_return;
     }
-    engine::JsonReader reader("Promo banner document from " + serverlink, engine::JsonReader::Policy::Refuse);
-    const auto document = reader.parse(request.text());
+    std::string error;
+    const auto document = readBannerDocument(request.text(), "Promo banner document from " + serverlink, error);
     if (!document) {
-        engine::Console::error(reader.firstError());
+        engine::Console::error(error);
         co_return;
     }
-    const engine::JsonValue root = reader.root(*document);
-    if (!root.isObject()) {
-        engine::Console::error(reader.source() + ": the document is not a JSON object");
-        co_return;
-    }
-    const std::string firstGame = root["FirstGameBundleID"].asString("", 256);
-    const std::string first = root["Gameurl1"].asString("", 2048);
-    const std::string second = root["Gameurl2"].asString("", 2048);
-    if (!reader.ok()) {
-        engine::Console::error(reader.firstError());
-        co_return;
-    }
-    const bool thisIsTheFirstGame = firstGame == engine::Engine::current().appInfo().identifier;
-    GameURL = thisIsTheFirstGame ? second : first;
+    const bool thisIsTheFirstGame = document->firstGameBundleId == engine::Engine::current().appInfo().identifier;
+    GameURL = thisIsTheFirstGame ? document->gameUrl2 : document->gameUrl1;
     firstChartboostImageFlag = !thisIsTheFirstGame;
     beginPictureDownload();
 }

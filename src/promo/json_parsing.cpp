@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
-#include "engine/platform/json_reader.h"
+#include "src/promo/promo_documents.h"
 #include "src/promo/promo_web.h"
 
 namespace skyway {
@@ -37,24 +37,13 @@ engine::Sequence JsonParsing::DownloadLinks() {
         engine::Console::warning(request.error());
         co_return;
     }
-    engine::JsonReader reader("Cross-promotion links from " + ServerUrlForLinks, engine::JsonReader::Policy::Refuse);
-    const auto document = reader.parse(request.text());
-    if (!document) {
-        engine::Console::error(reader.firstError());
+    std::string error;
+    const auto links = readLinksDocument(request.text(), "Cross-promotion links from " + ServerUrlForLinks, error);
+    if (!links) {
+        engine::Console::error(error);
         co_return;
     }
-    const engine::JsonValue root = reader.root(*document);
-    if (!root.isObject()) {
-        engine::Console::error(reader.source() + ": the document is not a JSON object");
-        co_return;
-    }
-    std::string links[4];
-    for (int i = 0; i < 4; ++i) links[i] = root["Gameurl" + std::to_string(i + 1)].asString("", 2048);
-    if (!reader.ok()) {
-        engine::Console::error(reader.firstError());
-        co_return;
-    }
-    for (int i = 0; i < 4; ++i) link(i + 1) = links[i];
+    for (int i = 0; i < 4; ++i) link(i + 1) = (*links)[i];
 }
 
 engine::Sequence JsonParsing::DownloadImages() {

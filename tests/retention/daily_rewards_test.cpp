@@ -69,7 +69,9 @@ TEST_F(RetentionTest, TheCalendarAllowsOneClaimADayKeepsStreaksThroughOneMissedD
         EXPECT_EQ(s.claimable, c.claimable);
         EXPECT_EQ(s.dayToClaim, c.dayToClaim);
         EXPECT_EQ(days(s), c.days);
-        if (c.nextClaimAt) EXPECT_EQ(s.nextClaimAt, *c.nextClaimAt);
+        if (c.nextClaimAt) {
+            EXPECT_EQ(s.nextClaimAt, *c.nextClaimAt);
+        }
         const bool broken = std::string(c.name) == "a broken time" || std::string(c.name).starts_with("a day out") ||
                             std::string(c.name) == "day zero";
         EXPECT_EQ(log.contains("the calendar starts again at day 1"), broken);
