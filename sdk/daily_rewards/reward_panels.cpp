@@ -91,13 +91,13 @@ void rewardIcon(Transform& parent, const RewardRecord& r, const Place& place) {
 // child "Dialog" that is what shows: a dimmed backdrop and a centred solid panel ("Panel") with a
 // title.
 Image* dialog(Transform& canvas, const std::string& name, glm::vec2 size, const std::string& title, GameObject** holder,
-              GameObject** root) {
+              GameObject** root, glm::vec2 offset = {0, 0}) {
     *holder = ui::createRect(canvas, name, Place::fill());
     *root = ui::createRect((*holder)->transform(), "Dialog", Place::fill());
     ui::createBackdrop((*root)->transform(), "Backdrop");
-    Image* panel = ui::createPanel((*root)->transform(), "Panel", Place::center(size));
+    Image* panel = ui::createPanel((*root)->transform(), "Panel", Place::center(size, offset));
     panel->color.a = 1;
-    Text* heading = text(panel->transform(), "Title", title, Place::top(84, 20), TextRole::Title, kGold, true);
+    Text* heading = text(panel->transform(), "Title", title, Place::top(76, 16), TextRole::Title, kGold, true);
     heading->fontSize = 54;
     return panel;
 }
@@ -112,16 +112,17 @@ DailyRewards* buildCalendar(Transform& canvas, const RewardSettings& settings) {
     const ui::Style& style = ui::Style::standard();
     GameObject* holder = nullptr;
     GameObject* root = nullptr;
-    Image* panel = dialog(canvas, "DailyRewardsPanel", {1160, 620}, "DAILY REWARDS", &holder, &root);
+    // Low enough that a coin counter in the screen's top corner stays in sight while it counts.
+    Image* panel = dialog(canvas, "DailyRewardsPanel", {1160, 580}, "DAILY REWARDS", &holder, &root, {0, -50});
     Transform& p = panel->transform();
     auto* calendar = holder->addComponent<DailyRewards>();
     calendar->settings = settings;
     calendar->panel = root;
     text(p, "Rules", "One reward a day. Miss a day and your streak waits; miss two and it starts over.",
-         Place::top(44, 104), TextRole::Caption, style.textMuted);
+         Place::top(40, 96), TextRole::Caption, style.textMuted);
     closeButton(p)->onClick.addListener([calendar] { calendar->Close(); });
 
-    GameObject* days = ui::createRect(p, "Days", Place::at({0.5f, 0.5f}, {0, 20}, {1080, 250}));
+    GameObject* days = ui::createRect(p, "Days", Place::at({0.5f, 0.5f}, {0, 22}, {1080, 250}));
     const float width = 140, gap = 14, height = 236;
     for (int i = 0; i < DailyRewards::kDays; ++i) {
         const float x = -(DailyRewards::kDays * width + (DailyRewards::kDays - 1) * gap) / 2 + width / 2 + i * (width + gap);
@@ -152,8 +153,8 @@ DailyRewards* buildCalendar(Transform& canvas, const RewardSettings& settings) {
     }
 
     calendar->countdownText =
-        text(p, "Countdown", "", Place::at({0.5f, 0}, {0, 150}, {900, 48}), TextRole::Heading, style.text, true);
-    engine::Button* claim = ui::createButton(p, "Claim", "CLAIM", Place::at({0.5f, 0}, {0, 36}, {380, 104}));
+        text(p, "Countdown", "", Place::at({0.5f, 0}, {0, 136}, {900, 46}), TextRole::Heading, style.text, true);
+    engine::Button* claim = ui::createButton(p, "Claim", "CLAIM", Place::at({0.5f, 0}, {0, 26}, {380, 100}));
     claim->gameObject().getComponent<Image>()->color = kGreen;
     claim->onClick.addListener([calendar] { calendar->ClaimPrize(); });
     calendar->claimButton = claim;

@@ -72,7 +72,7 @@ PromoBanner buildPromoBanner(engine::Transform& canvas, const PromoSettings& set
     banner.playNow = play->transform().children().front()->gameObject().getComponent<engine::Text>();
     ChartboostManager* manager = banner.manager;
     play->onClick.addListener([manager] { manager->GoToPlayStore(); });
-    ui::createButton(panel->transform(), "Close", "\u2715", Place::at({1, 1}, {18, 18}, {92, 92}),
+    ui::createButton(panel->transform(), "Close", "\u2715", Place::at({1, 1}, {-12, -12}, {88, 88}),
                      ui::ButtonKind::Secondary)
         ->onClick.addListener([manager] { manager->CloseChartBoost(); });
     root->setActive(false);

@@ -617,7 +617,7 @@ struct HomeBuilder {
         if (settings.nothingToFetch())
             engine::Console::info("Cross-promotion: settings/promo.json names no addresses; nothing is downloaded");
         // The strip's feed sits beside the panels so that it runs on behind them.
-        const GameStrip strip = buildGameStrip(*canvas, Place::at({0, 0}, {24, 168}, {230, 270}), settings);
+        const GameStrip strip = buildGameStrip(*canvas, Place::at({0, 0}, {24, 214}, {230, 234}), settings);
         strip.heading->gameObject().addComponent<LocalizedText>("home.more_games");
         const PromoBanner banner = buildPromoBanner(*canvas, settings);
         if (banner.playNow) banner.playNow->gameObject().addComponent<LocalizedText>("promo.play_now");
