@@ -138,7 +138,7 @@ TEST_F(MenuTest, TapsAloneGetAFirstLaunchToTheLevelRow) {
     // calendar's close button (the first visit opens it), Play, Mega Ramps, Next, Level 1.
     play("+1 pointer_down 820 215\n+2 pointer_up 820 215\n"
          "+6 touch_begin 0 810 190\n+7 touch_end 0 810 190\n"
-         "+9 pointer_down 1156 606\n+10 pointer_up 1156 606\n"
+         "+9 pointer_down 1156 536\n+10 pointer_up 1156 536\n"
          "+12 pointer_down 640 370\n+13 pointer_up 640 370\n"
          "+15 touch_begin 1 390 350\n+16 touch_end 1 390 350\n"
          "+18 pointer_down 640 115\n+19 pointer_up 640 115\n"
