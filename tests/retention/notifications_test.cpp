@@ -271,7 +271,7 @@ TEST_F(RetentionTest, ADueNotificationShowsOnTheDesktopAndAsAToastWhileTheGameRu
 TEST_F(RetentionTest, WithNoDesktopServiceOneLineSaysSoAndToastsGoOn) {
     const auto at = local(2024, 3, 5, 14, 0, 0);
     CalendarGame g(at);
-    LaunchedServices s = launchNotifications(g.game, false);
+    LaunchedServices s = launchNotifications(g.game, DesktopService::Silent);
     s.manager->RetentionReminderTest(1, "One", "first", 30);
     s.manager->RetentionReminderTest(2, "Two", "second", 31);
     g.clock().advance(seconds(1));
@@ -283,6 +283,37 @@ TEST_F(RetentionTest, WithNoDesktopServiceOneLineSaysSoAndToastsGoOn) {
     for (const auto& line : g.game.console().lines()) lines += line.text.starts_with("Desktop notifications are unavailable");
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(pending(s).size(), 4u) << "the four reminders of the launch are still to come";
+}
+
+TEST_F(RetentionTest, ThroughLibnotifyADesktopWithoutAServiceIsOneLineAndTheGameGoesOn) {
+    // No session bus here, whatever the machine running the tests has.
+    struct Environment {
+        std::optional<std::string> bus, display;
+        Environment() {
+            if (const char* b = std::getenv("DBUS_SESSION_BUS_ADDRESS")) bus = b;
+            if (const char* d = std::getenv("DISPLAY")) display = d;
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/skyway-test-bus", 1);
+            ::unsetenv("DISPLAY");
+        }
+        ~Environment() {
+            if (bus) ::setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
+            else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            if (display) ::setenv("DISPLAY", display->c_str(), 1);
+        }
+    } environment;
+    CalendarGame g(local(2024, 3, 5, 14, 0, 0));
+    LaunchedServices s = launchNotifications(g.game, DesktopService::Real);
+    s.manager->RetentionReminderTest(1, "One", "first", 30);
+    s.manager->RetentionReminderTest(2, "Two", "second", 31);
+    for (int i = 0; i < 2; ++i) {
+        g.clock().advance(seconds(1));
+        g.game.frames(1);
+    }
+    EXPECT_EQ(s.package->toastText(), "Two\nsecond");
+    int lines = 0;
+    for (const auto& line : g.game.console().lines()) lines += line.text.starts_with("Desktop notifications are unavailable");
+    EXPECT_EQ(lines, 1);
+    g.game.frames(3);
 }
 
 TEST_F(RetentionTest, ADamagedPendingFileIsReportedAndReadAsNoNotifications) {

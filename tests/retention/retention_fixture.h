@@ -72,14 +72,18 @@ struct LaunchedServices {
     std::shared_ptr<std::vector<RecordingNotifier::Shown>> shown;
 };
 
-inline LaunchedServices launchNotifications(HeadlessGame& game, bool serviceAnswers = true) {
+enum class DesktopService { Answers, Silent, Real };
+
+inline LaunchedServices launchNotifications(HeadlessGame& game, DesktopService service = DesktopService::Answers) {
     LaunchedServices s;
     auto* object = game.world().createObject("NotificationManager");
     s.package = object->addComponent<sdk::NotificationsManager>();
-    auto notifier = std::make_unique<RecordingNotifier>();
-    notifier->answers = serviceAnswers;
-    s.shown = notifier->shown;
-    s.package->setDesktopNotifier(std::move(notifier));
+    if (service != DesktopService::Real) {
+        auto notifier = std::make_unique<RecordingNotifier>();
+        notifier->answers = service == DesktopService::Answers;
+        s.shown = notifier->shown;
+        s.package->setDesktopNotifier(std::move(notifier));
+    }
     s.manager = object->addComponent<NotificationManager>();
     game.world().createObject("DailyRetentionCaller")->addComponent<DailyRetentionCaller>();
     game.frames(1);
