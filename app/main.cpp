@@ -35,7 +35,7 @@ std::optional<RunSetup> prepareRun(const app::Options& options) {
     RunSetup setup;
     const auto content = engine::findContentFolder(engine::ContentSearch::forThisProgram(options.assetsFolder));
     if (!content.warning.empty()) engine::Console::warning(content.warning);
-    if (content.folder.empty()) {
+    if (!content.found) {
         engine::Console::error(content.error);
         return std::nullopt;
     }

@@ -62,6 +62,7 @@ ContentFolder findContentFolder(const ContentSearch& s) {
         result.tried.push_back(label + " " + inQuotes(folder));
         if (!holdsGameContent(folder)) return false;
         result.folder = folder;
+        result.found = true;
         return true;
     };
     auto failure = [&](std::string why) {
@@ -81,6 +82,15 @@ ContentFolder findContentFolder(const ContentSearch& s) {
         if (tryPlace("--assets", s.explicitFolder)) return result;
         return failure("The folder given with --assets does not hold the game's content");
     }
+#if defined(__ANDROID__)
+    // The content is packaged in the app; SDL reads a relative path from the package's assets.
+    if (SDL_RWops* marker = SDL_RWFromFile(kContentMarkerFile, "rb")) {
+        SDL_RWclose(marker);
+        result.found = true;
+        return result;
+    }
+    result.tried.push_back("the app package's assets");
+#endif
     if (!s.environmentFolder.empty()) {
         if (tryPlace("$SKYWAY_ASSETS", s.environmentFolder)) return result;
         result.warning = "$SKYWAY_ASSETS " + inQuotes(fs::path(s.environmentFolder)) + " does not hold the game's content (no " +

@@ -33,13 +33,17 @@ struct ContentSearch {
 };
 
 struct ContentFolder {
-    std::filesystem::path folder;  // empty when none was found
+    bool found = false;
+    // The folder content paths are relative to. On Android the content is the app package's own
+    // assets, read through SDL_RWops with paths relative to it, and this is empty.
+    std::filesystem::path folder;
     std::vector<std::string> tried;  // each place looked at, as it reads in messages ("$SKYWAY_ASSETS (/x)")
     std::string error;               // why nothing was found, naming every place tried
     std::string warning;             // a place the player named that was passed over, and why
 };
 
-// The first place of the search that holds the content.
+// The first place of the search that holds the content (on Android: the app package, unless an
+// explicit folder is given).
 ContentFolder findContentFolder(const ContentSearch& search);
 
 // The data folder made ready for a run: created when missing, then checked to be a folder the game

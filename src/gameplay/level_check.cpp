@@ -314,7 +314,7 @@ int runLevelsCommand(const std::vector<std::string>& args) {
     // Without --assets, the content the game itself would read (installed or in the build tree).
     if (assets.empty()) {
         const auto content = engine::findContentFolder(engine::ContentSearch::forThisProgram({}));
-        if (content.folder.empty()) {
+        if (!content.found) {
             std::cerr << "error: " << content.error << "\n";
             return 2;
         }

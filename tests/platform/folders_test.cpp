@@ -83,6 +83,7 @@ TEST(ContentFolderTest, PlacesAreTriedInOrderAndTheFirstWithContentWins) {
                               : expected == "source"      ? p.sourceContent
                                                           : fs::path();
         EXPECT_EQ(found.folder, want);
+        EXPECT_EQ(found.found, !want.empty());
         EXPECT_EQ(found.error.empty(), !want.empty()) << found.error;
     }
 }
@@ -95,7 +96,7 @@ TEST(ContentFolderTest, AGivenFolderWithoutContentIsRefusedEvenWhenOthersHaveIt)
     search.explicitFolder = p.temp / "nonexistent";
     search.environmentFolder = p.environment.string();
     const auto found = engine::findContentFolder(search);
-    EXPECT_TRUE(found.folder.empty());
+    EXPECT_FALSE(found.found);
     EXPECT_NE(found.error.find("--assets"), std::string::npos) << found.error;
     EXPECT_NE(found.error.find((p.temp / "nonexistent").string()), std::string::npos) << found.error;
     EXPECT_EQ(found.tried.size(), 1u) << "nothing else is looked at";
