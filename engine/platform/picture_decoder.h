@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures that come from outside (downloads): the file's header is read first and the picture is
 // refused before anything is decoded when it is larger than allowed or (optionally) not a PNG or

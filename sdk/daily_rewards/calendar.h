@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The daily-reward calendar's rules (see daily_rewards.h) as one function of what the package keeps
 // and the moment: no preferences, no engine, so that any stored text can be tried against it.

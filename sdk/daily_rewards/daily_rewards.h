@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stand-in for the daily-reward timer package a phone build links: a seven-day reward calendar and a
 // timed reward (a chest that opens again after a number of hours), their panels, and a static event

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The package's two panels: the seven-day calendar and the timed chest, drawn with the engine's
 // interface widgets on the game's canvas.
 #include <cctype>

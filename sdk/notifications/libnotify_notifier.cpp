@@ -1,9 +1,15 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The desktop's notification service (the freedesktop one, over D-Bus) through libnotify.
-#include <libnotify/notify.h>
-
 #include "sdk/notifications/notifications.h"
 
+#if defined(SKYWAY_HAS_LIBNOTIFY)
+#include <libnotify/notify.h>
+#endif
+
 namespace sdk {
+
+#if defined(SKYWAY_HAS_LIBNOTIFY)
 
 namespace {
 
@@ -37,5 +43,10 @@ public:
 }  // namespace
 
 std::unique_ptr<DesktopNotifier> makeLibnotifyNotifier() { return std::make_unique<LibnotifyNotifier>(); }
+
+#else
+// No desktop service to ask (a phone build): due notifications show as the game's toast only.
+std::unique_ptr<DesktopNotifier> makeLibnotifyNotifier() { return nullptr; }
+#endif
 
 }  // namespace sdk

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stand-in for the mobile local-notifications package a phone build links: channels, notifications
 // scheduled for a moment on the device's calendar clock, and cancelling them. Nothing goes over the
@@ -84,7 +86,7 @@ public:
     // False when the service could not show it (the reason in `error`).
     virtual bool show(const Notification& notification, const std::filesystem::path& icon, std::string& error) = 0;
 };
-// The freedesktop notification service through libnotify.
+// The freedesktop notification service through libnotify; null where the build has none (a phone).
 std::unique_ptr<DesktopNotifier> makeLibnotifyNotifier();
 
 // The package's manager component. It keeps its object across scene changes.

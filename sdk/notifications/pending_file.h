@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The notifications stand-in's records, and its pending file in the data folder
 // ("notifications.json"): read back with every field checked (a damaged file is refused whole,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The promo banner: a full-screen panel promoting one of the maker's other games with a downloaded
 // picture, a button to its store page and a close button, driven by a small JSON document. An app

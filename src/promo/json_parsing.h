@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The strip of the maker's other games: one icon at a time, the next game every 4 s of game time,
 // and a button that opens the store page of the game on show. On start it downloads the store links

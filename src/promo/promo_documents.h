@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two documents the cross-promotion downloads, read with the checked JSON reader: a body that
 // is not a JSON object, or a known key that is not a string (or longer than 2048 bytes), refuses the

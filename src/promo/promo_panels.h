@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The cross-promotion's pieces of interface: the strip of games (a card with one icon at a time,
 // pressed to open that game's store page) and the promo banner (a full-screen panel with the

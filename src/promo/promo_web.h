@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the cross-promotion components share: their settings (assets/settings/promo.json), the
 // checked requests they download with, and the one way they open a store link.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Local notifications that bring the player back: the persistent owner of the three notification
 // channels (registered at every launch, which also cancels whatever earlier runs left pending), the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // `skyway notifications [--data-dir DIR]`: the local notifications pending in a data folder (the
 // per-user one unless DIR is given), soonest first: due time (local), channel, id, title and body.

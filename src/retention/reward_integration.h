@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Log what the daily-reward package hands out while they are active: for each claim, the claimed
 // record's unit, then its amount, each as one information line. They pay nothing (the main menu pays

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main menu's way into the daily rewards: the calendar's button with its badge (a claim is
 // ready), the chest's button with its countdown, the calendar opening by itself on the first visit

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The cross-promotion in the menu scene: with the test server's addresses the strip of other games
 // cycles through the downloaded icons and "More Games" opens the banner with the downloaded picture;
 // with the packaged settings (no addresses) nothing is fetched, the strip stays hidden and "More

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The cross-promotion's test server: a real HTTP server on 127.0.0.1 serving a links document, five
 // icons, a banner document and the banner's two pictures (the pictures are tests/promo/served/*.png).

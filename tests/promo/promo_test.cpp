@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Cross-promotion against a real loopback server: the strip's downloads and its game cycle, the
 // banner's document, pictures and openers, links that are refused, no network at all, and what the
 // server can do wrong (each leaves the strip and the banner as they were, with one console line,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The daily-reward package: the calendar's rules at chosen moments (streaks, missed days, a clock
 // moved back, broken keys, summer time), the chest's interval, and both panels played through their
 // buttons as the clock moves on.

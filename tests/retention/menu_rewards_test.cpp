@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The rewards in the menu as a player meets them: the calendar opening by itself on the first visit
 // of a day (never over the privacy question), the coin label counting up to the payout, the badge,
 // the chest's button, and whole runs of the game moved a day on with --clock-offset.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Local notifications: the channels and the four reminders of a launch, launches that replace
 // rather than pile up, scene-placed notifications, delivery while the game runs, and the pending
 // file on disk (listed by `skyway notifications`, damaged ones read as empty).

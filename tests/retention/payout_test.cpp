@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The daily reward paid in the real menu scene: the payout table through the calendar's claim
 // button, the coin labels, the vehicles granted, the logging integrations, a claim that cannot be
 // saved, and a game killed around the claim (coins and "LastReward" move together, or neither).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless game whose calendar clock stands still at a chosen local moment (Central European
 // time) until a test moves it, with the notification services of a launch and a recorder in place of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the notifications' pending file: any bytes may sit in the data folder, so
 // reading must never crash; a refusal always says why, and whatever is accepted is written again
 // and reads back the same.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the cross-promotion's downloaded documents (the links and the banner): any
 // body may come from the server. Reading must never crash; a refusal always says why, and links
 // are never longer than the limit.

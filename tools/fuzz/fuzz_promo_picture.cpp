@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the cross-promotion's downloaded pictures: any bytes may come from the
 // server. Only PNG and JPEG files within 2048 pixels a side are decoded, and what is decoded is
 // exactly that big.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the daily-reward calendar's stored keys: any text may sit under
 // "LastRewardTime" and any number under "LastReward" (an edited save, a broken clock). The rules must
 // never crash and always land on a day of the week; a refusal always says why.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """Draws the placeholder pictures the game ships until the art pipeline renders the real ones:
 the notification icons (assets/icons/notifications/), the packaged cross-promotion pictures
 (assets/promo/) and the pictures the promo test server hands out (tests/promo/served/).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // promo-server: the cross-promotion's test server, by hand. Serves the links document, five icons,
 // the banner document and its pictures on 127.0.0.1 (a port the system picks) and writes the game's
 // settings for it, then runs until interrupted:
