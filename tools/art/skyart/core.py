@@ -1,8 +1,11 @@
 """Shared pieces of the art build: the game's axes, mesh building, materials, images and export.
 
 Every model is written in the game's own coordinates: +X right, +Y up, +Z forward (the direction a
-vehicle drives), metres. `to_blender` turns such a point into Blender's Z-up space once, so that the
-glTF exporter (which turns Blender's Z-up into glTF's Y-up) writes it back exactly as the game reads it.
+vehicle drives), metres. That frame is left-handed; glTF's is right-handed with +Z forward and −X
+right, and the game's model loader mirrors glTF's x to come back to its own. `to_blender` turns a
+game point into Blender's Z-up space once (x mirrored, so the model's right side is glTF's −X), and
+every face is wound the other way round to stay outward after the mirror; the glTF exporter turns
+Blender's Z-up into glTF's Y-up. So a point of a script lands in the game exactly where it was written.
 """
 
 import math
@@ -17,8 +20,8 @@ FORWARD = (0.0, 0.0, 1.0)
 
 
 def to_blender(p):
-    """Game (x, y, z) -> Blender (x, -z, y)."""
-    return (p[0], -p[2], p[1])
+    """Game (x, y, z) -> Blender (-x, -z, y)."""
+    return (-p[0], -p[2], p[1])
 
 
 # ---- scene ---------------------------------------------------------------------------------------
@@ -173,6 +176,8 @@ def to_object(name, mesh, materials, parent=None, position=(0, 0, 0), auto_smoot
     bm.verts.ensure_lookup_table()
     slots = []
     for idx, uvs, mat, smooth in mesh.faces:
+        # the mirror in to_blender turns faces inside out: wind them the other way
+        idx, uvs = idx[::-1], uvs[::-1]
         try:
             f = bm.faces.new([bverts[i] for i in idx])
         except ValueError:
