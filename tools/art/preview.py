@@ -81,7 +81,10 @@ def main():
             row_depth = 0.0
         for r in roots:
             if a.camera:
-                continue  # models stay where they are modelled
+                # models stay where they are modelled; a vehicle stands on its wheels at the origin
+                if "wheelRadius" in r.keys() and "lod" in r.keys():
+                    r.location.z -= lo.z
+                continue
             r.location.x += x - lo.x
             r.location.y += y
         x += w * 1.15 + 0.3
@@ -118,8 +121,8 @@ def main():
         t = [float(v) for v in a.look.split(",")]
         cam.lens = a.lens
         cam.clip_end = 20000
-        cam_obj.location = Vector((g[0], -g[2], g[1]))
-        look = Vector((t[0], -t[2], t[1]))
+        cam_obj.location = Vector((-g[0], -g[2], g[1]))  # the game's axes, as the scripts write them
+        look = Vector((-t[0], -t[2], t[1]))
         cam_obj.rotation_euler = (look - cam_obj.location).to_track_quat("-Z", "Y").to_euler()
         ground.hide_render = True
     bpy.context.scene.camera = cam_obj

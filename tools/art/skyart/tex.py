@@ -346,12 +346,12 @@ def garage_sheet(seed=31):
     x = np.arange(S)[None, :] / S
     n = noise(Q, S, seed, cells=32, octaves=4, cells_y=16)
     tiles = ((x * 8 % 1.0) < 0.015) | ((y * 4 % 1.0) < 0.03)
-    floor = mix(rgba((0.20, 0.21, 0.23), Q, S), rgba((0.28, 0.29, 0.31), Q, S), n)
+    floor = mix(rgba((0.30, 0.31, 0.34), Q, S), rgba((0.40, 0.41, 0.44), Q, S), n)
     floor = shade(floor, np.where(tiles, 0.55, 1.0))
     img[:Q] = floor
     xq = np.arange(Q)[None, :] / Q
     panels = ((xq * 4 % 1.0) < 0.02) | ((y * 2 % 1.0) < 0.02)
-    wall = shade(rgba((0.42, 0.45, 0.50), Q, Q), (0.9 + 0.15 * noise(Q, Q, seed + 1, cells=16, octaves=3)) *
+    wall = shade(rgba((0.55, 0.58, 0.64), Q, Q), (0.9 + 0.15 * noise(Q, Q, seed + 1, cells=16, octaves=3)) *
                  np.where(panels, 0.5, 1.0))
     img[Q:, :Q] = wall
     img[Q:, Q:] = rgba((1.0, 0.98, 0.92), Q, Q)

@@ -263,6 +263,7 @@ def garage(out_dir):
     sheet = core.image("garage", tex.garage_sheet())
     mats = core.Materials()
     m = {"Floor": mats.get("Floor", roughness=0.35, texture=sheet),
+         "Turntable": mats.get("Turntable", color=(0.42, 0.44, 0.48), roughness=0.35),
          "Wall": mats.get("Wall", roughness=0.8, texture=sheet),
          "Lamp": mats.get("Lamp", color=(1.0, 0.97, 0.9), emission=(1.0, 0.96, 0.88), strength=4.0),
          "Accent": mats.get("Accent", color=(0.1, 0.55, 0.95), emission=(0.1, 0.55, 0.95), strength=2.0),
@@ -307,7 +308,7 @@ def garage(out_dir):
     tt = core.Mesh()
     seg = 48
     for prof, mat in (([(-0.12, 3.1), (0.0, 3.1)], "Dark"), ([(0.0, 3.1), (0.0, 3.0)], "Accent"),
-                      ([(0.0, 3.0), (0.0, 0.0)], "Metal")):
+                      ([(0.0, 3.0), (0.0, 0.0)], "Turntable")):
         rings = [[(r * math.cos(2 * math.pi * s / seg), y, r * math.sin(2 * math.pi * s / seg)) for s in range(seg)]
                  for y, r in prof]
         core.loft(tt, rings[::-1] if mat != "Dark" else rings, mat, closed=True)
@@ -359,6 +360,7 @@ def menu(out_dir):
     mats = core.Materials()
     m = {"World": mats.get("World", roughness=0.95, texture=sheet),
          "Track": mats.get("Track", roughness=0.8, texture=atlas),
+         "Stage": mats.get("Stage", color=(0.16, 0.2, 0.28), roughness=0.25),
          "Accent": mats.get("Accent", color=(0.1, 0.55, 0.95), emission=(0.1, 0.55, 0.95), strength=2.5),
          "Gold": mats.get("Gold", color=(1.0, 0.75, 0.2), emission=(1.0, 0.7, 0.2), strength=1.5),
          "Metal": mats.get("Metal", color=(0.7, 0.72, 0.75), metallic=1.0, roughness=0.25)}
@@ -367,7 +369,7 @@ def menu(out_dir):
     seg = 48
     # the podium: a stepped round stage with glowing rims
     for prof, mat in (([(-1.2, 4.2), (-0.3, 4.2)], "Metal"), ([(-0.3, 4.2), (-0.25, 4.25)], "Accent"),
-                      ([(-0.25, 4.25), (0.0, 3.6)], "Metal"), ([(0.0, 3.6), (0.0, 0.0)], "Track")):
+                      ([(-0.25, 4.25), (0.0, 3.6)], "Metal"), ([(0.0, 3.6), (0.0, 0.0)], "Stage")):
         rings = [[(r * math.cos(2 * math.pi * s / seg), y, r * math.sin(2 * math.pi * s / seg)) for s in range(seg)]
                  for y, r in prof]
         ids = core.loft(stage, rings[::-1], mat, closed=True)
@@ -395,8 +397,8 @@ def menu(out_dir):
     rng = np.random.default_rng(31)
     for i in range(9):
         a = math.pi * (0.15 + 0.7 * i / 8) + math.pi  # behind the stage (−z half)
-        dist = 380 + rng.random() * 500
-        _mesa(far, dist * math.cos(a), dist * math.sin(a), 60 + rng.random() * 90, 120 + rng.random() * 140, -65,
+        dist = 900 + rng.random() * 600
+        _mesa(far, dist * math.cos(a), dist * math.sin(a), 120 + rng.random() * 140, 160 + rng.random() * 160, -65,
               500 + i)
     core.to_object("canyon", far, m, parent=root, auto_smooth=30)
     core.empty("vehicle_spot", (0, 0, 0), parent=root)
