@@ -9,10 +9,12 @@
 #include "engine/platform/console.h"
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/ad_mediation.h"
-#include "src/core/boot_scene.h"
+#include "src/core/stored_keys.h"
 #include "src/gameplay/autopilot.h"
-#include "src/gameplay/driving_scene.h"
-#include "src/gameplay/test_track.h"
+#include "src/gameplay/test_track_level.h"
+#include "src/scenes/boot_scene.h"
+#include "src/scenes/driving_scene.h"
+#include "src/scenes/test_track_scene.h"
 
 namespace {
 
@@ -30,9 +32,9 @@ int runGame(const app::Options& options) {
     if (options.level >= 0) {
         // The player's choice as the menus would store it; the boot scene then starts the level.
         auto& prefs = engine.preferences();
-        prefs.setInt("Mode", static_cast<int>(options.mode));
-        prefs.setInt("CurrentLevel", static_cast<int>(options.level));
-        if (options.vehicle >= 0) prefs.setInt("CurrentVehicle", static_cast<int>(options.vehicle));
+        prefs.setInt(skyway::keys::kMode, static_cast<int>(options.mode));
+        prefs.setInt(skyway::keys::kCurrentLevel, static_cast<int>(options.level));
+        if (options.vehicle >= 0) prefs.setInt(skyway::keys::kCurrentVehicle, static_cast<int>(options.vehicle));
         skyway::setFirstPlayableScene(skyway::drivingSceneName);
     }
     if (options.autopilot) skyway::startAutopilot(engine);

@@ -8,7 +8,8 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "src/gameplay/bike_control.h"
-#include "src/gameplay/test_track.h"
+#include "src/gameplay/test_track_level.h"
+#include "src/scenes/test_track_scene.h"
 #include "tests/support/test_game.h"
 
 namespace {

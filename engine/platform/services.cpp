@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/platform/console.h"
+#include "engine/platform/json_reader.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -89,13 +90,11 @@ nlohmann::json readSettingsFile(const fs::path& assetsDir, std::string_view rela
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxBytes) return refuse("is larger than 1 MiB");
 
-    try {
-        nlohmann::json settings = nlohmann::json::parse(text);
-        if (!settings.is_object()) return refuse("does not hold a JSON object");
-        return settings;
-    } catch (const nlohmann::json::parse_error& e) {
-        return refuse(std::string("is not valid JSON (") + e.what() + ")");
-    }
+    std::string error;
+    auto settings = parseJson(text, error);
+    if (!settings) return refuse(error);
+    if (!settings->is_object()) return refuse("does not hold a JSON object");
+    return std::move(*settings);
 }
 
 // ---- opening addresses ----

@@ -9,10 +9,10 @@
 #include "engine/platform/console.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
-#include "src/garage/record_file.h"
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/rider_animation.h"
-#include "src/gameplay/vehicle_look.h"
+#include "src/garage/record_file.h"
+#include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
 

@@ -14,6 +14,7 @@
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
+#include "src/core/stored_keys.h"
 #include "src/gameplay/bike_control.h"
 #include "src/gameplay/finish_show.h"
 #include "src/gameplay/level_builder.h"
@@ -303,8 +304,8 @@ void GameManager::Next() {
     if (currentLevel < static_cast<int>(riveRaduLevels.size()) - 1) {
         currentLevel += 1;
         progress().SetCurrentLevel(currentLevel);
-        const int completeCount = progress().GetGenericInt("CompleteCount") + 1;
-        progress().SetGenericInt("CompleteCount", completeCount);
+        const int completeCount = progress().GetGenericInt(keys::kCompleteCount) + 1;
+        progress().SetGenericInt(keys::kCompleteCount, completeCount);
         if (completeCount % 4 == 3) scenes.loadScene("home");
         else scenes.loadScene(scenes.activeSceneName());
     } else {
@@ -487,14 +488,14 @@ void GameManager::payUnlockAndAchievements() {
 // An unrated game asks for a rating at every fourth completion, 2 s after the finish; the complete
 // sequence then waits for the prompt to close.
 void GameManager::offerRatingOrComplete() {
-    if (progress().GetGenericInt("IsRated") != 0) {
+    if (progress().GetGenericInt(keys::kIsRated) != 0) {
         startSequence(LevelCompleteSequence());
         return;
     }
-    const int count = progress().GetGenericInt("RateUsCount");
+    const int count = progress().GetGenericInt(keys::kRateUsCount);
     if (count % 4 == 3) startSequence(RatePanelAfterDelay());
     else startSequence(LevelCompleteSequence());
-    progress().SetGenericInt("RateUsCount", count + 1);
+    progress().SetGenericInt(keys::kRateUsCount, count + 1);
 }
 
 engine::Sequence GameManager::RatePanelAfterDelay() {
@@ -644,22 +645,21 @@ void GameManager::RewardUser() {
 
 void GameManager::CalculateGameTime() {
     if (!DatabaseManager::instance) return;
-    const int gameTimeTotal = progress().GetGenericInt("GameTime") + (static_cast<int>(gameTime()) - startTime);
-    progress().SetGenericInt("GameTime", gameTimeTotal);
+    const int gameTimeTotal = progress().GetGenericInt(keys::kGameTime) + (static_cast<int>(gameTime()) - startTime);
+    progress().SetGenericInt(keys::kGameTime, gameTimeTotal);
     if (gameTimeTotal >= 600) makeAchievementAvailable(1);
     if (gameTimeTotal >= 1200) makeAchievementAvailable(3);
 }
 
 void GameManager::addEarnings(int coins) {
-    if (progress().GetGenericInt("Achievement5Claimed") != 0) return;
-    const int earnings = progress().GetGenericInt("GameEarnings") + coins;
-    progress().SetGenericInt("GameEarnings", earnings);
+    if (progress().GetGenericInt(keys::achievementClaimed(5)) != 0) return;
+    const int earnings = progress().GetGenericInt(keys::kGameEarnings) + coins;
+    progress().SetGenericInt(keys::kGameEarnings, earnings);
     if (earnings >= 50000) makeAchievementAvailable(5);
 }
 
 void GameManager::makeAchievementAvailable(int n) {
-    const std::string key = "Achievement" + std::to_string(n);
-    if (progress().GetGenericInt(key + "Claimed") == 0) progress().SetGenericInt(key + "Available", 1);
+    if (progress().GetGenericInt(keys::achievementClaimed(n)) == 0) progress().SetGenericInt(keys::achievementAvailable(n), 1);
 }
 
 void GameManager::onDestroy() {

@@ -9,7 +9,6 @@
 #include "src/core/sound_manager.h"
 #include "src/garage/camera_rotate.h"
 #include "src/garage/vehicle_info.h"
-#include "src/ui/store.h"
 
 namespace skyway {
 
@@ -28,12 +27,6 @@ void playOneShot(engine::AudioClipRef SoundManager::*clip) {
 void cameraTo(float x, float y, float dd) {
     if (auto* camera = CameraRotate::instance; camera && camera->isActiveAndEnabled())
         camera->startSequence(camera->SetPos(x, y, dd));
-}
-
-// The coin chip every menu operation that changes coins rewrites.
-void refreshCoinLabel() {
-    if (Store::instance && Store::instance->coinsText && DatabaseManager::instance)
-        Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
 }
 
 }  // namespace
@@ -226,8 +219,7 @@ void CustomizationManager::buyUpgrade(const Upgrade& u) {
     if (auto& animator = this->*u.animator) animator->setTrigger("anim");
     playOneShot(&SoundManager::upgradeClip);
     if (next == maxLevels && priceText) priceText->text = "Max";
-    DatabaseManager::instance->SubtractCoins(price);
-    refreshCoinLabel();
+    DatabaseManager::instance->SubtractCoins(price);  // the coin labels follow its coin-changed event
 }
 
 void CustomizationManager::UpgradeEngine() { buyUpgrade(kUpgrades[0]); }

@@ -12,8 +12,7 @@
 #include "src/garage/color_picker_hsv.h"
 #include "src/garage/customization_manager.h"
 #include "src/garage/vehicle_info.h"
-#include "src/gameplay/vehicle_look.h"
-#include "src/ui/store.h"
+#include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
 
@@ -31,11 +30,8 @@ bool canPay(int cost) {
     return false;
 }
 
-void pay(int cost) {
-    DatabaseManager::instance->SubtractCoins(cost);
-    if (Store::instance && Store::instance->coinsText)
-        Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
-}
+// The coin labels follow the progress store's coin-changed event.
+void pay(int cost) { DatabaseManager::instance->SubtractCoins(cost); }
 
 void send(const std::string& event, int value) {
     if (auto* analytics = GameAnalyticsController::Instance()) analytics->SendCustomEvent(event, static_cast<float>(value));

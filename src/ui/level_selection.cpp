@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
+#include "src/core/stored_keys.h"
 
 namespace skyway {
 
@@ -61,7 +62,7 @@ void LevelSelection::SelectLevel(int i) {
     if (DatabaseManager::instance) DatabaseManager::instance->SetCurrentLevel(i);
     // Starting a first level is the first achievement (the list's entry 0).
     auto& prefs = engine::Engine::current().preferences();
-    if (prefs.getInt("Achievement0Claimed") == 0) prefs.setInt("Achievement0Available", 1);
+    if (prefs.getInt(keys::achievementClaimed(0)) == 0) prefs.setInt(keys::achievementAvailable(0), 1);
     click();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/platform/console.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
+#include "src/core/stored_keys.h"
 #include "src/ui/settings.h"
 #include "src/ui/store.h"
 
@@ -56,19 +57,18 @@ void MainMenu::start() {
     engine.window().setKeepScreenOn(true);
     engine::Time::setTimeScale(1);
 
-    show(policyPanel, !prefs().hasKey("PrivacyPolicy"));
+    show(policyPanel, !prefs().hasKey(keys::kPrivacyPolicy));
 
-    if (!prefs().hasKey("Sound")) prefs().setFloat("Sound", 1.0f);
-    if (!prefs().hasKey("Controls")) prefs().setInt("Controls", 0);
-    if (!prefs().hasKey("QualityLevel")) {
-        prefs().setInt("QualityLevel", 3);
+    if (!prefs().hasKey(keys::kSound)) prefs().setFloat(keys::kSound, 1.0f);
+    if (!prefs().hasKey(keys::kControls)) prefs().setInt(keys::kControls, 0);
+    if (!prefs().hasKey(keys::kQualityLevel)) {
+        prefs().setInt(keys::kQualityLevel, 3);
         applyQualityPreset(2);
     }
 
-    if (Store::instance && Store::instance->coinsText && DatabaseManager::instance)
-        Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
+    if (Store::instance) Store::instance->ShowCoins();
 
-    engine.setMasterVolume(prefs().getFloat("Sound"));
+    engine.setMasterVolume(prefs().getFloat(keys::kSound));
     if (auto* sound = SoundManager::instance) sound->ChangeBGAudioSource(sound->mainMenuClip);
 }
 
@@ -142,7 +142,7 @@ void MainMenu::QuitNo() { show(quitPanel, false); }
 
 void MainMenu::AcceptPolicy() {
     show(policyPanel, false);
-    prefs().setInt("PrivacyPolicy", 1);
+    prefs().setInt(keys::kPrivacyPolicy, 1);
 }
 
 void MainMenu::DeclinePolicy() { engine::Engine::current().quit(); }

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/engine.h"
+#include "src/core/stored_keys.h"
 #include "src/ui/main_menu.h"
 #include "src/ui/menu_look.h"
 
@@ -53,7 +54,7 @@ void RateUsPannelHandler::close() {
 void RateUsPannelHandler::AfterRateUsNotContinued() { close(); }
 
 void RateUsPannelHandler::AfterRateUsContinued() {
-    engine::Engine::current().preferences().setInt("IsRated", 1);
+    engine::Engine::current().preferences().setInt(keys::kIsRated, 1);
     OpenStorePage();
     close();
 }

@@ -13,7 +13,7 @@
 #include "engine/physics/physics.h"
 #include "src/gameplay/bike_control.h"
 #include "src/gameplay/driving_level.h"
-#include "src/gameplay/vehicle_templates.h"
+#include "src/scenes/driven_vehicle.h"
 #include "tests/support/test_game.h"
 
 namespace skyway::test {

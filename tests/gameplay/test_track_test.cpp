@@ -9,7 +9,8 @@
 #include "engine/ui/widgets.h"
 #include "src/gameplay/bike_control.h"
 #include "src/gameplay/rider_animation.h"
-#include "src/gameplay/test_track.h"
+#include "src/gameplay/test_track_level.h"
+#include "src/scenes/test_track_scene.h"
 #include "tests/gameplay/drive_fixture.h"
 
 using namespace engine;
