@@ -410,6 +410,99 @@ def sign(kit, theme):
     kit.part("sign", "board", m, "ccc")
 
 
+# ---- pieces from parameters: a road cross-section swept along a path ---------------------------
+
+# The road's cross-section, left to right: (x, y offset, band, t0, t1) per strip of the surface.
+def road_section(width, kerb=KERB_W):
+    a = width / 2 - kerb
+    return [(-width / 2, -a, "kerb", 0.0, 1.0), (-a, a, "asphalt", 0.0, 1.0), (a, width / 2, "kerb", 0.0, 1.0)]
+
+
+def sweep(mesh, frames, section, material="Track", underside=None, thickness=0.0):
+    """Sweeps a flat cross-section along a path of frames (origin, right, up), u in metres along it.
+
+    A frame's `right` and `up` set the banking; the surface lies at each frame's origin (its
+    drivable top), so a collider built from the same frames matches it exactly. With `thickness`,
+    an underside in band `underside` closes the piece below.
+    """
+    dist = [0.0]
+    for k in range(1, len(frames)):
+        dist.append(dist[-1] + float(np.linalg.norm(np.array(frames[k][0]) - np.array(frames[k - 1][0]))))
+    for x0, x1, band, t0, t1 in section:
+        P = tex.PERIOD[band]
+        for k in range(len(frames) - 1):
+            (o0, r0, u0), (o1, r1, u1) = frames[k], frames[k + 1]
+            pts = [tuple(np.array(o0) + np.array(r0) * x0), tuple(np.array(o1) + np.array(r1) * x0),
+                   tuple(np.array(o1) + np.array(r1) * x1), tuple(np.array(o0) + np.array(r0) * x1)]
+            quad(mesh, pts, band, (dist[k] / P, dist[k + 1] / P), (t0, t1), material)
+    if underside and thickness > 0:
+        x0, x1 = section[0][0], section[-1][1]
+        for k in range(len(frames) - 1):
+            (o0, r0, u0), (o1, r1, u1) = frames[k], frames[k + 1]
+            d0, d1 = np.array(u0) * -thickness, np.array(u1) * -thickness
+            pts = [tuple(np.array(o0) + np.array(r0) * x1 + d0), tuple(np.array(o1) + np.array(r1) * x1 + d1),
+                   tuple(np.array(o1) + np.array(r1) * x0 + d1), tuple(np.array(o0) + np.array(r0) * x0 + d0)]
+            quad(mesh, pts, underside, (dist[k] / 8, dist[k + 1] / 8), (0, 1), material)
+
+
+def loop_frames(radius, segments, drift):
+    """A vertical loop that starts flat at the origin heading +z and comes round to +z again,
+    moved sideways by `drift` over the turn so the two ends pass beside each other."""
+    frames = []
+    for k in range(segments + 1):
+        a = 2 * math.pi * k / segments
+        origin = (drift * k / segments, radius - radius * math.cos(a), radius * math.sin(a))
+        forward = np.array([drift / (2 * math.pi * radius), math.sin(a), math.cos(a)])
+        up = np.array([0.0, math.cos(a), -math.sin(a)])
+        right = np.cross(up, forward)  # +x on the flat start: the game's right
+        right /= np.linalg.norm(right)
+        frames.append((origin, tuple(right), tuple(up)))
+    return frames
+
+
+def banked_frames(radius, angle_deg, bank_deg, segments):
+    """A curve turning right (towards +x) by `angle_deg` around a centre `radius` to the right,
+    its road tilted into the turn by `bank_deg`."""
+    frames = []
+    bank = math.radians(bank_deg)
+    for k in range(segments + 1):
+        a = math.radians(angle_deg) * k / segments
+        origin = (radius - radius * math.cos(a), 0.0, radius * math.sin(a))
+        inward = np.array([math.cos(a), 0.0, -math.sin(a)])   # towards the centre: the game's right
+        up = np.array([0.0, 1.0, 0.0]) * math.cos(bank) + inward * math.sin(bank)
+        right = inward * math.cos(bank) - np.array([0.0, 1.0, 0.0]) * math.sin(bank)
+        frames.append((origin, tuple(right), tuple(up)))
+    return frames
+
+
+def parametric(kit, theme):
+    """Pieces built from parameters by sweeping the road's section (examples of the method: a loop,
+    a banked curve, a boost pad). Each node's extras name its parameters, for the collider."""
+    width = 10.0
+    loop = core.Mesh()
+    sweep(loop, loop_frames(12.0, 40, width + 2), road_section(width)[1:2], underside="deck", thickness=0.4)
+    kit.part("loop", "deck", loop, "ccc")
+    for side in (0, 2):
+        k = core.Mesh()
+        sweep(k, loop_frames(12.0, 40, width + 2), road_section(width)[side:side + 1])
+        kit.part("loop", "kerb_L" if side == 0 else "kerb_R", k, "ccc")
+    curve = core.Mesh()
+    sweep(curve, banked_frames(30.0, 90.0, 15.0, 18), road_section(width), underside="rock" if theme == "canyon"
+          else "barrier", thickness=1.0)
+    kit.part("bankedCurve", "deck", curve, "ccc")
+    pad = core.Mesh()
+    quad(pad, [(-2, 0.01, -3), (-2, 0.01, 3), (2, 0.01, 3), (2, 0.01, -3)], "chevron", (-3 / 8, 3 / 8), (0.2, 0.8),
+         "TrackGlow")
+    kit.part("boostPad", "arrows", pad, "sss")
+
+
+PARAMETERS = {
+    "loop": {"radius": 12.0, "width": 10.0, "drift": 12.0, "entry": [0, 0, 0]},
+    "bankedCurve": {"radius": 30.0, "angle": 90.0, "bank": 15.0, "width": 10.0},
+    "boostPad": {"size": [4.0, 0.02, 6.0]},
+}
+
+
 def build(theme, out_dir):
     core.reset_scene()
     colour, normal = tex.track_atlas(theme, seed=101 if theme == "canyon" else 202)
@@ -446,11 +539,17 @@ def build(theme, out_dir):
     finish_banner(kit)
     scenery(kit, theme)
     sign(kit, theme)
+    parametric(kit, theme)
     roots = {}
     tris = {}
     for kind, name, mesh, position, fit, tile in kit.parts:
         if kind not in roots:
-            roots[kind] = core.empty(kind, extras={"kind": kind, "size": list(SIZES[kind]), "theme": theme})
+            extras = {"kind": kind, "theme": theme}
+            if kind in SIZES:
+                extras["size"] = list(SIZES[kind])
+            if kind in PARAMETERS:
+                extras["parameters"] = PARAMETERS[kind]
+            roots[kind] = core.empty(kind, extras=extras)
         extras = {"fit": fit}
         if tile:
             extras["tile"] = tile

@@ -548,7 +548,9 @@ def _formula(body, s, lod):
             for dy in (-0.05, 0.07):
                 core.cylinder(body, (sx * 0.25, s.yw + dy, az), (sx * (s.track / 2 - s.tyre_w * 0.5), s.yw + dy * 0.6, az),
                               0.018, 5, "Trim")
-    # lights: a rain light in the middle of the rear and a small marker up front
+    # lights: a rain light in the middle of the rear and small running lights on the nose
+    for sx in (-1, 1):
+        core.box(body, (sx * 0.12, s.seat[1] - 0.05, L * 0.43), (0.08, 0.03, 0.05), "HeadLight")
     core.box(body, (0, floor + 0.15, -L * 0.47 - 0.02), (0.12, 0.06, 0.04), "TailLight")
     core.box(body, (0, s.seat[1] + 0.16, s.seat[2] + 0.5), (0.3, 0.12, 0.02), "Glass")  # visor screen
     _interior(body, s, lod)
