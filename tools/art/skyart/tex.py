@@ -178,7 +178,7 @@ def track_atlas(theme, seed):
     put("rock", r, layers * 0.5 + rough * 0.7)
 
     # Chevrons: yellow/black arrows pointing along +u (the direction of travel).
-    phase = (x * 8 + np.abs(y - 0.5) * 1.6) % 1.0
+    phase = (x * 4 + np.abs(y - 0.5) * 2.0) % 1.0  # four arrows per period, tips one arrow ahead
     chev = (phase < 0.5).astype(float)
     ch = mix(rgba((0.08, 0.08, 0.08), B, W), rgba((1.0, 0.78, 0.05), B, W), chev)
     ch = shade(ch, 0.9 + 0.15 * noise(B, W, seed + 8, cells=32, octaves=2, cells_y=4))

@@ -475,6 +475,35 @@ def banked_frames(radius, angle_deg, bank_deg, segments):
     return frames
 
 
+def lip_frames(height, length, segments):
+    """A launch ramp whose surface curves up from flat at z = 0 to `height` at z = `length`:
+    y = height × (z / length)², so it leaves at atan(2 × height / length) from the level."""
+    frames = []
+    for k in range(segments + 1):
+        z = length * k / segments
+        y = height * (z / length) ** 2
+        slope = 2 * height * z / length ** 2
+        n = math.hypot(1.0, slope)
+        frames.append(((0.0, y, z), (1.0, 0.0, 0.0), (0.0, 1 / n, -slope / n)))
+    return frames
+
+
+def sides_down(mesh, frames, half_width, band, floor=0.0):
+    """Walls from the edges of a swept surface straight down to `floor` (a ramp's flanks)."""
+    for k in range(len(frames) - 1):
+        (o0, r0, _), (o1, r1, _) = frames[k], frames[k + 1]
+        for sx in (-1, 1):
+            a = np.array(o0) + np.array(r0) * sx * half_width
+            b = np.array(o1) + np.array(r1) * sx * half_width
+            pts = [tuple(a), (a[0], floor, a[2]), (b[0], floor, b[2]), tuple(b)]
+            if sx < 0:
+                pts = pts[::-1]
+            quad(mesh, [pts[1], pts[2], pts[3], pts[0]], band, (a[2] / 8, b[2] / 8), (1, 0), "Track")
+    (o, r, _) = frames[-1]
+    pts = [(-half_width, floor, o[2]), (half_width, floor, o[2]), (half_width, o[1], o[2]), (-half_width, o[1], o[2])]
+    quad(mesh, pts, band, (-half_width / 8, half_width / 8), (1, 0), "Track")
+
+
 def parametric(kit, theme):
     """Pieces built from parameters by sweeping the road's section (examples of the method: a loop,
     a banked curve, a boost pad). Each node's extras name its parameters, for the collider."""
@@ -490,6 +519,13 @@ def parametric(kit, theme):
     sweep(curve, banked_frames(30.0, 90.0, 15.0, 18), road_section(width), underside="rock" if theme == "canyon"
           else "barrier", thickness=1.0)
     kit.part("bankedCurve", "deck", curve, "ccc")
+    mega = core.Mesh()
+    frames = lip_frames(12.0, 40.0, 24)
+    sweep(mega, frames, [(-6.0, -5.5, "kerb", 0, 1), (-5.5, 5.5, "chevron", 0, 1), (5.5, 6.0, "kerb", 0, 1)])
+    kit.part("megaRamp", "surface", mega, "ccc")
+    flanks = core.Mesh()
+    sides_down(flanks, frames, 6.0, "rock" if theme == "canyon" else "deck")
+    kit.part("megaRamp", "flanks", flanks, "ccc")
     pad = core.Mesh()
     quad(pad, [(-2, 0.01, -3), (-2, 0.01, 3), (2, 0.01, 3), (2, 0.01, -3)], "chevron", (-3 / 8, 3 / 8), (0.2, 0.8),
          "TrackGlow")
@@ -500,6 +536,7 @@ PARAMETERS = {
     "loop": {"radius": 12.0, "width": 10.0, "drift": 12.0, "entry": [0, 0, 0]},
     "bankedCurve": {"radius": 30.0, "angle": 90.0, "bank": 15.0, "width": 10.0},
     "boostPad": {"size": [4.0, 0.02, 6.0]},
+    "megaRamp": {"height": 12.0, "length": 40.0, "width": 12.0, "profile": "y = height * (z / length)^2"},
 }
 
 
