@@ -31,8 +31,8 @@ struct DrivingTrack {
         game.engine().scenes().loadScene("testtrack");
         game.frames(2);
         bike = game.world().findFirstOfType<skyway::TestTrack>()->bikeScript;
-        bike->accelFwd = 0.5f;
-        bike->steerAmount = 1;
+        bike->input.throttle = 0.5f;
+        bike->input.steer = 1;
         game.frames(100);
     }
 };

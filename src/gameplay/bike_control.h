@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
+#include "src/gameplay/drive_input.h"
 #include "src/garage/player_data.h"
 #include "src/vehicles/bike_setting.h"
 
@@ -38,18 +39,17 @@ public:
     std::string fileName;                 // the vehicle's build-record file
     BikeWheels bikeWheels;
     BikeSetting bikeSetting;
-    int controlMode = 2;                  // 1 simple (keyboard axes), 2 touch (the fields below)
+    int controlMode = 2;                  // 1 simple (keyboard axes), 2 touch (`input`, from the relays)
     bool activeControl = true;            // under player control; otherwise no input at all
     engine::GameObject* engineSounds = nullptr;  // carries the engine's sound sources
     engine::GameObject* rider = nullptr;         // the driver figure, with its RiderAnimation
     std::vector<engine::GameObject*> tyres;      // one per wheel, in the wheels' order, placed on them
 
-    // Touch-mode controls, set by the level controller's input relays.
-    float accelFwd = 0;      // 0..1
-    float accelBack = 0;     // a negative amount: brakes, then reverses; used while accelFwd is 0
-    float steerAmount = 0;   // -1 left .. 1 right
-    bool brake = false;      // hand brake
-    bool shift = false;      // nitro
+    // What the driver asks for, set by the level controller's input relays (and the page keys'
+    // gear changes); read once at every physics step, which also takes its one-step requests (gear
+    // changes, reset). In simple mode the keyboard axes stand in for its pedals, steering, hand
+    // brake and nitro.
+    DriveInput input;
 
     // Read-outs.
     float speed = 0;
@@ -77,6 +77,9 @@ public:
     void RiderCrashed(bool crashed);
     bool crashed() const { return crashed_; }
 
+    // What the last physics step drove with (the value a run is recorded and replayed by).
+    const DriveInput& stepInput() const { return stepInput_; }
+
     // The drive model's state, for read-outs, sounds and tests.
     float throttle() const { return throttle_; }
     float steering() const { return steer_; }
@@ -102,7 +105,8 @@ protected:
 private:
     void applyBuild();
     void mountRim(int index);
-    void readInputs();
+    DriveInput inputForStep();
+    void readInputs(const DriveInput& step);
     void shiftAutomatically(float forwardMetres);
     void driveWheels(float forwardMetres, bool grounded);
     void steadyInTheAir();
@@ -118,6 +122,7 @@ private:
     engine::AudioSource* engineSound_ = nullptr;
     engine::AudioSource* effectsSound_ = nullptr;
     std::vector<float> grip_;  // configured grip of each wheel
+    DriveInput stepInput_;
     float throttle_ = 0, steer_ = 0, revs_ = 0;
     bool handBrake_ = false, nitro_ = false, nitroWasOn_ = false;
     bool crashed_ = false;

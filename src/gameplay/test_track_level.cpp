@@ -48,25 +48,4 @@ void TestTrack::update() {
                                                        : std::to_string(bikeScript->currentGear);
 }
 
-void TestTrack::RaceInput(float amount) {
-    if (bikeScript) bikeScript->accelFwd = amount;
-}
-void TestTrack::BrakeInput(float amount) {
-    if (bikeScript) bikeScript->accelBack = amount;
-}
-void TestTrack::SteerInput(float amount) {
-    if (bikeScript) bikeScript->steerAmount = amount;
-}
-void TestTrack::HandBrakeInput(bool HBrakeing) {
-    if (bikeScript) bikeScript->brake = HBrakeing;
-}
-void TestTrack::NitroInput(bool Shifting) {
-    if (!bikeScript) return;
-    bikeScript->shift = Shifting;
-    bikeScript->accelFwd = Shifting ? 1 : 0;
-}
-void TestTrack::ResetBike() {
-    if (bikeScript) bikeScript->ResetBike();
-}
-
 }  // namespace skyway

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "src/gameplay/drive_relays.h"
 #include "src/gameplay/driving_level.h"
 
 namespace engine {
@@ -14,9 +15,9 @@ class Text;
 
 namespace skyway {
 
-class BikeControl;
-
-class TestTrack : public engine::Component, public DrivingLevel {
+// The controls drive through the relays of `DriveRelays` (the driven vehicle is its `bikeScript`);
+// R resets the vehicle and Space holds the hand brake.
+class TestTrack : public engine::Component, public DrivingLevel, public DriveRelays {
 public:
     static inline int startVehicle = 0;  // the command line's --vehicle
 
@@ -26,15 +27,6 @@ public:
     engine::Text* speedText = nullptr;
     engine::Text* gearText = nullptr;
     int currentBike = 0;
-    BikeControl* bikeScript = nullptr;
-
-    // The on-screen controls' relays.
-    void RaceInput(float amount);
-    void BrakeInput(float amount);
-    void SteerInput(float amount);
-    void HandBrakeInput(bool HBrakeing);
-    void NitroInput(bool Shifting);
-    void ResetBike();
 
     const std::vector<engine::GameObject*>& rimModels() const override { return tyreTemplates; }
     bool levelOver() const override { return false; }

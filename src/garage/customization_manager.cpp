@@ -7,6 +7,7 @@
 #include "engine/ui/animator.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
+#include "src/core/visibility.h"
 #include "src/garage/camera_rotate.h"
 #include "src/garage/vehicle_info.h"
 
@@ -14,13 +15,7 @@ namespace skyway {
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->setActive(on);
-}
 
-void playOneShot(engine::AudioClipRef SoundManager::*clip) {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
-}
 
 // The garage camera heads for a preset view: yaw, pitch, distance. It is on show whenever a garage
 // panel is; when it is not, there is no view to move.

@@ -18,9 +18,6 @@ namespace skyway {
 
 namespace {
 
-void playOneShot(engine::AudioClipRef SoundManager::*clip) {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
-}
 
 // The money rule of both panels: false (and the garage's message) when the coins fall short.
 bool canPay(int cost) {

@@ -75,6 +75,11 @@ std::string firstPlayableScene = homeSceneName;
 
 void setFirstPlayableScene(std::string name) { firstPlayableScene = std::move(name); }
 
+void startLevelAfterBoot(const LevelChoice& choice) {
+    GameManager::runChoice = choice;
+    setFirstPlayableScene(drivingSceneName);
+}
+
 void registerGameScenes(engine::SceneManager& scenes) {
     scenes.registerScene("boot", [](engine::Scene& scene) {
         buildGameServices(scene);

@@ -7,7 +7,9 @@
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
+#include "sdk/vehicle_physics/drive_controls.h"
 #include "src/gameplay/bike_control.h"
+#include "src/gameplay/drive_relays.h"
 #include "src/gameplay/rider_animation.h"
 #include "src/vehicles/vehicle_look.h"
 
@@ -105,6 +107,15 @@ engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDesc
     sounds->addComponent<engine::AudioSource>();
     bike->engineSounds = sounds;
     return car;
+}
+
+void relayDriveControls(sdk::DriveControls& controls, DriveRelays& relays) {
+    DriveRelays* r = &relays;
+    controls.race = [r](float amount) { r->RaceInput(amount); };
+    controls.brakeInput = [r](float amount) { r->BrakeInput(amount); };
+    controls.steer = [r](float amount) { r->SteerInput(amount); };
+    controls.handBrake = [r](bool on) { r->HandBrakeInput(on); };
+    controls.nitro = [r](bool on) { r->NitroInput(on); };
 }
 
 }  // namespace skyway

@@ -9,10 +9,19 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+namespace sdk {
+class DriveControls;
+}
 
 namespace skyway {
 
+class DriveRelays;
+
 // `number` is the vehicle's place in the catalogue (it chooses the driver's suit).
 engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDescription& vehicle, int number = 0);
+
+// Hands the on-screen controls' values (touch pads, wheel, tilt, keyboard-held pads, a game
+// controller) to the level's drive relays.
+void relayDriveControls(sdk::DriveControls& controls, DriveRelays& relays);
 
 }  // namespace skyway

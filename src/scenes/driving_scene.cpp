@@ -217,11 +217,7 @@ void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager
     tiltText->font = ui::Style::standard().boldFont;
     pads->tiltHint = &tilt->gameObject();
 
-    drive->race = [gm](float amount) { gm->RaceInput(amount); };
-    drive->brakeInput = [gm](float amount) { gm->BrakeInput(amount); };
-    drive->steer = [gm](float amount) { gm->SteerInput(amount); };
-    drive->handBrake = [gm](bool on) { gm->HandBrakeInput(on); };
-    drive->nitro = [gm](bool on) { gm->NitroInput(on); };
+    relayDriveControls(*drive, *gm);
     auto* keys = controls->addComponent<KeyboardDriveButtons>();
     keys->raceButton = drive->raceButton;
     keys->brakeButton = drive->brakeButton;

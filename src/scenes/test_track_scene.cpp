@@ -164,11 +164,7 @@ void buildTestTrackScene(engine::Scene& scene) {
     controls->brakeButton = keyboard->brakeButton = button("BrakeButton", {920, 40, 150, 150});
     controls->raceButton = keyboard->raceButton = button("RaceButton", {1090, 40, 150, 150});
     controls->nitroButton = keyboard->nitroButton = button("NitroButton", {1090, 220, 150, 150});
-    controls->race = [track](float v) { track->RaceInput(v); };
-    controls->brakeInput = [track](float v) { track->BrakeInput(v); };
-    controls->steer = [track](float v) { track->SteerInput(v); };
-    controls->handBrake = [track](bool v) { track->HandBrakeInput(v); };
-    controls->nitro = [track](bool v) { track->NitroInput(v); };
+    relayDriveControls(*controls, *track);
 
     engine::GameObject* hud = scene.createObject("Hud");
     track->speedText = scene.createObject("Speed", &hud->transform())->addComponent<engine::Text>();

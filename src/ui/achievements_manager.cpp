@@ -6,6 +6,7 @@
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 
 namespace skyway {
 
@@ -13,9 +14,6 @@ namespace {
 
 engine::Preferences& prefs() { return engine::Engine::current().preferences(); }
 
-void show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
 
 }  // namespace
 
@@ -39,13 +37,13 @@ void AchievementsManager::Refresh() {
 }
 
 void AchievementsManager::OpenAchievements() {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
+    playOneShot(&SoundManager::buttonClickClip);
     show(achievementsPanel, true);
     Refresh();
 }
 
 void AchievementsManager::CloseAchievements() {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
+    playOneShot(&SoundManager::buttonClickClip);
     show(achievementsPanel, false);
 }
 

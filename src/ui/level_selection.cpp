@@ -7,12 +7,6 @@
 
 namespace skyway {
 
-namespace {
-void click() {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
-}
-}  // namespace
-
 int LevelSelection::unlockedOfStoredMode() {
     auto* store = DatabaseManager::instance;
     if (!store) return 0;
@@ -63,13 +57,13 @@ void LevelSelection::SelectLevel(int i) {
     // Starting a first level is the first achievement (the list's entry 0).
     auto& prefs = engine::Engine::current().preferences();
     if (prefs.getInt(keys::achievementClaimed(0)) == 0) prefs.setInt(keys::achievementAvailable(0), 1);
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
 }
 
 void LevelSelection::Back() {
     if (vehicleSelectionPanel) vehicleSelectionPanel->setActive(true);
     gameObject().setActive(false);
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
 }
 
 }  // namespace skyway

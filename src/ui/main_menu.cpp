@@ -9,6 +9,7 @@
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 #include "src/ui/settings.h"
 #include "src/ui/store.h"
 
@@ -72,66 +73,59 @@ void MainMenu::start() {
     if (auto* sound = SoundManager::instance) sound->ChangeBGAudioSource(sound->mainMenuClip);
 }
 
-void MainMenu::click() {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
-}
-
-void MainMenu::show(const engine::Ref<engine::GameObject>& panel, bool shown) {
-    if (panel) panel->setActive(shown);
-}
 
 void MainMenu::Play() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(modePanel, true);
     show(mainPanel, false);
 }
 
 void MainMenu::OpenBikesPanel() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(modePanel, false);
     show(vehicleSelectionPanel, true);
 }
 
 void MainMenu::SelectMode(int i) {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     if (DatabaseManager::instance) DatabaseManager::instance->SetCurrentMode(i);
     show(vehicleSelectionPanel, true);
     show(modePanel, false);
 }
 
 void MainMenu::BackFromModeSelection() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(modePanel, false);
     show(mainPanel, true);
 }
 
 void MainMenu::OpenStore() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(storePanel, true);
 }
 
 void MainMenu::OpenSettings() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(settingsPanel, true);
 }
 
 void MainMenu::CloseSettings() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(settingsPanel, false);
 }
 
 void MainMenu::RateUs() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     OpenStorePage();
 }
 
 void MainMenu::MoreGame() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     if (DatabaseManager::instance) engine::Engine::current().urlOpener().open(DatabaseManager::instance->moreGamesURL);
 }
 
 void MainMenu::OpenPrivacyPolicy() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     if (DatabaseManager::instance)
         engine::Engine::current().urlOpener().open(DatabaseManager::instance->privacyPolicyURL);
 }

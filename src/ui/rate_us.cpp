@@ -4,15 +4,13 @@
 
 #include "engine/engine.h"
 #include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 #include "src/ui/main_menu.h"
 #include "src/ui/menu_look.h"
 
 namespace skyway {
 
 namespace {
-void show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
 }  // namespace
 
 void RateUsPannelHandler::onEnable() {

@@ -7,6 +7,7 @@
 #include "sdk/vehicle_physics/drive_controls.h"
 #include "src/core/sound_manager.h"
 #include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 #include "src/localization/localization_manager.h"
 
 namespace skyway {
@@ -15,13 +16,7 @@ namespace {
 
 engine::Preferences& prefs() { return engine::Engine::current().preferences(); }
 
-void click() {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
-}
 
-void show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
 
 }  // namespace
 
@@ -57,7 +52,7 @@ void Settings::applyLevel(int level) {
 }
 
 void Settings::chooseQuality(int stored, int preset) {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(lowQualityHover, stored == 1);
     show(mediumQualityHover, stored == 2);
     show(highQualityHover, stored == 3);
@@ -87,7 +82,7 @@ void Settings::SetSound() {
 }
 
 void Settings::chooseControls(int scheme) {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(buttonsHover, scheme == 0);
     show(tiltHover, scheme == 1);
     show(steeringHover, scheme == 2);

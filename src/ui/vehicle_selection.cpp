@@ -7,19 +7,14 @@
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 #include "src/garage/customization_manager.h"
 
 namespace skyway {
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->setActive(on);
-}
 
-void playOneShot(engine::AudioClipRef SoundManager::*clip) {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
-}
 
 int& current() {
     static int none = 0;
