@@ -30,6 +30,7 @@ def arguments():
     p.add_argument("--samples", type=int, default=16)
     p.add_argument("--distance", type=float, default=1.0)
     p.add_argument("--columns", type=int, default=0)
+    p.add_argument("--row", default="x", help="the axis the files are laid out along: x, or y for wheels")
     p.add_argument("--camera", default="", help="camera at game x,y,z (instead of framing the models)")
     p.add_argument("--look", default="0,0,0", help="the point the --camera looks at, game x,y,z")
     p.add_argument("--lens", type=float, default=35)
@@ -74,7 +75,7 @@ def main():
         pts = [o.matrix_world @ Vector(c) for o in new if o.type == "MESH" for c in o.bound_box]
         lo = Vector((min(p.x for p in pts), min(p.y for p in pts), min(p.z for p in pts)))
         hi = Vector((max(p.x for p in pts), max(p.y for p in pts), max(p.z for p in pts)))
-        w = hi.x - lo.x
+        w = (hi.y - lo.y) if a.row == "y" else (hi.x - lo.x)
         if i % cols == 0 and i:
             x = 0.0
             y -= row_depth * 1.3 + 0.5
@@ -85,8 +86,12 @@ def main():
                 if "wheelRadius" in r.keys() and "lod" in r.keys():
                     r.location.z -= lo.z
                 continue
-            r.location.x += x - lo.x
-            r.location.y += y
+            if a.row == "y":
+                r.location.y += x - lo.y
+                r.location.x += y
+            else:
+                r.location.x += x - lo.x
+                r.location.y += y
         x += w * 1.15 + 0.3
         row_depth = max(row_depth, hi.y - lo.y)
     bpy.context.view_layer.update()
@@ -104,7 +109,8 @@ def main():
     gm.node_tree.nodes["Principled BSDF"].inputs["Roughness"].default_value = 0.6
     ground.data.materials.append(gm)
     views = {"3q": (-1.0, -1.2, 0.7), "side": (-1, 0, 0.15), "top": (0.0, -0.2, 1.5), "front": (0.0, -1.0, 0.3),
-             "back": (0.0, 1.0, 0.35), "low": (-1.0, -1.0, 0.2)}
+             "back": (0.0, 1.0, 0.35), "low": (-1.0, -1.0, 0.2),
+             "wheelface": (-1.0, -0.25, 0.25)}
     d = Vector(views[a.view]).normalized()
     cam = bpy.data.cameras.new("cam")
     cam.lens = 50

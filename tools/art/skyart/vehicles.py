@@ -250,8 +250,10 @@ def _cabin(mesh, s, p, tops_fn, lod):
         up = math.sin(a)
         if up > 0.86 and r0 - 0.02 <= z <= r1 + 0.04:
             return "CarPaint"  # roof
-        if up < -0.5:
-            return "CarPaint"
+        if up < -0.25:
+            return "CarPaint"  # the body below the windows
+        if (z > r1 + 0.02 or z < r0 - 0.02) and up > 0 and 0.45 < abs(math.cos(a)) < 0.8:
+            return "CarPaint"  # A and C pillars framing the windscreen and the rear window
         side = abs(math.cos(a)) > 0.5
         if side and abs(z - mid) < pillar * 0.5 and p.get("side_glass") is None:
             return "CarPaint"  # B pillar
@@ -305,7 +307,7 @@ def _lights_and_trim(body, brake, s, p, tops_fn, lod, style):
     # grille between the headlights
     _panel(body, (0, hl_y - 0.1, front - 0.045), (W * 0.42, 0.16, 0.06), "+z", "Details", "grille")
     # front bumper / splitter
-    core.box(body, (0, sill + 0.06, front - 0.12), (W * 0.92, 0.1, 0.22), "Trim")
+    core.box(body, (0, sill + 0.07, front - 0.2), (W * 0.78, 0.1, 0.2), "Trim")
     # tail and brake lights
     tl_y = ytop_r - 0.08
     for sx in (-1, 1):
@@ -315,7 +317,7 @@ def _lights_and_trim(body, brake, s, p, tops_fn, lod, style):
     core.box(brake, (0, ytop_r - 0.02, rear + 0.06), (W * 0.22, 0.03, 0.06), "BrakeLight")  # centre lamp
     # number plate and rear bumper
     _panel(body, (0, tl_y - 0.14, rear + 0.03), (0.44, 0.12, 0.04), "-z", "Details", "plate")
-    core.box(body, (0, sill + 0.06, rear + 0.1), (W * 0.92, 0.1, 0.2), "Trim")
+    core.box(body, (0, sill + 0.07, rear + 0.18), (W * 0.78, 0.1, 0.2), "Trim")
     # side skirts between the wheels
     for sx in (-1, 1):
         core.box(body, (sx * (hw - 0.03), sill + 0.02, 0), (0.08, 0.07, max(0.2, s.wb - 2.2 * s.r)), "Trim")
