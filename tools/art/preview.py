@@ -147,7 +147,10 @@ def main():
     sc.render.engine = "CYCLES"
     sc.cycles.device = "CPU"
     sc.cycles.samples = a.samples
-    sc.cycles.use_denoising = False
+    sc.cycles.use_denoising = False  # Debian's Blender is built without a denoiser
+    if a.out.lower().endswith((".jpg", ".jpeg")):
+        sc.render.image_settings.file_format = "JPEG"
+        sc.render.image_settings.quality = 88
     sc.render.resolution_x = w
     sc.render.resolution_y = h
     sc.render.resolution_percentage = 100
