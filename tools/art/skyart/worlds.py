@@ -26,9 +26,9 @@ CLEAR_BELOW = -40.0
 
 SKIES = {
     "canyon": {"sunDirection": [-0.45, -0.62, 0.64], "zenith": [0.28, 0.5, 0.85], "horizon": [0.86, 0.78, 0.68],
-               "fog": [0.82, 0.74, 0.66], "fogStart": 250.0, "fogEnd": 2400.0, "sunColor": [1.0, 0.92, 0.8]},
+               "fog": [0.82, 0.74, 0.66], "fogStart": 200.0, "fogEnd": 1450.0, "sunColor": [1.0, 0.92, 0.8]},
     "sky": {"sunDirection": [0.35, -0.7, 0.6], "zenith": [0.25, 0.52, 0.95], "horizon": [0.78, 0.87, 0.97],
-            "fog": [0.8, 0.87, 0.96], "fogStart": 250.0, "fogEnd": 2400.0, "sunColor": [1.0, 0.97, 0.9]},
+            "fog": [0.8, 0.87, 0.96], "fogStart": 200.0, "fogEnd": 1450.0, "sunColor": [1.0, 0.97, 0.9]},
 }
 
 
