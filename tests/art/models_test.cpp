@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The committed models (assets/models, built by tools/art) against what the game expects of them:
 // every file is a well-formed binary glTF with the nodes and materials its users look up, the wheel
 // pivots sit where the physics puts the wheels, triangle counts stay within the art budgets, no

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """The triangle budgets of the art direction, checked on exported files (no Blender needed).
 
 | model                                   | highest detail | lighter detail (_lod1) |

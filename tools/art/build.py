@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """Builds every model of assets/models from parameters and exports one .glb per model.
 
     blender -b --factory-startup --python-exit-code 1 --python tools/art/build.py -- --out assets/models [--only NAME ...]

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """Reads what the art checks compare from .glb files, without Blender: per mesh node its vertex and
 triangle counts and bounds (from the accessors' min/max), node names, materials and image sizes.
 

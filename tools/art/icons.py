@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """Draws the game's icons as SVG and rasterises them with rsvg-convert (art tools only).
 
     python3 tools/art/icons.py [--out assets/icons]

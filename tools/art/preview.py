@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """Renders exported models to pictures for a quick look (Cycles on the CPU, no display needed).
 
     blender -b --factory-startup --python-exit-code 1 --python tools/art/preview.py -- --out /tmp/look.png FILE.glb [FILE.glb ...]

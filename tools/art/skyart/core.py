@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """Shared pieces of the art build: the game's axes, mesh building, materials, images and export.
 
 Every model is written in the game's own coordinates: +X right, +Y up, +Z forward (the direction a

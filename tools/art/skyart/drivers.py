@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """The four driver figures: rounded figures in a race suit with a helmet, seated or standing.
 
 Seated (drivers/driverN.glb): the origin is the seat point the game gives the driver; the hands

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """Textures drawn with numpy: every picture is an (h, w, 4) float array, first row at the top.
 
 All noise is seeded, so a rebuild draws the same pixels. Tiling pictures use periodic noise.

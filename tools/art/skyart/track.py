@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """The track kit of each theme: one file per theme (track/canyon.glb, track/sky.glb).
 
 Every top-level node is the model of one piece kind of the level files, named by the kind (`road`,

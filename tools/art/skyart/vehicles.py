@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """The 20 vehicles, each from its catalogue entry: size, wheel places and style.
 
 The model's origin is the centre of the vehicle's physics box (length × width × height); it faces

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """Rims (one model per entry of the rim list) and tyres sized from a vehicle's wheel radius.
 
 A rim is built for a wheel of radius 1 with its face towards +X (the outer side of a right-hand

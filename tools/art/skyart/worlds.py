@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """The worlds around the track, the garage room and the menu backdrop.
 
 worlds/canyon.glb and worlds/sky.glb are placed with their origin at the middle of a level's
