@@ -345,7 +345,9 @@ TEST_F(LevelEndTest, NextGoesOnToTheFollowingLevelOrHome) {
         EXPECT_EQ(game->engine().scenes().activeSceneName(), c.scene);
         EXPECT_EQ(stored("CurrentLevel"), c.storedLevel);
         EXPECT_EQ(stored("CompleteCount"), c.completeCountAfter);
-        if (std::string(c.scene) == "driving") EXPECT_EQ(gm()->currentLevel, c.storedLevel);
+        if (std::string(c.scene) == "driving") {
+            EXPECT_EQ(gm()->currentLevel, c.storedLevel);
+        }
         game.reset();
         for (auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry.path());
     }
