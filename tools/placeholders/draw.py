@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 Skyway Stunts developers
 # SPDX-License-Identifier: MIT
-"""Draws the placeholder pictures the game ships until the art pipeline renders the real ones:
-the notification icons (assets/icons/notifications/), the packaged cross-promotion pictures
-(assets/promo/) and the pictures the promo test server hands out (tests/promo/served/).
+"""Draws the cross-promotion's pictures: the packaged ones the strip and the banner show until their
+downloads arrive (assets/promo/, stand-ins for the maker's other games) and the ones the promo test
+server hands out (tests/promo/served/).
 
 Each picture is a small SVG drawn here and rasterised by rsvg-convert (Debian: librsvg2-bin).
 Run from anywhere:  tools/placeholders/draw.py
@@ -45,38 +45,6 @@ def car(fill, holes=True, extra=""):
                                  '<circle cx="76" cy="70" r="4.5" fill="black"/>')
     window = '<path d="M40 46 Q45 35 56 35 L64 35 Q73 36 77 46 Z" fill="black"/>' if holes else ''
     return (f'<g {extra}><path d="{body}" fill="{fill}"/>{wheels}</g>', hubs + window)
-
-
-def notification_icons():
-    # The small icons are white shapes on nothing: the phone tints them.
-    shape, cut = car("white")
-    render("assets/icons/notifications/icon_0.png", 96, 96,
-           f'<defs><mask id="m"><rect width="100" height="100" fill="white"/>{cut}</mask></defs>'
-           f'<g transform="scale(0.96) translate(0,-6)" mask="url(#m)">{shape}</g>')
-
-    alarm = ('<defs><mask id="m"><rect width="100" height="100" fill="white"/>'
-             '<circle cx="50" cy="56" r="25" fill="black"/></mask></defs>'
-             '<g mask="url(#m)"><circle cx="50" cy="56" r="34" fill="white"/></g>'
-             '<path d="M50 56 L50 38" stroke="white" stroke-width="7" stroke-linecap="round"/>'
-             '<path d="M50 56 L63 63" stroke="white" stroke-width="7" stroke-linecap="round"/>'
-             '<path d="M10 30 A18 18 0 0 1 32 10 Z" fill="white"/>'
-             '<path d="M90 30 A18 18 0 0 0 68 10 Z" fill="white"/>'
-             '<path d="M28 88 L20 97 M72 88 L80 97" stroke="white" stroke-width="7" stroke-linecap="round"/>')
-    render("assets/icons/notifications/alarm.png", 96, 96, f'<g transform="scale(0.96)">{alarm}</g>')
-
-    # The large icon is the game's own: a sky, a ramp, the car in the air and a coin.
-    shape, cut = car("#ff5a3c")
-    big = ('<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
-           '<stop offset="0" stop-color="#2f8cff"/><stop offset="1" stop-color="#9fd4ff"/></linearGradient></defs>'
-           '<rect x="4" y="4" width="92" height="92" rx="22" fill="url(#sky)"/>'
-           '<ellipse cx="28" cy="30" rx="14" ry="6" fill="white" opacity="0.85"/>'
-           '<ellipse cx="72" cy="22" rx="10" ry="4" fill="white" opacity="0.7"/>'
-           '<path d="M4 96 L4 74 L46 60 L46 96 Z" fill="#3b4456"/>'
-           '<path d="M4 74 L46 60" stroke="white" stroke-width="2.5" stroke-dasharray="5 4"/>'
-           f'<g transform="translate(40,30) rotate(-12) scale(0.5)">{shape}{cut.replace("black", "#1d2433")}</g>'
-           '<circle cx="78" cy="74" r="11" fill="#ffc21a" stroke="#b97a00" stroke-width="3"/>'
-           '<circle cx="78" cy="74" r="5" fill="none" stroke="#b97a00" stroke-width="2"/>')
-    render("assets/icons/notifications/icon_1.png", 192, 192, f'<g transform="scale(1.92)">{big}</g>')
 
 
 # The strip's pictures of other games: a coloured tile, a pictogram and a caption.
@@ -135,7 +103,6 @@ def banner(title, line, dark, light, number):
 def main():
     if subprocess.run(["which", "rsvg-convert"], capture_output=True).returncode != 0:
         sys.exit("rsvg-convert is missing: apt-get install librsvg2-bin")
-    notification_icons()
     promo_pictures()
 
 
