@@ -7,8 +7,8 @@ namespace engine::gl {
 namespace {
 
 constexpr std::array<const char*, static_cast<size_t>(Builtin::Count)> kBuiltinNames = {
-    "u_viewProj", "u_cameraPos", "u_time", "u_sunDirection", "u_sunColor", "u_ambientSky", "u_ambientGround",
-    "u_fogColor", "u_fogRange", "u_shadowMap", "u_shadowMatrix", "u_shadowParams"};
+    "u_viewProj", "u_cameraPos", "u_time", "u_sunDirection", "u_sunColor", "u_fogColor", "u_fogRange",
+    "u_shadowMap", "u_shadowMatrix", "u_shadowParams", "u_envMap", "u_brdfLut", "u_sh[0]", "u_envParams"};
 
 GLuint compile(GLenum type, const std::string& source, std::string& error) {
     GLuint shader = glCreateShader(type);
@@ -68,6 +68,8 @@ bool buildProgram(Program& out, std::string_view versionLine, const std::string&
     // Samplers get fixed texture units once; material uniforms are listed for the per-draw upload.
     glUseProgram(program);
     if (GLint shadow = out.builtin(Builtin::ShadowMap); shadow >= 0) glUniform1i(shadow, kShadowUnit);
+    if (GLint env = out.builtin(Builtin::EnvMap); env >= 0) glUniform1i(env, kEnvUnit);
+    if (GLint brdf = out.builtin(Builtin::BrdfLut); brdf >= 0) glUniform1i(brdf, kBrdfUnit);
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     int nextUnit = 0;
@@ -82,11 +84,11 @@ bool buildProgram(Program& out, std::string_view versionLine, const std::string&
         if (auto bracket = uniformName.find('['); bracket != std::string::npos) uniformName.resize(bracket);
         const GLint location = glGetUniformLocation(program, uniformName.c_str());
         int unit = -1;
-        if (type == GL_SAMPLER_2D && nextUnit < kShadowUnit) {
+        if (type == GL_SAMPLER_2D && nextUnit < kMaterialUnits) {
             unit = nextUnit++;
             glUniform1i(location, unit);
         }
-        out.materialUniforms.push_back({uniformName, location, type, unit});
+        out.materialUniforms.push_back({uniformName, location, type, unit, false});
     }
     return true;
 }
@@ -160,12 +162,12 @@ void Target::bind() const {
     glViewport(0, 0, size.x, size.y);
 }
 
-GLuint makeTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps) {
+GLuint makeTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps, bool srgb) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

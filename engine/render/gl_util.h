@@ -12,13 +12,17 @@ namespace engine::gl {
 
 // The uniforms the renderer sets itself; every program looks them up at link time.
 enum class Builtin {
-    ViewProj, CameraPos, Time, SunDirection, SunColor, AmbientSky, AmbientGround, FogColor, FogRange,
-    ShadowMap, ShadowMatrix, ShadowParams,
+    ViewProj, CameraPos, Time, SunDirection, SunColor, FogColor, FogRange,
+    ShadowMap, ShadowMatrix, ShadowParams, EnvMap, BrdfLut, Sh, EnvParams,
     Count
 };
 
-// Texture units: material textures count up from 0; the shadow map has the last one.
-constexpr int kShadowUnit = 7;
+// Texture units: material textures count up from 0; the sky light and the shadow map have the
+// last ones (GLES 3.0 promises 16).
+constexpr int kBrdfUnit = 13;
+constexpr int kEnvUnit = 14;
+constexpr int kShadowUnit = 15;
+constexpr int kMaterialUnits = kBrdfUnit;
 
 struct Program {
     struct Uniform {
@@ -26,6 +30,7 @@ struct Program {
         GLint location;
         GLenum type;
         int unit;  // texture unit for samplers, else -1
+        bool srgb;  // a colour sampler: its picture is sampled as sRGB
     };
 
     GLuint id = 0;
@@ -65,6 +70,6 @@ struct Target {
     void bind() const;
 };
 
-GLuint makeTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps);
+GLuint makeTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps, bool srgb = false);
 
 }  // namespace engine::gl
