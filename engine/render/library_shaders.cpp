@@ -96,8 +96,19 @@ vec3 engine_skySpecular(vec3 r, float roughness) {
 #endif
 }
 
-// The split-sum table: scale and bias of F0 for the sky's reflection.
-vec2 engine_envBrdf(float nDotV, float roughness) { return texture(u_brdfLut, vec2(nDotV, roughness)).rg; }
+// The split-sum table: scale and bias of F0 for the sky's reflection (on Low, the table's
+// well-known fit: one texture read less per pixel).
+vec2 engine_envBrdf(float nDotV, float roughness) {
+#ifdef QUALITY_LOW
+    const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
+    const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
+    vec4 r = roughness * c0 + c1;
+    float a004 = min(r.x * r.x, exp2(-9.28 * nDotV)) * r.x + r.y;
+    return vec2(-1.04, 1.04) * a004 + r.zw;
+#else
+    return texture(u_brdfLut, vec2(nDotV, roughness)).rg;
+#endif
+}
 
 float engine_ggx(float nDotH, float a) {
     float a2 = a * a;
