@@ -336,3 +336,26 @@ TEST(ModelLoading, BrokenFilesGiveOneClearErrorAndAMagentaFallback) {
     game.frames(2);
     ModelCache::clear();
 }
+
+TEST(ModelsCheck, ListsEveryModelOfTheFolderAndFailsWhenOneIsBroken) {
+    skyway::test::TempFolder assets;
+    std::filesystem::create_directories(assets / "models/props");
+    Fixture f;
+    // Without the missing picture: a clean file.
+    f.b.material(f.textured).normalTexture.index = -1;
+    f.b.model.textures.pop_back();
+    f.b.model.images.pop_back();
+    skyway::test::writeBytes(assets / "models/car.glb", f.b.glb());
+    const auto truncated = f.b.glb();
+    skyway::test::writeBytes(assets / "models/props/cone.glb", {truncated.begin(), truncated.begin() + 100});
+
+    std::string output;
+    EXPECT_EQ(skyway::test::runSkyway("models check --assets " + assets.path().string(), output), 1) << output;
+    const std::string car = (assets / "models/car.glb").string(), cone = (assets / "models/props/cone.glb").string();
+    EXPECT_NE(output.find(car + ": ok (3 nodes, 5 triangles, 1 textures)"), std::string::npos) << output;
+    EXPECT_NE(output.find(cone + ": error: truncated"), std::string::npos) << output;
+
+    EXPECT_EQ(skyway::test::runSkyway("models check " + car, output), 0) << output;
+    EXPECT_EQ(output.find("cone"), std::string::npos);
+    EXPECT_EQ(skyway::test::runSkyway("models list", output), 2) << output;
+}
