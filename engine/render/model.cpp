@@ -95,30 +95,6 @@ GameObject* findBelow(GameObject& object, std::string_view name) {
 
 }  // namespace
 
-size_t Model::triangleCount() const {
-    size_t triangles = 0;
-    for (const auto& node : nodes)
-        if (node.mesh >= 0)
-            for (const auto& p : meshes[static_cast<size_t>(node.mesh)].primitives) triangles += p.mesh->triangleCount();
-    return triangles;
-}
-
-int Model::findNode(std::string_view nodeName) const {
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (nodes[i].name == nodeName) return static_cast<int>(i);
-    return -1;
-}
-
-std::string Model::problemSummary() const {
-    if (problems.empty()) return "ok";
-    std::string s;
-    const size_t shown = std::min<size_t>(problems.size(), 3);
-    for (size_t i = 0; i < shown; ++i) s += (i ? "; " : "") + problems[i];
-    if (problems.size() > shown) s += " (and " + std::to_string(problems.size() - shown) + " more problems)";
-    if (failed) s += "; drawn as a magenta box";
-    return s;
-}
-
 std::shared_ptr<Model> ModelCache::read(const std::filesystem::path& file) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);

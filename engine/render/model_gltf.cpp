@@ -293,10 +293,18 @@ bool readAccessor(const tinygltf::Model& model, int index, std::initializer_list
     if (forIndices) {
         out.indices.resize(a.count, 0);
         if (base)
-            for (size_t i = 0; i < a.count; ++i)
-                out.indices[i] = static_cast<uint32_t>(readComponent(base + i * stride, a.componentType, false));
-        if (base && a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)  // exact, not through a float
-            for (size_t i = 0; i < a.count; ++i) std::memcpy(&out.indices[i], base + i * stride, 4);
+            for (size_t i = 0; i < a.count; ++i) {
+                const unsigned char* p = base + i * stride;
+                if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
+                    out.indices[i] = *p;
+                } else if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+                    uint16_t v;
+                    std::memcpy(&v, p, 2);
+                    out.indices[i] = v;
+                } else {
+                    std::memcpy(&out.indices[i], p, 4);
+                }
+            }
     } else {
         out.values.resize(a.count * static_cast<size_t>(components), 0.0f);
         if (base)
@@ -828,6 +836,30 @@ bool checkBinaryHeader(std::span<const uint8_t> bytes, std::string& why) {
 }
 
 }  // namespace
+
+size_t Model::triangleCount() const {
+    size_t triangles = 0;
+    for (const auto& node : nodes)
+        if (node.mesh >= 0)
+            for (const auto& p : meshes[static_cast<size_t>(node.mesh)].primitives) triangles += p.mesh->triangleCount();
+    return triangles;
+}
+
+int Model::findNode(std::string_view nodeName) const {
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].name == nodeName) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Model::problemSummary() const {
+    if (problems.empty()) return "ok";
+    std::string s;
+    const size_t shown = std::min<size_t>(problems.size(), 3);
+    for (size_t i = 0; i < shown; ++i) s += (i ? "; " : "") + problems[i];
+    if (problems.size() > shown) s += " (and " + std::to_string(problems.size() - shown) + " more problems)";
+    if (failed) s += "; drawn as a magenta box";
+    return s;
+}
 
 MeshRef modelFallbackBox(const glm::vec3& lo, const glm::vec3& hi) {
     auto box = Mesh::box(glm::max(hi - lo, glm::vec3(0.01f)));

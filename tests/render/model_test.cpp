@@ -284,10 +284,10 @@ std::vector<Broken> brokenFiles() {
                      brokenFixture([](tinygltf::Model& m) {
                          auto& a = m.accessors[m.meshes[0].primitives[0].indices];
                          auto& view = m.bufferViews[a.bufferView];
-                         uint32_t big = 1000;
+                         uint32_t big = 0xFFFFFFFFu;  // found by the fuzzer: read through a float it was undefined
                          std::memcpy(&m.buffers[0].data[view.byteOffset], &big, 4);
                      }),
-                     "index 1000 is past", false});
+                     "index 4294967295 is past", false});
     cases.push_back({"view-past-buffer",
                      brokenFixture([](tinygltf::Model& m) {
                          m.bufferViews[m.accessors[m.meshes[0].primitives[0].attributes["POSITION"]].bufferView].byteLength = 1u << 30;
