@@ -10,14 +10,14 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "bench/offline_assets.h"
 #include "engine/engine.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl_renderer.h"
-#include "src/core/boot_scene.h"
 #include "src/gameplay/autopilot.h"
-#include "src/gameplay/driving_scene.h"
 #include "src/gameplay/game_manager.h"
-#include "bench/offline_assets.h"
+#include "src/scenes/boot_scene.h"
+#include "src/scenes/driving_scene.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

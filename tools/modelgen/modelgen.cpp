@@ -53,20 +53,26 @@ void extra(GltfBuilder& b, int n, const std::string& key, const std::string& val
     b.node(n).extras = tinygltf::Value(extras);
 }
 
-// A yellow number plate with black characters, 128x32.
+// A yellow number plate reading "SKY 42" in a 3x5 pixel font, 128x32.
 std::vector<uint8_t> plate() {
-    constexpr int w = 128, h = 32;
+    constexpr int w = 128, h = 32, cell = 4;
+    const char* glyphs[6][5] = {
+        {"###", "#..", "###", "..#", "###"},  // S
+        {"#.#", "#.#", "##.", "#.#", "#.#"},  // K
+        {"#.#", "#.#", ".#.", ".#.", ".#."},  // Y
+        {"...", "...", "...", "...", "..."},  // space
+        {"#.#", "#.#", "###", "..#", "..#"},  // 4
+        {"###", "..#", "###", "#..", "###"},  // 2
+    };
     std::vector<uint8_t> rgba(w * h * 4);
-    // Seven-segment "5 7 U N T" style bars: enough to read as a plate from the chase camera.
-    const char* rows[5] = {"### ### # # # # ###", "#     # # # ## #  # ", "###   # # # # ##  # ",
-                           "  #   # # # #  #  # ", "###   # ### #  #  # "};
+    const int left = (w - (6 * 4 - 1) * cell) / 2, top = (h - 5 * cell) / 2;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = &rgba[static_cast<size_t>(y * w + x) * 4];
-            const bool border = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
-            const int gx = (x - 7) / 6, gy = (y - 6) / 4;
-            const bool ink = gy >= 0 && gy < 5 && gx >= 0 && gx < 19 && rows[gy][gx] == '#' && x >= 7 && y >= 6;
-            const bool dark = border || ink;
+            const int gx = (x - left) / cell, gy = (y - top) / cell;
+            bool dark = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+            if (x >= left && y >= top && gy < 5 && gx < 6 * 4 && gx % 4 < 3)
+                dark = dark || glyphs[gx / 4][gy][gx % 4] == '#';
             p[0] = dark ? 20 : 250;
             p[1] = dark ? 20 : 200;
             p[2] = dark ? 25 : 40;
