@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/packing.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -111,20 +111,22 @@ struct GlRenderer::Impl {
 
     SdlWindow& window;
     std::string versionLine;
+    gl::ProgramCache programCache;
+    bool initialized = false;
     std::unordered_map<std::string, std::unique_ptr<gl::Program>> materialPrograms;  // null: failed to build
     gl::Program depthProgram, skyProgram, particleProgram, uiProgram, copyProgram, blurProgram, compositeProgram;
-    gl::Program environmentProgram, prefilterProgram, fxaaProgram;
+    gl::Program fxaaProgram;
     std::unordered_map<const Mesh*, MeshEntry> meshes;
     // Pictures as plain RGBA ([0]) and as sRGB colours that read back in linear light ([1]).
     std::unordered_map<const Texture*, TextureEntry> textures[2];
-    // The sky light: the sky drawn into a cube map (with mips), the same prefiltered for roughness
-    // (one mip level per step), the split-sum table, the diffuse harmonics, and what they show.
-    static constexpr int kEnvironmentSize = 64;
-    static constexpr int kEnvironmentLevels = 6;  // 64 … 2 texels; level k is roughness (k / 5)²
+    // The sky light: the sky prefiltered for roughness into a cube map (one mip level per step, in
+    // half floats), the split-sum table, the diffuse harmonics, and the sky they show.
+    static constexpr int kEnvironmentSize = 32;
+    static constexpr int kEnvironmentLevels = 6;  // 32 … 1 texels; level k is roughness (k / 5)²
     static constexpr int kLowEnvironmentLevel = 3;
-    GLuint environmentSource = 0, environmentMap = 0, brdfLut = 0, cubeFramebuffer = 0;
+    static constexpr int kPrefilterSamples = 48;
+    GLuint environmentMap = 0, brdfLut = 0;
     bool environmentReady = false;
-    bool floatEnvironment = false;  // half floats; else RGBA8 holding a quarter of the light
     SkyDescription environmentSky;
     SkyHarmonics harmonics{};
     int environmentBakes = 0;
@@ -157,9 +159,8 @@ struct GlRenderer::Impl {
         for (auto& [_, m] : meshes) releaseMesh(m);
         for (auto& cache : textures)
             for (auto& [_, t] : cache) glDeleteTextures(1, &t.id);
-        const GLuint sky[] = {environmentSource, environmentMap, brdfLut};
-        glDeleteTextures(3, sky);
-        glDeleteFramebuffers(1, &cubeFramebuffer);
+        const GLuint sky[] = {environmentMap, brdfLut};
+        glDeleteTextures(2, sky);
         const GLuint buffers[] = {instanceBuffer, particleVbo, particleIbo, uiVbo, uiIbo};
         glDeleteBuffers(5, buffers);
         const GLuint arrays[] = {emptyVao, particleVao, uiVao};
@@ -171,11 +172,15 @@ struct GlRenderer::Impl {
 
     void buildBuiltin(gl::Program& p, const char* name, const std::string& vs, const std::string& fs) {
         std::string error;
-        if (!gl::buildProgram(p, versionLine, vs, fs, error))
+        if (!gl::buildProgram(p, versionLine, vs, fs, error, &programCache))
             Console::error(std::string("Renderer: built-in program '") + name + "' failed: " + error);
     }
 
+    // Set up on the first frame, when the engine (and so the data folder for the program cache) is there.
     void init() {
+        initialized = true;
+        if (Engine::exists() && !Engine::current().dataFolder().empty())
+            programCache.open(Engine::current().dataFolder() / "shader-cache");
         buildBuiltin(depthProgram, "depth", std::string(shader_prelude::kVertex) + gl::shaders::kDepthVertex,
                      gl::shaders::kDepthFragment);
         buildBuiltin(skyProgram, "sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment);
@@ -184,12 +189,8 @@ struct GlRenderer::Impl {
         buildBuiltin(copyProgram, "copy", gl::shaders::kFullscreenVertex, gl::shaders::kCopyFragment);
         buildBuiltin(blurProgram, "blur", gl::shaders::kFullscreenVertex, gl::shaders::kBlurFragment);
         buildBuiltin(compositeProgram, "composite", gl::shaders::kFullscreenVertex, gl::shaders::kCompositeFragment);
-        buildBuiltin(environmentProgram, "environment", gl::shaders::kFullscreenVertex,
-                     std::string(gl::shaders::kCubeFaceHelpers) + gl::shaders::kEnvironmentFragment);
-        buildBuiltin(prefilterProgram, "prefilter", gl::shaders::kFullscreenVertex,
-                     std::string(gl::shaders::kCubeFaceHelpers) + gl::shaders::kPrefilterFragment);
         buildBuiltin(fxaaProgram, "fxaa", gl::shaders::kFullscreenVertex, gl::shaders::kFxaaFragment);
-        for (gl::Program* p : {&uiProgram, &copyProgram, &blurProgram, &fxaaProgram, &prefilterProgram}) {
+        for (gl::Program* p : {&uiProgram, &copyProgram, &blurProgram, &fxaaProgram}) {
             glUseProgram(p->id);
             glUniform1i(p->location(p == &uiProgram ? "u_texture" : "u_source"), 0);
         }
@@ -239,49 +240,21 @@ struct GlRenderer::Impl {
 
     // ---- the sky light --------------------------------------------------------------------------
 
-    bool hasExtension(const char* name) const {
-        GLint count = 0;
-        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-        for (GLint i = 0; i < count; ++i)
-            if (const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-                e && std::strcmp(e, name) == 0)
-                return true;
-        return false;
-    }
-
-    static GLuint makeCube(int size, int levels, GLenum format, GLenum type, GLint internal) {
-        GLuint cube = 0;
-        glGenTextures(1, &cube);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-        for (int level = 0; level < levels; ++level)
-            for (int face = 0; face < 6; ++face)
-                glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, internal, std::max(1, size >> level),
-                             std::max(1, size >> level), 0, format, type, nullptr);
+    void initSkyLight() {
+        glGenTextures(1, &environmentMap);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, environmentMap);
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, levels - 1);
-        return cube;
-    }
-
-    void initSkyLight() {
-        // Half floats where the context can draw into them (desktop GL always; GLES with an extension).
-        floatEnvironment = !window.glES() || hasExtension("GL_EXT_color_buffer_half_float") ||
-                           hasExtension("GL_EXT_color_buffer_float");
-        const GLint internal = floatEnvironment ? GL_RGBA16F : GL_RGBA8;
-        const GLenum type = floatEnvironment ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
-        int fullLevels = 1;
-        while ((kEnvironmentSize >> fullLevels) > 0) ++fullLevels;
-        environmentSource = makeCube(kEnvironmentSize, fullLevels, GL_RGBA, type, internal);
-        environmentMap = makeCube(kEnvironmentSize, kEnvironmentLevels, GL_RGBA, type, internal);
-        glGenFramebuffers(1, &cubeFramebuffer);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, kEnvironmentLevels - 1);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
         if (!window.glES()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // always on in GLES 3
 
         constexpr int kTable = 32;
-        const auto table = brdfTable(kTable, 128);
+        const auto table = brdfTable(kTable, 64);
         std::vector<uint8_t> rgba(table.size() * 4);
         for (size_t i = 0; i < table.size(); ++i) {
             rgba[i * 4] = static_cast<uint8_t>(std::lround(table[i].x * 255));
@@ -292,60 +265,34 @@ struct GlRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, 0);
     }
 
-    // Draws the sky into the environment map and prefilters it, when the sky differs from the one
-    // it holds (a new scene, a new sky, the sun moved).
+    // The sky prefiltered into the environment map, when it differs from the one the map holds (a
+    // new scene, a new sky, the sun moved).
     void updateSkyLight(const SkyDescription& sky) {
         if (environmentReady && sky == environmentSky) return;
         environmentSky = sky;
         environmentReady = true;
         ++environmentBakes;
+        ++frameStats.skyLightBakes;
         harmonics = skyHarmonics(sky);
-        const float scale = floatEnvironment ? 1.0f : 0.25f;
-
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, cubeFramebuffer);
-        glUseProgram(environmentProgram.id);
-        glUniform3fv(environmentProgram.location("u_zenith"), 1, glm::value_ptr(sky.zenith));
-        glUniform3fv(environmentProgram.location("u_horizon"), 1, glm::value_ptr(sky.horizon));
-        glUniform3fv(environmentProgram.location("u_ground"), 1, glm::value_ptr(sky.ground));
-        glUniform3fv(environmentProgram.location("u_sunDirection"), 1, glm::value_ptr(sky.sunDirection));
-        glUniform3fv(environmentProgram.location("u_sunGlow"), 1, glm::value_ptr(sky.sunGlow));
-        glUniform1f(environmentProgram.location("u_scale"), scale);
-        const GLint faceLocation = environmentProgram.location("u_face");
-        glViewport(0, 0, kEnvironmentSize, kEnvironmentSize);
-        for (int face = 0; face < 6; ++face) {
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
-                                   environmentSource, 0);
-            glUniform1i(faceLocation, face);
-            drawFullscreen();
-        }
-        glBindTexture(GL_TEXTURE_CUBE_MAP, environmentSource);
-        glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
-
-        glUseProgram(prefilterProgram.id);
-        glUniform1f(prefilterProgram.location("u_sourceSize"), static_cast<float>(kEnvironmentSize));
-        const GLint roughnessLocation = prefilterProgram.location("u_roughness");
-        const GLint prefilterFace = prefilterProgram.location("u_face");
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, environmentSource);
+        const SkyCube cube = prefilteredSky(sky, kEnvironmentSize, kEnvironmentLevels, kPrefilterSamples);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, environmentMap);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        std::vector<uint16_t> half;
         for (int level = 0; level < kEnvironmentLevels; ++level) {
-            const int size = std::max(1, kEnvironmentSize >> level);
-            const float step = static_cast<float>(level) / (kEnvironmentLevels - 1);
-            glUniform1f(roughnessLocation, step * step);
-            glViewport(0, 0, size, size);
+            const int side = std::max(1, kEnvironmentSize >> level);
+            const auto& texels = cube.levels[static_cast<size_t>(level)];
             for (int face = 0; face < 6; ++face) {
-                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
-                                       environmentMap, level);
-                glUniform1i(prefilterFace, face);
-                drawFullscreen();
+                half.clear();
+                for (int i = 0; i < side * side; ++i) {
+                    const glm::vec3& c = texels[static_cast<size_t>(face * side * side + i)];
+                    half.insert(half.end(), {glm::packHalf1x16(c.r), glm::packHalf1x16(c.g), glm::packHalf1x16(c.b),
+                                             glm::packHalf1x16(1.0f)});
+                }
+                glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, GL_RGBA16F, side, side, 0, GL_RGBA,
+                             GL_HALF_FLOAT, half.data());
             }
         }
         glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDepthMask(GL_TRUE);
     }
 
     void bindSkyLight() {
@@ -525,7 +472,7 @@ struct GlRenderer::Impl {
         auto program = std::make_unique<gl::Program>();
         std::string error;
         if (!gl::buildProgram(*program, versionLine, defines + shader_prelude::kVertex + material.shader().vertex,
-                              defines + shader_prelude::kFragment + material.shader().fragment, error)) {
+                              defines + shader_prelude::kFragment + material.shader().fragment, error, &programCache)) {
             Console::error("Renderer: shader '" + key + "' failed to build: " + error);
             program.reset();
         } else {
@@ -549,8 +496,8 @@ struct GlRenderer::Impl {
         glUniform3fv(p.builtin(Builtin::SunDirection), 1, glm::value_ptr(l.sunDirection));
         glUniform3fv(p.builtin(Builtin::SunColor), 1, glm::value_ptr(l.sunColor));
         glUniform3fv(p.builtin(Builtin::Sh), 9, glm::value_ptr(harmonics[0]));
-        glUniform4f(p.builtin(Builtin::EnvParams), static_cast<float>(kEnvironmentLevels - 1),
-                    floatEnvironment ? 1.0f : 4.0f, static_cast<float>(kLowEnvironmentLevel), 0.0f);
+        glUniform4f(p.builtin(Builtin::EnvParams), static_cast<float>(kEnvironmentLevels - 1), 1.0f,
+                    static_cast<float>(kLowEnvironmentLevel), 0.0f);
         glUniform3fv(p.builtin(Builtin::FogColor), 1, glm::value_ptr(l.fogColor));
         glUniform3fv(p.builtin(Builtin::FogRange), 1, glm::value_ptr(l.fogRange));
         glUniformMatrix4fv(p.builtin(Builtin::ShadowMatrix), 1, GL_FALSE, glm::value_ptr(l.shadowMatrix));
@@ -1061,10 +1008,10 @@ struct GlRenderer::Impl {
         char text[512];
         std::snprintf(text, sizeof text,
                       "frame %.1f ms (%.0f fps)  render %.1f ms\ndraw calls %d (shadows %d, ui %d)\n"
-                      "triangles %lld\nrenderers %d  particles %d",
+                      "triangles %lld\nrenderers %d  particles %d  sky bakes %d",
                       frameMs, frameMs > 0 ? 1000.0f / frameMs : 0.0f, renderMilliseconds, lastStats.drawCalls,
                       lastStats.shadowDrawCalls, lastStats.uiDrawCalls, static_cast<long long>(lastStats.triangles),
-                      lastStats.visibleRenderers, lastStats.particles);
+                      lastStats.visibleRenderers, lastStats.particles, environmentBakes);
         struct EasyVertex {
             float x, y, z;
             unsigned char color[4];
@@ -1087,6 +1034,7 @@ struct GlRenderer::Impl {
 
     void render(World& world, const QualityPreset& preset) {
         const auto started = std::chrono::steady_clock::now();
+        if (!initialized) init();
         frameStats = {};
         const glm::ivec2 windowPixels = window.drawableSize();
         if (windowPixels.x <= 0 || windowPixels.y <= 0) return;  // minimised
@@ -1176,10 +1124,7 @@ struct GlRenderer::Impl {
     GlRenderer* owner = nullptr;
 };
 
-GlRenderer::GlRenderer(SdlWindow& window) : impl_(std::make_unique<Impl>(window)) {
-    impl_->owner = this;
-    impl_->init();
-}
+GlRenderer::GlRenderer(SdlWindow& window) : impl_(std::make_unique<Impl>(window)) { impl_->owner = this; }
 
 GlRenderer::~GlRenderer() = default;
 
@@ -1189,6 +1134,9 @@ RenderStats GlRenderer::stats() const { return impl_->lastStats; }
 
 void GlRenderer::setDebugOverlay(bool on) { impl_->overlay = on; }
 bool GlRenderer::debugOverlay() const { return impl_->overlay; }
+
+int GlRenderer::programsFromCache() const { return impl_->programCache.loaded(); }
+bool GlRenderer::cachesPrograms() const { return impl_->programCache.enabled(); }
 
 size_t GlRenderer::programCount() const {
     size_t n = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The GL renderer's own programs: shadow depth, sky, the sky light's environment map, particles,
-// interface, and the post-effect passes. (Material shaders live in the shader library.)
+// The GL renderer's own programs: shadow depth, sky, particles, interface, and the post-effect
+// passes (blur, depth of field, edge smoothing). (Material shaders live in the shader library.)
 
 namespace engine::gl::shaders {
 
@@ -151,93 +151,6 @@ void main() {
     float away = abs(distanceAhead - u_focus.x) - u_focus.y * 0.5;
     float amount = smoothstep(0.0, max(u_focus.y, 0.5) + u_focus.x * 0.25, away);
     fragColor = mix(texture(u_scene, v_uv), blurred, amount);
-}
-)";
-
-// The direction a texel of cube map face `u_face` looks along (GL's face order +X -X +Y -Y +Z -Z),
-// for a pass drawing into that face with the full-screen triangle.
-inline const char* const kCubeFaceHelpers = R"(
-uniform int u_face;
-in vec2 v_uv;
-vec3 faceDirection(vec2 uv) {
-    vec2 p = uv * 2.0 - 1.0;
-    if (u_face == 0) return normalize(vec3(1.0, -p.y, -p.x));
-    if (u_face == 1) return normalize(vec3(-1.0, -p.y, p.x));
-    if (u_face == 2) return normalize(vec3(p.x, 1.0, p.y));
-    if (u_face == 3) return normalize(vec3(p.x, -1.0, -p.y));
-    if (u_face == 4) return normalize(vec3(p.x, -p.y, 1.0));
-    return normalize(vec3(-p.x, -p.y, -1.0));
-}
-)";
-
-// The sky light's environment: the scene's sky over its ground, in linear light (the same sky as
-// SkyDescription::radiance; keep the two in step). No sun disc: the sun's own highlight is drawn
-// by the shaders.
-inline const char* const kEnvironmentFragment = R"(
-uniform vec3 u_zenith;
-uniform vec3 u_horizon;
-uniform vec3 u_ground;
-uniform vec3 u_sunDirection;
-uniform vec3 u_sunGlow;
-uniform float u_scale;
-out vec4 fragColor;
-void main() {
-    vec3 d = faceDirection(v_uv);
-    float up = d.y;
-    vec3 c = up >= 0.0 ? mix(u_horizon, u_zenith, pow(min(up, 1.0), 0.55))
-                       : mix(u_horizon, u_ground, pow(min(-up, 1.0), 0.35));
-    float toSun = max(dot(d, -u_sunDirection), 0.0);
-    c += u_sunGlow * (pow(toSun, 24.0) * 0.35);
-    fragColor = vec4(c * u_scale, 1.0);
-}
-)";
-
-// One roughness level of the prefiltered environment: GGX importance samples of the sharp map,
-// each read from the mip level whose texels match the sample's share of the lobe.
-inline const char* const kPrefilterFragment = R"(
-uniform samplerCube u_source;
-uniform float u_roughness;
-uniform float u_sourceSize;
-out vec4 fragColor;
-const int SAMPLES = 48;
-float radicalInverse(uint bits) {
-    bits = (bits << 16u) | (bits >> 16u);
-    bits = ((bits & 0x55555555u) << 1u) | ((bits & 0xAAAAAAAAu) >> 1u);
-    bits = ((bits & 0x33333333u) << 2u) | ((bits & 0xCCCCCCCCu) >> 2u);
-    bits = ((bits & 0x0F0F0F0Fu) << 4u) | ((bits & 0xF0F0F0F0u) >> 4u);
-    bits = ((bits & 0x00FF00FFu) << 8u) | ((bits & 0xFF00FF00u) >> 8u);
-    return float(bits) * 2.3283064365386963e-10;
-}
-void main() {
-    vec3 n = faceDirection(v_uv);
-    if (u_roughness < 0.001) {
-        fragColor = vec4(textureLod(u_source, n, 0.0).rgb, 1.0);
-        return;
-    }
-    float a = u_roughness * u_roughness;
-    float a2 = a * a;
-    vec3 up = abs(n.y) < 0.999 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
-    vec3 tx = normalize(cross(up, n));
-    vec3 ty = cross(n, tx);
-    float texelSolidAngle = 4.0 * 3.14159265 / (6.0 * u_sourceSize * u_sourceSize);
-    vec3 sum = vec3(0.0);
-    float weight = 0.0;
-    for (int i = 0; i < SAMPLES; ++i) {
-        float phi = 6.2831853 * (float(i) + 0.5) / float(SAMPLES);
-        float w = radicalInverse(uint(i));
-        float cosTheta = sqrt((1.0 - w) / (1.0 + (a2 - 1.0) * w));
-        float sinTheta = sqrt(max(0.0, 1.0 - cosTheta * cosTheta));
-        vec3 h = tx * (sinTheta * cos(phi)) + ty * (sinTheta * sin(phi)) + n * cosTheta;
-        vec3 l = 2.0 * dot(n, h) * h - n;
-        float nDotL = dot(n, l);
-        if (nDotL <= 0.0) continue;
-        float d = a2 / (3.14159265 * pow(cosTheta * cosTheta * (a2 - 1.0) + 1.0, 2.0));
-        float pdf = d * 0.25 + 1e-4;
-        float lod = 0.5 * log2(1.0 / (float(SAMPLES) * pdf * texelSolidAngle)) + 1.0;
-        sum += textureLod(u_source, l, max(lod, 0.0)).rgb * nDotL;
-        weight += nDotL;
-    }
-    fragColor = vec4(sum / max(weight, 1e-4), 1.0);
 }
 )";
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small OpenGL helpers of the GL renderer: programs with their uniforms looked up once, and
 // off-screen render targets. Only the renderer includes this.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,10 +47,33 @@ struct Program {
     GLint location(const char* name) const { return glGetUniformLocation(id, name); }
 };
 
-// Compiles and links the two stages, each after `versionLine` and the default precisions; false
-// with the GL log in `error`.
+// Linked programs kept on disk (in the data folder), so a later start skips compiling: one file per
+// program, named by a hash of the driver, the game's version and the program's source. A file the
+// driver refuses (a new driver, a damaged file) is compiled anew and written again.
+class ProgramCache {
+public:
+    // No folder: nothing is kept. Caching is off, too, where the driver offers no binary format.
+    void open(std::filesystem::path folder);
+    bool enabled() const { return enabled_; }
+    int loaded() const { return loaded_; }  // programs taken from disk since open()
+    int stored() const { return stored_; }  // programs written since open()
+
+    // Called by buildProgram.
+    bool load(GLuint program, const std::string& key);
+    void store(GLuint program, const std::string& key);
+
+private:
+    std::filesystem::path fileFor(const std::string& key) const;
+    std::filesystem::path folder_;
+    std::string driver_;
+    bool enabled_ = false;
+    int loaded_ = 0, stored_ = 0;
+};
+
+// Compiles and links the two stages, each after `versionLine` and the default precisions (or takes
+// the linked program from `cache`); false with the GL log in `error`.
 bool buildProgram(Program& out, std::string_view versionLine, const std::string& vertex, const std::string& fragment,
-                  std::string& error);
+                  std::string& error, ProgramCache* cache = nullptr);
 
 // A framebuffer with colour and/or depth attachments, textures or (multisampled) renderbuffers.
 struct Target {

@@ -124,7 +124,12 @@ float engine_smith(float nDotV, float nDotL, float a) {
     return 0.5 / max(gv + gl, 1e-5);
 }
 
-vec3 engine_schlick(vec3 f0, float cosine) { return f0 + (1.0 - f0) * pow(1.0 - cosine, 5.0); }
+float engine_pow5(float x) {
+    float x2 = x * x;
+    return x2 * x2 * x;
+}
+
+vec3 engine_schlick(vec3 f0, float cosine) { return f0 + (1.0 - f0) * engine_pow5(1.0 - cosine); }
 
 // Sun light reflected by a GGX lobe (without the sun's colour and shadow).
 vec3 engine_sunSpecular(vec3 f0, float roughness, vec3 n, vec3 v) {
@@ -141,18 +146,43 @@ vec3 engine_sunSpecular(vec3 f0, float roughness, vec3 n, vec3 v) {
 // gives up what the Fresnel reflection takes, GGX / Smith / Schlick specular, and the split-sum sky
 // reflection. Lights are scaled so that a white matte surface facing the sun shows the sun's colour.
 vec3 engine_surface(vec3 base, float metallic, float roughness, float occlusion, vec3 n, vec3 v, float shadow) {
+#ifdef QUALITY_LOW
+    // The same light with cheaper curves: the Blinn-Phong lobe of the same width for the sun, the
+    // split-sum fit and one blurred level for the sky.
+    roughness = clamp(roughness, 0.03, 1.0);
+    vec3 f0 = mix(vec3(0.04), base, metallic);
+    vec3 diffuseColor = base * (1.0 - metallic);
+    vec3 l = -u_sunDirection;
+    float nDotV = max(dot(n, v), 1e-4);
+    float nDotL = clamp(dot(n, l), 0.0, 1.0);
+    vec3 fresnel = f0 + (max(vec3(1.0 - roughness), f0) - f0) * engine_pow5(1.0 - nDotV);
+    float a2 = max(roughness * roughness * roughness * roughness, 1e-4);
+    float power = min(2.0 / a2 - 2.0, 4096.0);
+    float lobe = pow(clamp(dot(n, normalize(l + v)), 0.0, 1.0), power) * (power + 2.0) * 0.125;
+    vec3 sun = (diffuseColor * (1.0 - fresnel) + f0 * lobe) * (u_sunColor * (nDotL * shadow));
+    vec2 brdf = engine_envBrdf(nDotV, roughness);
+    vec3 sky = engine_skySpecular(reflect(-v, n), roughness) * (f0 * brdf.x + brdf.y) +
+               engine_skyDiffuse(n) * diffuseColor * (1.0 - fresnel);
+    return sun + sky * occlusion;
+#else
     roughness = clamp(roughness, 0.03, 1.0);
     vec3 f0 = mix(vec3(0.04), base, metallic);
     vec3 diffuseColor = base * (1.0 - metallic);
     float nDotV = max(dot(n, v), 1e-4);
     float nDotL = clamp(dot(n, -u_sunDirection), 0.0, 1.0);
-    vec3 fresnel = f0 + (max(vec3(1.0 - roughness), f0) - f0) * pow(1.0 - nDotV, 5.0);
+    vec3 fresnel = f0 + (max(vec3(1.0 - roughness), f0) - f0) * engine_pow5(1.0 - nDotV);
     vec3 sun = (diffuseColor * (1.0 - fresnel) * nDotL + engine_sunSpecular(f0, roughness, n, v)) * u_sunColor * shadow;
     vec2 brdf = engine_envBrdf(nDotV, roughness);
     vec3 skySpecular = engine_skySpecular(reflect(-v, n), roughness) * (f0 * brdf.x + brdf.y);
     vec3 skyDiffuse = engine_skyDiffuse(n) * diffuseColor * (1.0 - fresnel);
+#ifdef OCCLUSIONMAP
+    // Occluded places see less of the sky in their reflections too, the more so the rougher they are.
     float specularOcclusion = clamp(pow(nDotV + occlusion, exp2(-16.0 * roughness - 1.0)) - 1.0 + occlusion, 0.0, 1.0);
+#else
+    float specularOcclusion = occlusion;
+#endif
     return sun + skyDiffuse * occlusion + skySpecular * specularOcclusion;
+#endif
 }
 
 // A tangent-space normal from a normal map texel (green up the picture), `scale` bending it.

@@ -18,6 +18,7 @@ struct RenderStats {
     int visibleRenderers = 0;  // mesh renderers drawn by the cameras
     int particles = 0;
     int uiDrawCalls = 0;
+    int skyLightBakes = 0;  // the sky drawn into the environment map anew (a new scene or sky)
 };
 
 // What one quality preset draws. Lower presets draw the 3D frame at fewer pixels (scaled up to the

@@ -53,7 +53,6 @@ SkyDescription SkyDescription::of(const Camera* camera, const Light* sun, const 
     return s;
 }
 
-// Keep in step with the environment shader of the GL renderer (gl_shaders.h, kEnvironmentFragment).
 glm::vec3 SkyDescription::radiance(const glm::vec3& d) const {
     const float up = d.y;
     glm::vec3 c = up >= 0 ? glm::mix(horizon, zenith, std::pow(std::min(up, 1.0f), 0.55f))
@@ -91,6 +90,64 @@ glm::vec3 evaluateSkyHarmonics(const SkyHarmonics& sh, const glm::vec3& n) {
     glm::vec3 c(0);
     for (size_t k = 0; k < 9; ++k) c += sh[k] * p[k];
     return glm::max(c, glm::vec3(0));
+}
+
+glm::vec3 cubeFaceDirection(int face, float s, float t) {
+    const float x = s * 2 - 1, y = t * 2 - 1;
+    glm::vec3 d;
+    switch (face) {
+        case 0: d = {1, -y, -x}; break;
+        case 1: d = {-1, -y, x}; break;
+        case 2: d = {x, 1, y}; break;
+        case 3: d = {x, -1, -y}; break;
+        case 4: d = {x, -y, 1}; break;
+        default: d = {-x, -y, -1}; break;
+    }
+    return glm::normalize(d);
+}
+
+SkyCube prefilteredSky(const SkyDescription& sky, int size, int levels, int samples) {
+    SkyCube cube;
+    cube.size = size;
+    // The lobe's directions around +z, once per level: GGX-distributed half vectors (Hammersley).
+    for (int level = 0; level < levels; ++level) {
+        const int side = std::max(1, size >> level);
+        const float step = levels > 1 ? static_cast<float>(level) / (levels - 1) : 0;
+        const float roughness = step * step;
+        const float a2 = roughness * roughness * roughness * roughness;
+        std::vector<glm::vec4> lobe;  // direction around +z, weight N·L
+        if (level > 0)
+            for (int i = 0; i < samples; ++i) {
+                const float phi = 2 * glm::pi<float>() * (i + 0.5f) / samples, w = radicalInverse(static_cast<uint32_t>(i));
+                const float cosTheta = std::sqrt((1 - w) / (1 + (a2 - 1) * w));
+                const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
+                const glm::vec3 h(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
+                const glm::vec3 l = 2 * h.z * h - glm::vec3(0, 0, 1);
+                if (l.z > 0) lobe.push_back({l, l.z});
+            }
+        std::vector<glm::vec3> texels(static_cast<size_t>(6) * side * side);
+        for (int face = 0; face < 6; ++face)
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const glm::vec3 n = cubeFaceDirection(face, (x + 0.5f) / side, (y + 0.5f) / side);
+                    glm::vec3 c(0);
+                    if (lobe.empty()) {
+                        c = sky.radiance(n);
+                    } else {
+                        const glm::vec3 up = std::abs(n.y) < 0.999f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+                        const glm::vec3 tx = glm::normalize(glm::cross(up, n)), ty = glm::cross(n, tx);
+                        float weight = 0;
+                        for (const auto& s : lobe) {
+                            c += sky.radiance(glm::normalize(tx * s.x + ty * s.y + n * s.z)) * s.w;
+                            weight += s.w;
+                        }
+                        c /= std::max(weight, 1e-6f);
+                    }
+                    texels[(static_cast<size_t>(face) * side + y) * side + x] = c;
+                }
+        cube.levels.push_back(std::move(texels));
+    }
+    return cube;
 }
 
 std::vector<glm::vec2> brdfTable(int size, int samples) {

@@ -1,7 +1,9 @@
 #pragma once
 // The sky as a light: what the environment map holds (the scene's procedural sky over a simple
-// ground), its diffuse light as spherical harmonics, and the split-sum table of the GGX reflection.
-// The GL renderer draws the same sky into a cube map on the GPU; this is the CPU side of it.
+// ground) drawn into a cube map and prefiltered for roughness, its diffuse light as spherical
+// harmonics, and the split-sum table of the GGX reflection. All of it is worked out here, on the
+// processor, from the sky's own formula (a few milliseconds when a scene starts or its sky
+// changes); the GL renderer uploads the result.
 #include <array>
 #include <vector>
 
@@ -36,6 +38,17 @@ struct SkyDescription {
 using SkyHarmonics = std::array<glm::vec3, 9>;
 SkyHarmonics skyHarmonics(const SkyDescription& sky);
 glm::vec3 evaluateSkyHarmonics(const SkyHarmonics& sh, const glm::vec3& n);
+
+// The sky drawn into a cube map and prefiltered for roughness, in GL's face order (+X, -X, +Y, -Y,
+// +Z, -Z), rows from the face's bottom: level k is `size >> k` texels wide and holds the sky as a
+// GGX lobe of roughness (k / (levels - 1))² reflects it (level 0 is the sky itself, for mirrors).
+struct SkyCube {
+    int size = 0;
+    std::vector<std::vector<glm::vec3>> levels;  // each 6 faces × side²
+};
+SkyCube prefilteredSky(const SkyDescription& sky, int size, int levels, int samples);
+// The direction texel (s, t) of cube face `face` looks along, s and t from 0 to 1.
+glm::vec3 cubeFaceDirection(int face, float s, float t);
 
 // The split-sum table: for N·V across and roughness down, the scale (red) and bias (green) of F0
 // in the GGX reflection of a uniform sky. `size` by `size`, RG pairs, rows from roughness 0.

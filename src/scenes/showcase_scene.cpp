@@ -235,17 +235,20 @@ void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options) {
     park.shape("RampStripe", engine::Mesh::box({0.3f, 0.04f, 9}), snow, {-1.5f, 0.17f, -1.5f});
     park.shape("Deck", engine::Mesh::roundedBox({4, 1.2f, 3}, 0.15f, 3), sunny, {-1.5f, 0.6f, 12});
 
-    // The toy car is a loaded model (assets/models/showcase/toy_car.glb), repainted in its own copy
-    // of the car paint; the procedural one stands in when the file can't be had.
-    const auto car = engine::ModelCache::load(engine::Engine::current().assetsFolder() / "models/showcase/toy_car.glb");
-    if (!car->failed) {
+    // In the showcase the toy car is a loaded model (assets/models/showcase/toy_car.glb), repainted
+    // in its own copy of the car paint; the menu's park (and a showcase without the file) keeps the
+    // procedural one, which starts faster.
+    const auto car = options.exhibits
+                         ? engine::ModelCache::load(engine::Engine::current().assetsFolder() / "models/showcase/toy_car.glb")
+                         : nullptr;
+    if (car && !car->failed) {
         auto* model = engine::instantiateModel(car, scene);
         model->transform().setLocalPosition({-1.5f, 0.16f, -3.5f});
         if (auto body = model->getComponent<engine::ModelInstance>()->ownMaterial("CarPaint")) body->setColor(hex(0x118ab2));
     } else {
         buildCar(park, {-1.5f, 0.16f, -3.5f}, 0, ocean, paint(0xcfe9ff, 0.9f), paint(0x2b2f38, 0.2f), paint(0xe8ecf2, 0.8f));
     }
-    buildMaterialShelf(park, paint(0xf6f7fb, 0.3f));
+    if (options.exhibits) buildMaterialShelf(park, paint(0xf6f7fb, 0.3f));
 
     // A checkpoint arch with a sparkle burst every few seconds.
     auto* arch = scene.createObject("Checkpoint");

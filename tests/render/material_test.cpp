@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/console.h"
 #include "engine/render/camera.h"
 #include "engine/render/car_paint.h"
 #include "engine/render/light.h"
@@ -16,6 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model.h"
 #include "tests/render/gl_game.h"
+#include "tests/support/temp_folder.h"
 #include "tools/modelgen/gltf_builder.h"
 
 using namespace engine;
@@ -293,4 +295,60 @@ TEST(Materials, ALoadedModelDrawsAndABrokenOneDrawsMagenta) {
     EXPECT_GT(box.b, 200);
     EXPECT_LT(box.g, 40);
     ModelCache::clear();
+}
+
+namespace {
+
+// The mirror, a rough sphere and a car-paint one: a frame that needs several programs.
+Picture programScene(GlGame& game, const std::string& name) {
+    studio(game);
+    sun(game, 1, {0.3f, -0.5f, 1});
+    sphere(game, {-1, 0, 3}, standard(1, 1));
+    sphere(game, {0, 0, 3}, standard(0, 0.3f, {0.8f, 0.2f, 0.1f, 1}));
+    auto paint = std::make_shared<Material>(kCarPaintShader);
+    enableDefaultCarPaintLayers(*paint);
+    sphere(game, {1, 0, 3}, paint);
+    game.frames(2);
+    return shot(game, name);
+}
+
+std::vector<std::filesystem::path> cacheFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder / "shader-cache", ec)) files.push_back(e.path());
+    return files;
+}
+
+}  // namespace
+
+TEST(ProgramCache, ALaterStartTakesLinkedProgramsFromTheDataFolderAndRebuildsOnesTheDriverRefuses) {
+    skyway::test::TempFolder data;
+    Picture first;
+    {
+        GlGame game(data.path());
+        if (!game.ok()) GTEST_SKIP() << "no GL context: " << game.whyNot();
+        first = programScene(game, "cache-first");
+        if (!game.renderer().cachesPrograms()) GTEST_SKIP() << "this driver offers no program binaries";
+        EXPECT_EQ(game.renderer().programsFromCache(), 0);
+    }
+    const auto files = cacheFiles(data.path());
+    ASSERT_GE(files.size(), 5u);
+    {
+        GlGame game(data.path());
+        const Picture again = programScene(game, "cache-again");
+        EXPECT_EQ(game.renderer().programsFromCache(), static_cast<int>(files.size()));
+        EXPECT_EQ(again.rgba, first.rgba) << "the same picture from cached programs";
+    }
+    // Damaged files (or a driver that no longer takes them): built from source, quietly, and kept anew.
+    for (const auto& f : files) skyway::test::writeBytes(f, {'S', 'K', 'Y', 'P', 'R', 'O', 'G', '1', 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    {
+        GlGame game(data.path());
+        const Picture rebuilt = programScene(game, "cache-rebuilt");
+        EXPECT_EQ(game.renderer().programsFromCache(), 0);
+        EXPECT_EQ(rebuilt.rgba, first.rgba);
+        for (const auto& line : game.console().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+    GlGame game(data.path());
+    programScene(game, "cache-last");
+    EXPECT_EQ(game.renderer().programsFromCache(), static_cast<int>(files.size()));
 }
