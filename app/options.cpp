@@ -120,7 +120,7 @@ commands:
   levels check [--assets DIR]      check every level against the content rules (exit 1 if any breaks one)
   levels preview DIR [--assets DIR]
                                    write a top-down PNG of every level into DIR
-  translate --key KEY --text TEXT [--table FILE] [--host HOST]
+  translate --key KEY --text TEXT [--table FILE] [--host HOST] [--deadline SECONDS]
                                    machine-translate TEXT and add it to the translation table
 )";
 }

@@ -4,10 +4,40 @@
 #include <thread>
 
 #include "engine/platform/console.h"
+#include "engine/platform/json_reader.h"
 
 namespace engine {
 
 Engine* Engine::current_ = nullptr;
+
+namespace {
+
+// settings/app.json holds texts only (identifiers and addresses): any other value is reported and
+// left out, so every reader of appSettings() can ask for a text without a type check of its own.
+nlohmann::json readAppSettings(const std::filesystem::path& assetsFolder) {
+    nlohmann::json settings = nlohmann::json::object();
+    const JsonReader reader("settings/app.json", JsonReader::Policy::KeepDefault);
+    const auto document = reader.parseFile(assetsFolder / "settings/app.json");
+    if (!document) return settings;
+    const JsonValue root = reader.root(*document);
+    if (!root.isObject()) {
+        root.fail("must be a JSON object; using no settings from it");
+        return settings;
+    }
+    for (const std::string& key : root.keys()) {
+        const JsonValue value = root[key];
+        if (!value.isString()) {
+            value.fail("must be a text");
+            continue;
+        }
+        // Refused (and reported) when longer than any address.
+        const std::string text = value.asString({}, 4096);
+        if (text.size() == value.raw()->get_ref<const std::string&>().size()) settings[key] = text;
+    }
+    return settings;
+}
+
+}  // namespace
 
 Engine& Engine::current() { return *current_; }
 bool Engine::exists() { return current_ != nullptr; }
@@ -23,7 +53,7 @@ Engine::Engine(EngineOptions options, Backends backends) : options_(std::move(op
     std::filesystem::create_directories(dataFolder_, ec);
     if (ec) Console::error("Data folder " + dataFolder_.string() + " couldn't be created: " + ec.message());
 
-    appSettings_ = readSettingsFile(options_.assetsFolder, "settings/app.json");
+    appSettings_ = readAppSettings(options_.assetsFolder);
     appInfo_.identifier = appSettings_.value("identifier", std::string("com.skywaystunts.game"));
     appInfo_.version = appSettings_.value("version", std::string(SKYWAY_VERSION));
 

@@ -327,6 +327,19 @@ const std::string& WebRequest::url() const { return transfer_->url; }
 bool WebRequest::isDone() const { return transfer_->done; }
 WebRequestResult WebRequest::result() const { return transfer_->result; }
 const std::string& WebRequest::error() const { return transfer_->error; }
+
+std::string WebRequest::failure(std::string_view what) const {
+    // The address without its query: what was asked for, not the words that went with it.
+    std::string_view address = transfer_->url;
+    address = address.substr(0, address.find_first_of("?#"));
+    std::string text = "Could not fetch ";
+    text += what;
+    text += " from ";
+    text += address;
+    text += ": ";
+    text += transfer_->error.empty() ? std::string("the request did not finish") : transfer_->error;
+    return text;
+}
 long WebRequest::responseCode() const { return transfer_->responseCode; }
 const std::string& WebRequest::text() const { return transfer_->body; }
 const TextureRef& WebRequest::texture() const { return transfer_->texture; }
