@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/console.h"
 #include "engine/platform/json_reader.h"
 
@@ -52,6 +53,7 @@ Engine::Engine(EngineOptions options, Backends backends) : options_(std::move(op
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
     if (ec) Console::error("Data folder " + dataFolder_.string() + " couldn't be created: " + ec.message());
+    removeUnfinishedWrites(dataFolder_);
 
     appSettings_ = readAppSettings(options_.assetsFolder);
     appInfo_.identifier = appSettings_.value("identifier", std::string("com.skywaystunts.game"));
