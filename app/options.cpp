@@ -42,6 +42,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--frame-stats") o.frameStats = true;
         else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.frames) || o.frames < 1) return (error = "--frames needs a whole number ≥ 1"), false;
@@ -110,6 +111,8 @@ options:
                     "result: failed mode=M level=L reason=R" (exit 3)
   --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
                     in scripts); without --frames the run ends there
+  --frame-stats     at exit, print the median, 95th and 99th percentile frame time (the F3
+                    overlay shows those of the latest frames live)
   --version         print the version
   --help            print this help
 

@@ -142,6 +142,7 @@ void Engine::runFrame() {
     for (auto& hook : beforeRenderHooks_) hook();
     renderer_->render(world_);
     window_->present();
+    frameTimes_.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count());
 
     if (options_.fixedFrameTime <= 0 && !window_->headless() && options_.targetFrameRate > 0) {
         const auto period = std::chrono::duration<double>(1.0 / options_.targetFrameRate);

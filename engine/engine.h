@@ -27,6 +27,7 @@
 #include "engine/scene/world.h"
 #include "engine/sequence/sequence.h"
 #include "engine/time/clock.h"
+#include "engine/time/frame_times.h"
 
 namespace engine {
 
@@ -65,6 +66,8 @@ public:
     World& world() { return world_; }
     SceneManager& scenes() { return scenes_; }
     Clock& clock() { return clock_; }
+    // How long frames took to run (their work, not the wait for the target frame rate).
+    const FrameTimes& frameTimes() const { return frameTimes_; }
     Input& input() { return input_; }
     SequenceScheduler& sequences() { return sequences_; }
     MainThreadQueue& mainThread() { return mainThread_; }
@@ -112,6 +115,7 @@ private:
     nlohmann::json appSettings_;
     AppInfo appInfo_;
     Clock clock_;
+    FrameTimes frameTimes_;
     Input input_;
     MainThreadQueue mainThread_;
     std::unique_ptr<Preferences> preferences_;
