@@ -1,6 +1,7 @@
 #include "engine/ui/font.h"
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -100,8 +101,15 @@ void UiAtlas::reset(int size) {
     size_ = size;
     texture_->width = size;
     texture_->height = size;
-    texture_->pixels.assign(static_cast<size_t>(size) * size * 4, 0);
-    for (size_t i = 0; i < texture_->pixels.size(); i += 4) texture_->pixels[i] = texture_->pixels[i + 1] = texture_->pixels[i + 2] = 255;
+    // Transparent white everywhere: one row texel by texel, then row by row.
+    auto& pixels = texture_->pixels;
+    const size_t row = static_cast<size_t>(size) * 4;
+    pixels.resize(row * static_cast<size_t>(size));
+    for (size_t i = 0; i < row; i += 4) {
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+        pixels[i + 3] = 0;
+    }
+    for (int y = 1; y < size; ++y) std::memcpy(pixels.data() + row * static_cast<size_t>(y), pixels.data(), row);
     cursorX_ = cursorY_ = rowHeight_ = 0;
     glyphs_.clear();
     ++generation_;
