@@ -1,4 +1,5 @@
 // The scene graph and the component life cycle, through the real frame loop.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,40 @@ TEST(TransformTest, ParentingKeepsOrMovesTheWorldPose) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(other->transform().position(), glm::vec3(12, 0, 0), 1e-4f)));
     EXPECT_EQ(parent->transform().find("O"), &other->transform());
     EXPECT_EQ(other->path(), "P/O");
+}
+
+TEST(TransformTest, WorldRotationAndScaleFollowEveryChangeUpTheChain) {
+    HeadlessGame game;
+    auto* top = game.world().createObject("Top");
+    auto* middle = game.world().createObject("Middle", &top->transform());
+    auto* leaf = game.world().createObject("Leaf", &middle->transform());
+    leaf->transform().setLocalRotation(quatFromEuler({0, 0, 90}));
+    // Worked out from the chain each time, as the cached world pose must match.
+    auto expected = [&](const Transform& t) {
+        glm::quat r = t.localRotation();
+        glm::vec3 s = t.localScale();
+        for (const Transform* p = t.parent(); p; p = p->parent()) {
+            r = glm::normalize(p->localRotation() * r);
+            s = p->localScale() * s;
+        }
+        return std::pair{r, s};
+    };
+    const std::function<void()> changes[] = {
+        [&] { top->transform().setLocalRotation(quatFromEuler({0, 90, 0})); },
+        [&] { middle->transform().setLocalScale({2, 3, 4}); },
+        [&] { top->transform().setLocalScale({0.5f, 0.5f, 0.5f}); },
+        [&] { middle->transform().setParent(nullptr, false); },
+        [&] { middle->transform().setParent(&top->transform(), true); },
+        [&] { leaf->transform().setRotation(quatFromEuler({10, 20, 30})); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        leaf->transform().rotation();  // read between changes: nothing stale may be kept
+        changes[i]();
+        const auto [rotation, scale] = expected(leaf->transform());
+        EXPECT_NEAR(glm::abs(glm::dot(leaf->transform().rotation(), rotation)), 1, 1e-5f) << "change " << i;
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(leaf->transform().lossyScale(), scale, 1e-5f))) << "change " << i;
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(leaf->transform().up(), rotation * glm::vec3(0, 1, 0), 1e-5f)));
+    }
 }
 
 TEST(TransformTest, EulerAnglesReadBackInZeroTo360) {
