@@ -1,5 +1,6 @@
 #include "engine/platform/json_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -86,9 +87,14 @@ std::optional<json> JsonReader::parseFile(const std::filesystem::path& file, siz
         fail("", "can't be read (" + std::string(ec ? ec.message() : "it is missing or not a file") + ")");
         return std::nullopt;
     }
+    const auto bytes = std::filesystem::file_size(file, ec);
+    if (ec) {
+        fail("", "can't be read (" + ec.message() + ")");
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
-    // One byte past the limit tells a file of exactly the limit from a bigger one.
-    std::string text(maximumBytes + 1, '\0');
+    // As big as the file, and one byte more: a file that grew past the limit meanwhile is still told.
+    std::string text(static_cast<size_t>(std::min<std::uintmax_t>(bytes, maximumBytes)) + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (!in && !in.eof()) {
         fail("", "can't be read");
