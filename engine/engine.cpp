@@ -64,6 +64,10 @@ Engine::Engine(EngineOptions options, Backends backends) : options_(std::move(op
     renderer_ = backends.renderer ? std::move(backends.renderer) : std::make_unique<NullRenderer>();
     audio_ = backends.audio ? std::move(backends.audio) : std::make_unique<RecordingAudio>();
     urlOpener_ = options_.headless ? makeLoggingUrlOpener() : makeSystemUrlOpener();
+    // Headless runs (tests, CI, benchmarks, the autopilot) stay on this machine: the network counts as
+    // unreachable, so nothing is fetched from outside. A test that serves its own loopback server
+    // says the network is there with reachability().setOverride().
+    if (options_.headless) reachability_.setOverride(Reachability::NotReachable);
 }
 
 Engine::~Engine() {

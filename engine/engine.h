@@ -34,7 +34,8 @@ namespace engine {
 class PhysicsWorld;
 
 struct EngineOptions {
-    // Null window, renderer and audio unless backends are given.
+    // Null window, renderer and audio unless backends are given; the network counts as unreachable
+    // (nothing outside this machine is asked) until reachability().setOverride() says otherwise.
     bool headless = true;
     // When > 0 every frame advances the clock by exactly this much (headless runs and tests).
     float fixedFrameTime = 0;

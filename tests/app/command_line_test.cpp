@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/test_game.h"
+#include "tests/web/loopback_server.h"
 
 using skyway::test::runSkyway;
 using skyway::test::TempFolder;
@@ -156,6 +157,36 @@ TEST(CommandLineTest, ContentWithValuesItsFieldsCannotHoldIsReportedAndTheGameRu
         }
         EXPECT_NE(both.find(c.error), std::string::npos) << both;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLineTest, AHeadlessRunAsksNothingOfTheNetwork) {
+    // The ad configuration would be fetched on the way to the menu; headless, it is not.
+    skyway::test::LoopbackServer server;
+    std::atomic<int> requests{0};
+    server.routes().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+        ++requests;
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+    const std::string ads = replaced(shipped("settings/ads.json"),
+                                     "https://config.skywaystunts.example/ads/show-ads-flags.json?time=",
+                                     server.url("/config?time="));
+    EditedAssets assets("settings/ads.json", ads);
+    TempFolder data;
+    const auto script = data.path() / "consent.script";
+    std::ofstream(script) << "@3 click Consent/Panel/Dialog/Allow\n";
+    std::string out;
+    EXPECT_EQ(runSkyway("--headless --frames 300 --assets " + assets.path() + " --script " + script.string() +
+                            " --data-dir " + data.path().string(),
+                        out),
+              0)
+        << out;
+    EXPECT_NE(out.find("scene \"home\""), std::string::npos) << out;
+    EXPECT_EQ(requests, 0) << out;
 }
 
 }  // namespace
