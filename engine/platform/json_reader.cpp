@@ -154,8 +154,11 @@ long long JsonValue::asInt64(long long fallback, long long minimum, long long ma
     const std::string want = "must be a whole number" + wholeRangeText(minimum, maximum);
     if (value_->is_number_integer()) {
         if (value_->is_number_unsigned()) {
+            // The parser keeps every number without a sign as unsigned, 0 included: both ends count.
             const auto n = value_->get<std::uint64_t>();
-            if (maximum < 0 || n > static_cast<std::uint64_t>(maximum)) return fail(want), fallback;
+            if (maximum < 0 || n > static_cast<std::uint64_t>(maximum) ||
+                (minimum > 0 && n < static_cast<std::uint64_t>(minimum)))
+                return fail(want), fallback;
             return static_cast<long long>(n);
         }
         const auto n = value_->get<long long>();

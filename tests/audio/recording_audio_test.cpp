@@ -3,7 +3,8 @@
 
 #include "engine/audio/audio.h"
 #include "src/gameplay/bike_control.h"
-#include "src/gameplay/test_track.h"
+#include "src/gameplay/test_track_level.h"
+#include "src/scenes/test_track_scene.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -16,8 +17,8 @@ TEST(RecordingAudioTest, ALongDriveKeepsOnlyTheLatestEventsButCountsEveryStart) 
     game.frames(2);
     auto* bike = game.world().findFirstOfType<skyway::TestTrack>()->bikeScript;
     ASSERT_TRUE(bike);
-    bike->accelFwd = 0.6f;
-    bike->steerAmount = 1;
+    bike->input.throttle = 0.6f;
+    bike->input.steer = 1;
     game.frames(6000);  // the engine hum changes pitch and volume every frame
     auto& audio = game.audio();
     EXPECT_GT(audio.eventCount(), static_cast<long long>(engine::RecordingAudio::kKeptEvents)) << "a long enough drive";

@@ -71,6 +71,9 @@ TEST(VehicleCatalogueTest, BadCataloguesAreTurnedAwayWithTheEntryNamed) {
          "test: vehicles[0].mass must be a number from 200 to 6000"},
         {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "gears": 4.5}]})",
          "test: vehicles[0].gears must be a whole number from 1 to 8"},
+        // Found by fuzzing: a 0 written in the file passed the minimum.
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "gears": 0}]})",
+         "test: vehicles[0].gears must be a whole number from 1 to 8"},
         {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "style": "tank"}]})",
          "test: vehicles[0].style must be one of \"sports\""},
         {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "defaultRim": 3}]})",

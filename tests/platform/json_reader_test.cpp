@@ -78,6 +78,18 @@ TEST(JsonReader, WholeNumbersAreCheckedForTypeRangeAndFractions) {
     }
 }
 
+TEST(JsonReader, NumbersReadFromTextMeetBothEndsOfTheirRange) {
+    // Text without a sign parses as an unsigned number: its minimum must still hold.
+    const std::pair<const char*, int> cases[] = {{"0", -1}, {"1", 1}, {"8", 8}, {"9", -1}, {"-0", -1}, {"-3", -1}};
+    for (const auto& [text, expected] : cases) {
+        JsonReader reader("gears.json", Policy::Refuse);
+        auto doc = reader.parse(std::string("{\"gears\": ") + text + "}");
+        ASSERT_TRUE(doc) << text;
+        EXPECT_EQ(reader.root(*doc)["gears"].asInt(-1, 1, 8), expected) << text;
+        EXPECT_EQ(reader.ok(), expected != -1) << text;
+    }
+}
+
 TEST(JsonReader, NumbersAndVectorsRefuseWhatDoesNotFit) {
     JsonReader reader("v.json", Policy::Refuse);
     auto doc = reader.parse(R"({"big": 1e300, "ok": 2.5, "v": [1, 2, 3], "short": [1, 2], "text": [1, "a", 3],
