@@ -114,7 +114,13 @@ Transform& RaycastHit::transform() const { return collider->transform(); }
 
 PhysicsWorld::PhysicsWorld() {
     layerMasks_.fill(0xffffffffu);
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and pair algorithms, about 4 MB written
+    // through at start: a level has a few dozen pairs at a time, and past the pool Bullet takes
+    // memory from the heap as usual.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<PairFilter>();

@@ -1,6 +1,6 @@
 // The menu content (ui/home.json) through its public load function: never crashes, and whatever it
 // keeps is within the menu's ranges.
-#include "src/ui/home_scene.h"
+#include "src/scenes/home_scene.h"
 #include "tools/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

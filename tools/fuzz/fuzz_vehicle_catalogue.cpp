@@ -2,7 +2,7 @@
 // within the ranges the vehicle builder was made for.
 #include <cmath>
 
-#include "src/gameplay/vehicle_templates.h"
+#include "src/vehicles/vehicle_templates.h"
 #include "tools/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
