@@ -71,8 +71,10 @@ void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(quatF
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
+        // translate * rotate * scale, written out: the same numbers without two full matrix products.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
+                              glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
         if (parent_) {
             world_ = parent_->localToWorld() * local;  // the parent's pose is now worked out too
             worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);

@@ -128,6 +128,61 @@ TEST_F(LifecycleTest, RefTurnsNullWhenItsObjectIsDestroyed) {
     EXPECT_FALSE(component);
 }
 
+// A class that has only some of the frame calls (itself or through its base) gets exactly those,
+// every frame, in order with everything else, also when cloned, switched off and on, or when
+// others come and go around it.
+class OnlyUpdate : public Cloneable<OnlyUpdate> {
+public:
+    int updates = 0;
+
+protected:
+    void update() override { ++updates; }
+};
+class AlsoLate : public Cloneable<AlsoLate, OnlyUpdate> {
+public:
+    int lateUpdates = 0;
+
+protected:
+    void lateUpdate() override { ++lateUpdates; }
+};
+class OnlyFixed : public Cloneable<OnlyFixed> {
+public:
+    int fixedUpdates = 0;
+
+protected:
+    void fixedUpdate() override { ++fixedUpdates; }
+};
+class Silent : public Cloneable<Silent> {};
+
+TEST(FrameCallsTest, EachComponentGetsTheCallsItsClassHas) {
+    HeadlessGame game({.frameTime = 0.02f});  // one fixed step a frame
+    auto* holder = game.world().createObject("Holder");
+    for (int i = 0; i < 100; ++i) holder->addComponent<Silent>();  // met once, then passed by
+    auto* update = holder->addComponent<OnlyUpdate>();
+    auto* both = holder->addComponent<AlsoLate>();
+    auto* fixed = holder->addComponent<OnlyFixed>();
+    game.frames(10);
+    EXPECT_EQ(update->updates, 10);
+    EXPECT_EQ(both->updates, 10);
+    EXPECT_EQ(both->lateUpdates, 10);
+    EXPECT_EQ(fixed->fixedUpdates, 10);
+
+    auto* copy = game.world().instantiate(*holder);
+    both->setEnabled(false);
+    game.frames(5);
+    both->setEnabled(true);
+    for (int i = 0; i < 3; ++i) game.world().destroy(holder->getComponents<Silent>()[i]);
+    game.frames(5);
+    EXPECT_EQ(update->updates, 20);
+    EXPECT_EQ(both->updates, 15) << "not while switched off";
+    EXPECT_EQ(both->lateUpdates, 15);
+    EXPECT_EQ(fixed->fixedUpdates, 20);
+    // The copy starts from the original's counts (fields are cloned) and runs its ten frames.
+    EXPECT_EQ(copy->getComponent<AlsoLate>()->updates, 20);
+    EXPECT_EQ(copy->getComponent<AlsoLate>()->lateUpdates, 20);
+    EXPECT_EQ(copy->getComponent<OnlyFixed>()->fixedUpdates, 20);
+}
+
 TEST(TransformTest, ParentingKeepsOrMovesTheWorldPose) {
     HeadlessGame game;
     auto* parent = game.world().createObject("P");
