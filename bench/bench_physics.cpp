@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -73,7 +74,8 @@ BENCHMARK(BulletStepSimulationOfTheTestTrack)->Unit(benchmark::kMicrosecond);
 // with the game's world (they are only read); bodies start where the game's are, moving as they do.
 class BareBulletWorld {
 public:
-    BareBulletWorld(btDiscreteDynamicsWorld& game, engine::World& scene)
+    // Without `vehicle` the chassis is there but nothing holds it up: it falls onto the road as a box.
+    BareBulletWorld(btDiscreteDynamicsWorld& game, engine::World& scene, bool vehicle = true)
         : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
         world_.setGravity(game.getGravity());
         btRigidBody* chassis = nullptr;
@@ -110,7 +112,8 @@ public:
                 objects_.push_back(std::move(copy));
             }
         }
-        if (!chassis || !gameVehicle) return;
+        hasChassis_ = chassis != nullptr;
+        if (!chassis || !gameVehicle || !vehicle) return;
         raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(&world_);
         vehicle_ = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), chassis, raycaster_.get());
         vehicle_->setCoordinateSystem(0, 1, 2);
@@ -143,6 +146,7 @@ public:
 
     void step(int subSteps) { world_.stepSimulation(0.02f, subSteps, 0.02f / static_cast<float>(subSteps)); }
     bool hasVehicle() const { return vehicle_ != nullptr; }
+    bool hasChassis() const { return hasChassis_; }
     int objectCount() const { return world_.getNumCollisionObjects(); }
 
 private:
@@ -155,6 +159,7 @@ private:
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
     std::unique_ptr<btDefaultVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
+    bool hasChassis_ = false;
 };
 
 void BareBulletStepOfTheTestTrack(benchmark::State& state) {
@@ -195,6 +200,34 @@ void FrameOverBareBulletStepRatio(benchmark::State& state) {
 }
 BENCHMARK(FrameOverBareBulletStepRatio)->Unit(benchmark::kMicrosecond);
 
+// The same against the bare copy without Bullet's vehicle: the frame's wheel rays then have
+// nothing to match them in the bare step, which is the least the bare world could cost.
+void FrameOverBareBulletStepWithoutVehicleRatio(benchmark::State& state) {
+    DrivingTrack track;
+    BareBulletWorld bare(engine::PhysicsWorld::current().bullet(), track.game.world(), false);
+    if (!bare.hasChassis()) return state.SkipWithError("no vehicle in the game's world");
+    const int subSteps = engine::PhysicsWorld::current().subSteps();
+    for (int i = 0; i < 100; ++i) bare.step(subSteps);  // the chassis comes to rest on the road
+    using Clock = std::chrono::steady_clock;
+    Clock::duration frames{}, steps{};
+    for (auto _ : state) {
+        auto a = Clock::now();
+        track.game.engine().runFrame();
+        auto b = Clock::now();
+        bare.step(subSteps);
+        auto c = Clock::now();
+        frames += b - a;
+        steps += c - b;
+    }
+    const double ratio = std::chrono::duration<double>(frames).count() / std::chrono::duration<double>(steps).count();
+    state.counters["ratio"] = ratio;
+    char figure[160];
+    std::snprintf(figure, sizeof figure, "%.2fx (bare step without a vehicle %.1f us)", ratio,
+                  std::chrono::duration<double, std::micro>(steps).count() / static_cast<double>(state.iterations()));
+    bench::reportFigure(std::string(bench::kFrameOverBareBulletRow) + ", the bare world without a vehicle", figure);
+}
+BENCHMARK(FrameOverBareBulletStepWithoutVehicleRatio)->Unit(benchmark::kMicrosecond);
+
 // Against the game's own Bullet world, callbacks and all (Bullet's share of the frame).
 void FrameOverBulletStepRatio(benchmark::State& state) {
     DrivingTrack track;
@@ -211,7 +244,11 @@ void FrameOverBulletStepRatio(benchmark::State& state) {
         frames += b - a;
         steps += c - b;
     }
-    state.counters["ratio"] = std::chrono::duration<double>(frames).count() / std::chrono::duration<double>(steps).count();
+    const double ratio = std::chrono::duration<double>(frames).count() / std::chrono::duration<double>(steps).count();
+    state.counters["ratio"] = ratio;
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%.2fx", ratio);
+    bench::reportFigure("headless frame / a step of the game's own Bullet world (its callbacks and wheel rays)", figure);
 }
 BENCHMARK(FrameOverBulletStepRatio)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,6 @@
 // skyway_bench: Google Benchmark's run, then the speed table of the figures the benchmarks reported.
 #include <cstdio>
 #include <map>
-#include <mutex>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -33,23 +32,18 @@ std::map<std::string, std::string>& figures() {
 void reportFigure(const std::string& row, const std::string& figure) { figures()[row] = figure; }
 
 std::string speedTable() {
-    std::string table = "\nspeed table\n";
-    char line[512];
-    std::snprintf(line, sizeof line, "  %-62s  %-24s  %s\n", "figure", "target", "measured");
-    table += line;
-    for (const Row& row : kRows) {
-        const auto it = figures().find(row.name);
-        const std::string measured = it != figures().end() ? it->second : "not measured in this run";
-        std::snprintf(line, sizeof line, "  %-62s  %-24s  %s\n", row.name, row.target, measured.c_str());
-        table += line;
+    std::string table = "\nspeed table (figure: target | measured)\n";
+    auto row = [&](const std::string& name, const char* target, const std::string& measured) {
+        table += "  " + name + "\n      target " + (*target ? target : "-") + " | measured " + measured + "\n";
+    };
+    for (const Row& r : kRows) {
+        const auto it = figures().find(r.name);
+        row(r.name, r.target, it != figures().end() ? it->second : "not measured in this run");
     }
     for (const auto& [name, figure] : figures()) {
         bool known = false;
-        for (const Row& row : kRows) known = known || name == row.name;
-        if (!known) {
-            std::snprintf(line, sizeof line, "  %-62s  %-24s  %s\n", name.c_str(), "", figure.c_str());
-            table += line;
-        }
+        for (const Row& r : kRows) known = known || name == r.name;
+        if (!known) row(name, "", figure);
     }
     return table;
 }
