@@ -1,12 +1,14 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "engine/platform/console.h"
 #include "src/gameplay/level_check.h"
 #include "src/garage/record_command.h"
 #include "src/localization/translate_command.h"
+#include "src/retention/notifications_command.h"
 
 namespace app {
 
@@ -62,7 +64,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.screenshotFile)) return false;
         } else if (a == "--vehicle") {
             if (!value(v)) return false;
-            if (!parseNumber(v, o.vehicle) || o.vehicle < 0 || o.vehicle > 1000)
+            // The upper end is the catalogue's, checked once the content is found.
+            if (!parseNumber(v, o.vehicle) || o.vehicle < 0)
                 return (error = "--vehicle needs a vehicle number from 0"), false;
         } else if (a == "--mode") {
             if (!value(v)) return false;
@@ -72,6 +75,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             if (!parseNumber(v, o.level) || o.level < 0 || o.level > 14)
                 return (error = "--level needs a level number from 0 to 14"), false;
+        } else if (a == "--promo-settings") {
+            if (!value(o.promoSettingsFile)) return false;
+        } else if (a == "--clock-offset") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.clockOffsetHours) || !(std::fabs(o.clockOffsetHours) <= 24 * 3660))
+                return (error = "--clock-offset needs hours, at most ten years either way"), false;
         } else if (a == "--list-widgets") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.listWidgetsFrame) || o.listWidgetsFrame < 1)
@@ -99,16 +108,24 @@ options:
   --frames N        stop after N frames
   --fixed-dt S      every frame advances the clock by S seconds (headless default 1/60)
   --data-dir DIR    keep preferences and saves in DIR instead of the per-user data folder
-  --assets DIR      read the game's content from DIR
+                    ($XDG_DATA_HOME/skyway-stunts); a folder the game cannot write in is refused
+  --assets DIR      read the game's content from DIR; without it the game looks in $SKYWAY_ASSETS,
+                    then beside its program (../share/skyway-stunts), then in the build tree
   --script FILE     play timed input from FILE (keys, pointer, touches, widget clicks)
   --scene NAME      start in scene NAME instead of the start-up scene
   --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
   --vehicle N       the vehicle to drive (on the test track, or in the level of --mode/--level), from 0
+                    to the last in the vehicle catalogue
   --mode M --level L  start level L of mode M (0 RiveRadu, 1 RARizoru), with the --vehicle,
                     after boot; for this run only (the save keeps the player's own choice)
   --autopilot       with --mode/--level: drive the level along its AI path, print
                     "result: complete mode=M level=L time=S coins=N falls=N" (exit 0) or
                     "result: failed mode=M level=L reason=R" (exit 3)
+  --promo-settings FILE
+                    read the cross-promotion's addresses from FILE instead of assets/settings/promo.json
+                    (developers: the promo test server writes one)
+  --clock-offset H  move the calendar clock by H hours (may be negative or fractional): daily rewards
+                    and notifications see that time; for developers, never offered in the game
   --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
                     in scripts); without --frames the run ends there
   --frame-stats     at exit, print the median, 95th and 99th percentile frame time (the F3
@@ -125,6 +142,11 @@ commands:
                                    write a top-down PNG of every level into DIR
   translate --key KEY --text TEXT [--table FILE] [--host HOST] [--deadline SECONDS]
                                    machine-translate TEXT and add it to the translation table
+  notifications [--data-dir DIR]   list the local notifications pending (due time, channel, id, text)
+
+exit status:
+  0 the run ended normally; 1 no window could be opened; 2 a bad command line, no game content
+  found, or a data folder the game cannot write in; 3 the autopilot did not finish its level
 )";
 }
 
@@ -137,6 +159,7 @@ const Command kCommands[] = {
     {"record", skyway::runRecordCommand},
     {"translate", skyway::runTranslateCommand},
     {"levels", skyway::runLevelsCommand},
+    {"notifications", skyway::runNotificationsCommand},
 };
 }  // namespace
 

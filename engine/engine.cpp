@@ -57,7 +57,7 @@ Engine::Engine(EngineOptions options, Backends backends) : options_(std::move(op
 
     appSettings_ = readAppSettings(options_.assetsFolder);
     appInfo_.identifier = appSettings_.value("identifier", std::string("com.skywaystunts.game"));
-    appInfo_.version = appSettings_.value("version", std::string(SKYWAY_VERSION));
+    appInfo_.version = SKYWAY_VERSION;  // the build's one version number (CMake's project version)
 
     preferences_ = std::make_unique<Preferences>(dataFolder_ / "preferences.sqlite");
     window_ = backends.window ? std::move(backends.window) : std::make_unique<NullWindow>();

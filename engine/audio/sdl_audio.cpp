@@ -39,21 +39,29 @@ struct Mixer {
     static const Mixer& get() {
         static const Mixer mixer = [] {
             Mixer m;
+#if defined(__ANDROID__)  // linked into the app by SDL's Android project
+#define SKYWAY_BIND(field, name) field = &name
+#else
             static SharedLibrary library("libSDL2_mixer-2.0.so.0");
-            library.bind(m.Init, "Mix_Init");
-            library.bind(m.Quit, "Mix_Quit");
-            library.bind(m.OpenAudioDevice, "Mix_OpenAudioDevice");
-            library.bind(m.CloseAudio, "Mix_CloseAudio");
-            library.bind(m.QuerySpec, "Mix_QuerySpec");
-            library.bind(m.AllocateChannels, "Mix_AllocateChannels");
-            library.bind(m.LoadWAV_RW, "Mix_LoadWAV_RW");
-            library.bind(m.FreeChunk, "Mix_FreeChunk");
-            library.bind(m.HaltChannel, "Mix_HaltChannel");
-            library.bind(m.Playing, "Mix_Playing");
-            library.bind(m.Volume, "Mix_Volume");
-            library.bind(m.RegisterEffect, "Mix_RegisterEffect");
-            library.bind(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+#define SKYWAY_BIND(field, name) library.bind(field, #name)
+#endif
+            SKYWAY_BIND(m.Init, Mix_Init);
+            SKYWAY_BIND(m.Quit, Mix_Quit);
+            SKYWAY_BIND(m.OpenAudioDevice, Mix_OpenAudioDevice);
+            SKYWAY_BIND(m.CloseAudio, Mix_CloseAudio);
+            SKYWAY_BIND(m.QuerySpec, Mix_QuerySpec);
+            SKYWAY_BIND(m.AllocateChannels, Mix_AllocateChannels);
+            SKYWAY_BIND(m.LoadWAV_RW, Mix_LoadWAV_RW);
+            SKYWAY_BIND(m.FreeChunk, Mix_FreeChunk);
+            SKYWAY_BIND(m.HaltChannel, Mix_HaltChannel);
+            SKYWAY_BIND(m.Playing, Mix_Playing);
+            SKYWAY_BIND(m.Volume, Mix_Volume);
+            SKYWAY_BIND(m.RegisterEffect, Mix_RegisterEffect);
+            SKYWAY_BIND(m.PlayChannelTimed, Mix_PlayChannelTimed);
+#if !defined(__ANDROID__)
             if (!library.ok()) m.error = library.error();
+#endif
+#undef SKYWAY_BIND
             return m;
         }();
         return mixer;

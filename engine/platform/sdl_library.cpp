@@ -6,6 +6,8 @@
 // declaration, and hands the call on to the library. A call of one that is not listed fails to
 // link ("undefined reference to SDL_…"): add one line below, with the value it gives back when SDL
 // can't be loaded at all.
+#if !defined(__ANDROID__)  // a phone build links SDL: SDL's Android project is what starts the game
+
 #include <SDL.h>
 
 #include <string>
@@ -91,6 +93,20 @@ SKYWAY_SDL(SDL_Sensor*, SDL_SensorOpen, (int device_index), (device_index), null
 SKYWAY_SDL_VOID(SDL_SensorClose, (SDL_Sensor * sensor), (sensor))
 SKYWAY_SDL(SDL_SensorID, SDL_SensorGetInstanceID, (SDL_Sensor * sensor), (sensor), -1)
 SKYWAY_SDL(SDL_SensorType, SDL_SensorGetDeviceType, (int device_index), (device_index), SDL_SENSOR_INVALID)
+SKYWAY_SDL(SDL_Surface*, SDL_CreateRGBSurfaceWithFormatFrom,
+           (void* pixels, int width, int height, int depth, int pitch, Uint32 format),
+           (pixels, width, height, depth, pitch, format), nullptr)
+SKYWAY_SDL_VOID(SDL_FreeSurface, (SDL_Surface * surface), (surface))
+SKYWAY_SDL_VOID(SDL_SetWindowIcon, (SDL_Window * window, SDL_Surface* icon), (window, icon))
+// The system: environment, folders, addresses.
+SKYWAY_SDL(int, SDL_setenv, (const char* name, const char* value, int overwrite), (name, value, overwrite), -1)
+SKYWAY_SDL(char*, SDL_getenv, (const char* name), (name), nullptr)
+SKYWAY_SDL(char*, SDL_GetBasePath, (void), (), nullptr)
+SKYWAY_SDL(char*, SDL_GetPrefPath, (const char* org, const char* app), (org, app), nullptr)
+SKYWAY_SDL_VOID(SDL_free, (void* memory), (memory))
+SKYWAY_SDL(int, SDL_OpenURL, (const char* url), (url), -1)
 // Files (for SDL_mixer's loaders).
 SKYWAY_SDL(SDL_RWops*, SDL_RWFromFile, (const char* file, const char* mode), (file, mode), nullptr)
 SKYWAY_SDL(int, SDL_RWclose, (SDL_RWops * context), (context), -1)
+
+#endif  // !defined(__ANDROID__)

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include <curl/curl.h>
-#include <stb_image.h>
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "engine/platform/picture_decoder.h"
 #include "engine/platform/shared_library.h"
 
 namespace engine {
@@ -23,6 +23,7 @@ struct WebTransfer {
     double timeoutSeconds = WebRequest::kDefaultTimeoutSeconds;
     size_t maxBodyBytes = WebRequest::kDefaultMaxDocumentBytes;
     int maxImageSide = WebRequest::kDefaultMaxImageSide;
+    bool pngOrJpegOnly = false;
     bool useHttpContinue = true;
 
     bool sent = false;
@@ -72,24 +73,32 @@ struct Curl {
     static const Curl& get() {
         static const Curl curl = [] {
             Curl c;
+#if defined(__ANDROID__)  // linked into the app by SDL's Android project
+#define SKYWAY_BIND(field, name) field = &name
+#else
             static SharedLibrary library("libcurl.so.4");
-            library.bind(c.global_init, "curl_global_init");
-            library.bind(c.multi_init, "curl_multi_init");
-            library.bind(c.multi_cleanup, "curl_multi_cleanup");
-            library.bind(c.multi_add_handle, "curl_multi_add_handle");
-            library.bind(c.multi_remove_handle, "curl_multi_remove_handle");
-            library.bind(c.multi_perform, "curl_multi_perform");
-            library.bind(c.multi_info_read, "curl_multi_info_read");
-            library.bind(c.multi_strerror, "curl_multi_strerror");
-            library.bind(c.easy_init, "curl_easy_init");
-            library.bind(c.easy_cleanup, "curl_easy_cleanup");
-            library.bind(c.easy_setopt, "curl_easy_setopt");
-            library.bind(c.easy_getinfo, "curl_easy_getinfo");
-            library.bind(c.easy_strerror, "curl_easy_strerror");
-            library.bind(c.slist_append, "curl_slist_append");
-            library.bind(c.slist_free_all, "curl_slist_free_all");
+#define SKYWAY_BIND(field, name) library.bind(field, #name)
+#endif
+            SKYWAY_BIND(c.global_init, curl_global_init);
+            SKYWAY_BIND(c.multi_init, curl_multi_init);
+            SKYWAY_BIND(c.multi_cleanup, curl_multi_cleanup);
+            SKYWAY_BIND(c.multi_add_handle, curl_multi_add_handle);
+            SKYWAY_BIND(c.multi_remove_handle, curl_multi_remove_handle);
+            SKYWAY_BIND(c.multi_perform, curl_multi_perform);
+            SKYWAY_BIND(c.multi_info_read, curl_multi_info_read);
+            SKYWAY_BIND(c.multi_strerror, curl_multi_strerror);
+            SKYWAY_BIND(c.easy_init, curl_easy_init);
+            SKYWAY_BIND(c.easy_cleanup, curl_easy_cleanup);
+            SKYWAY_BIND(c.easy_setopt, curl_easy_setopt);
+            SKYWAY_BIND(c.easy_getinfo, curl_easy_getinfo);
+            SKYWAY_BIND(c.easy_strerror, curl_easy_strerror);
+            SKYWAY_BIND(c.slist_append, curl_slist_append);
+            SKYWAY_BIND(c.slist_free_all, curl_slist_free_all);
+#if !defined(__ANDROID__)
             if (!library.ok()) c.error = library.error();
-            else if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.error = "libcurl couldn't start";
+#endif
+            if (c.error.empty() && c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.error = "libcurl couldn't start";
+#undef SKYWAY_BIND
             return c;
         }();
         return curl;
@@ -129,37 +138,14 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 void decodeImage(WebTransfer& t) {
-    if (t.body.size() > static_cast<size_t>(INT_MAX)) {
-        t.complete(WebRequestResult::DataProcessingError, tooLargeText(INT_MAX));
-        return;
-    }
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(t.body.data());
-    const int length = static_cast<int>(t.body.size());
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
-        t.complete(WebRequestResult::DataProcessingError,
-                   std::string("Image couldn't be decoded: ") + stbi_failure_reason());
-        return;
-    }
-    if (width > t.maxImageSide || height > t.maxImageSide) {
-        t.complete(WebRequestResult::DataProcessingError,
-                   "Image of " + std::to_string(width) + "x" + std::to_string(height) +
-                       " pixels is larger than the limit of " + std::to_string(t.maxImageSide) + "x" +
-                       std::to_string(t.maxImageSide));
-        return;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
-    if (!pixels) {
-        t.complete(WebRequestResult::DataProcessingError,
-                   std::string("Image couldn't be decoded: ") + stbi_failure_reason());
-        return;
-    }
     auto texture = std::make_shared<Texture>();
+    std::string error;
+    if (!decodePicture(t.body, PictureLimits{t.maxImageSide, t.pngOrJpegOnly}, *texture, error)) {
+        if (t.pngOrJpegOnly) t.body.clear();
+        t.complete(WebRequestResult::DataProcessingError, error);
+        return;
+    }
     texture->name = t.url;
-    texture->width = width;
-    texture->height = height;
-    texture->pixels.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
-    stbi_image_free(pixels);
     t.texture = std::move(texture);
     t.body.clear();
     t.body.shrink_to_fit();
@@ -342,6 +328,7 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
         timeoutSeconds = other.timeoutSeconds;
         maxBodyBytes = other.maxBodyBytes;
         maxImageSide = other.maxImageSide;
+        pngOrJpegOnly = other.pngOrJpegOnly;
         useHttpContinue = other.useHttpContinue;
         transfer_ = std::move(other.transfer_);
     }
@@ -360,6 +347,7 @@ WebRequest::SendOperation WebRequest::send() {
     t.timeoutSeconds = timeoutSeconds;
     t.maxBodyBytes = maxBodyBytes;
     t.maxImageSide = maxImageSide;
+    t.pngOrJpegOnly = pngOrJpegOnly;
     t.useHttpContinue = useHttpContinue;
     if (!Engine::exists()) t.complete(WebRequestResult::ConnectionError, "No engine is running to send the request");
     else Engine::current().webRequests().start(transfer_);
