@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // skyway_bench: Google Benchmark's run, then the speed table of the figures the benchmarks reported.
 #include <cstdio>
 #include <map>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The figures of the game's speed table: each benchmark that measures one reports it here, and
 // skyway_bench prints the whole table, target beside figure, when its run ends (bench/main.cpp).

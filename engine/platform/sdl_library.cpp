@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // SDL, opened the first time the game calls it (see engine/platform/shared_library.h): a headless
 // run never opens a window, a sound device or a game controller, so it never loads SDL and the
 // display, sound and input libraries SDL is built against.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A system library opened at run time, the first time the game needs it, instead of at start-up: a
 // run that never sends a web request or plays a sound (every headless run, every developer

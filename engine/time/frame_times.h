@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // How long frames take to run (wall-clock work of the frame loop, before any pacing to the target
 // frame rate): the median, 95th and 99th percentile over the whole run and over the latest frames.

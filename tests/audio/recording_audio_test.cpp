@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The recording backend of headless runs keeps a bounded log, however long the run.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Frame time percentiles: over the whole run (a histogram) and over the latest frames.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // What a save cut short by a kill leaves in the data folder is cleared when the game starts, and
 // nothing else is touched.
 #include <fstream>

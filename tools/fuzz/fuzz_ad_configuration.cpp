@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The remote ad configuration document, as the download hands it over: never crashes; a document
 // that can't be cut into entries, or an entry that can't be read, is an error on the console and
 // leaves the dispatcher's switches as they were; whatever is applied keeps the formats this game

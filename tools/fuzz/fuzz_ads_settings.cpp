@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The ad services' settings (settings/ads.json): never crash, and every value kept is within its range.
 #include "src/ads/ad_services.h"
 #include "tools/fuzz/fuzz_support.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The menu content (ui/home.json) through its public load function: never crashes, and whatever it
 // keeps is within the menu's ranges.
 #include "src/scenes/home_scene.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Input scripts (--script FILE): never crash, a refusal names its line, and an accepted script can be
 // played through a run without crashing either.
 #include "engine/input/input_script.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Level files: any text may stand in a level file. Reading never crashes; a refusal names where the
 // problem is; an accepted level holds only values the builder can take (finite, positive sizes,
 // bounded counts).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The list of level files (levels/levels.json): never crashes, and every name it accepts stays a
 // plain file name inside the levels folder.
 #include "src/gameplay/level_file.h"

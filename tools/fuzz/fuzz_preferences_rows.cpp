@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Rows of the preferences store as an edited or damaged file could hold them: any key, any type tag,
 // any stored value. Opening never crashes; a row whose value matches its tag reads back as stored,
 // any other is left out with an error; the store still takes writes afterwards.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the fuzz targets share: a quiet console, a scratch folder for readers that take files, and a
 // trap for a broken promise of the reader under test.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The translation service's answer: never crashes, and an answer that is not one always says why.
 #include "src/localization/localization_helper.h"
 #include "tools/fuzz/fuzz_support.h"

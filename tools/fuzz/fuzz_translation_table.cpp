@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The translation table file: never crashes; an accepted table survives our own writer (written
 // and read again, it is the same table).
 #include "src/localization/localization_data.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The vehicle catalogue: never crashes; an accepted one has rims and vehicles whose values are all
 // within the ranges the vehicle builder was made for.
 #include <cmath>

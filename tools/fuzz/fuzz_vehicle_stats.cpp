@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The vehicle stats: never crash; an accepted file has one entry per vehicle, each in its range.
 #include "src/garage/vehicle_specs.h"
 #include "tools/fuzz/fuzz_support.h"
