@@ -626,7 +626,7 @@ struct HomeBuilder {
 
     void build() {
         scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
-        buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false});
+        buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .exhibits = false});
 
         GameObject* root = ui::createCanvas(scene);
         canvas = &root->transform();
