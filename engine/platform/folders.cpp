@@ -46,18 +46,10 @@ ContentSearch ContentSearch::forThisProgram(const fs::path& explicitFolder) {
     ContentSearch search;
     search.explicitFolder = explicitFolder;
     if (const char* env = std::getenv("SKYWAY_ASSETS")) search.environmentFolder = env;
-#if defined(__linux__) && !defined(__ANDROID__)
-    // The program's own folder, as SDL_GetBasePath() gives it, without loading SDL for it: a
-    // headless run never needs SDL otherwise.
-    std::error_code ec;
-    if (const fs::path program = fs::read_symlink("/proc/self/exe", ec); !ec)
-        search.executableFolder = program.parent_path().string() + "/";
-#else
     if (char* base = SDL_GetBasePath()) {
         search.executableFolder = base;
         SDL_free(base);
     }
-#endif
     search.installedContentFromExecutable = SKYWAY_INSTALLED_CONTENT;
     search.buildTreeContent = SKYWAY_ASSETS_DIR;
     search.buildFolder = SKYWAY_BUILD_DIR;
