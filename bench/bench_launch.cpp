@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Launch to the first menu frame, whole process: `skyway --frames 2` as a returning player starts it
 // (the first-run questions answered), on a copy of the content whose web addresses point at this
 // machine. The first frame builds the boot scene, the second draws the home menu; the time runs from
