@@ -22,6 +22,7 @@ struct WebTransfer {
     double timeoutSeconds = WebRequest::kDefaultTimeoutSeconds;
     size_t maxBodyBytes = WebRequest::kDefaultMaxDocumentBytes;
     int maxImageSide = WebRequest::kDefaultMaxImageSide;
+    bool pngOrJpegOnly = false;
     bool useHttpContinue = true;
 
     bool sent = false;
@@ -84,6 +85,16 @@ void decodeImage(WebTransfer& t) {
     if (t.body.size() > static_cast<size_t>(INT_MAX)) {
         t.complete(WebRequestResult::DataProcessingError, tooLargeText(INT_MAX));
         return;
+    }
+    if (t.pngOrJpegOnly) {
+        constexpr std::string_view kPng("\x89PNG\r\n\x1a\n", 8);
+        constexpr std::string_view kJpeg("\xff\xd8\xff", 3);
+        const std::string_view start(t.body);
+        if (!start.starts_with(kPng) && !start.starts_with(kJpeg)) {
+            t.body.clear();
+            t.complete(WebRequestResult::DataProcessingError, "Image is neither a PNG nor a JPEG file");
+            return;
+        }
     }
     const auto* bytes = reinterpret_cast<const stbi_uc*>(t.body.data());
     const int length = static_cast<int>(t.body.size());
@@ -289,6 +300,7 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
         timeoutSeconds = other.timeoutSeconds;
         maxBodyBytes = other.maxBodyBytes;
         maxImageSide = other.maxImageSide;
+        pngOrJpegOnly = other.pngOrJpegOnly;
         useHttpContinue = other.useHttpContinue;
         transfer_ = std::move(other.transfer_);
     }
@@ -307,6 +319,7 @@ WebRequest::SendOperation WebRequest::send() {
     t.timeoutSeconds = timeoutSeconds;
     t.maxBodyBytes = maxBodyBytes;
     t.maxImageSide = maxImageSide;
+    t.pngOrJpegOnly = pngOrJpegOnly;
     t.useHttpContinue = useHttpContinue;
     if (!Engine::exists()) t.complete(WebRequestResult::ConnectionError, "No engine is running to send the request");
     else Engine::current().webRequests().start(transfer_);
