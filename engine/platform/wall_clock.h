@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The device's calendar clock ("now" as the phone's clock shows it) and the local calendar: what
 // daily rewards and scheduled notifications are timed by. Game time (engine/time) is a different

@@ -27,7 +27,7 @@ void DatabaseManager::SetCoins(int value) {
     coins = value;
     prefs().setInt(keys::kCoins, coins);
     // Inside a transaction that is rolled back, the balance in memory goes back with the stored one,
-    // and the coin labels with it.
+    // and the labels hear of it.
     prefs().onRollback([self = engine::Ref<DatabaseManager>(this), before] {
         if (!self) return;
         self->coins = before;

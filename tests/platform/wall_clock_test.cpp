@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The calendar clock: the local calendar through summer time, and the round-trip date-time text.
 #include "engine/platform/wall_clock.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a test in a given local time zone (a POSIX TZ rule), restoring the previous one after.
 #include <cstdlib>
