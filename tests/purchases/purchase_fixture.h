@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/widgets.h"
+#include "sdk/daily_rewards/daily_rewards.h"
 #include "src/core/database_manager.h"
 #include "src/garage/saved_build.h"
 #include "src/scenes/boot_scene.h"
+#include "src/ui/reward_entry.h"
 #include "tests/support/test_game.h"
 
 namespace skyway::test {
@@ -29,9 +31,15 @@ struct Game {
     HeadlessGame game;
     explicit Game(const fs::path& folder) : game({.dataFolder = folder}) { registerGameScenes(game.engine().scenes()); }
     engine::Preferences& prefs() { return game.engine().preferences(); }
+    // Boots to the menu, the daily reward's calendar (which a fresh save's first visit opens) closed.
     void boot() {
+        RewardEntry::forgetAutoOpen();
         game.engine().scenes().loadScene("boot");
         game.frames(4);
+        if (auto* calendar = sdk::DailyRewards::instance; calendar && calendar->isOpen()) {
+            calendar->Close();
+            game.frames(1);
+        }
     }
     bool tap(const std::string& id) {
         const bool done = engine::UiSystem::of(game.engine()).click(id);
