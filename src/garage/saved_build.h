@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a vehicle's build is saved: its record file, plus, for a build that was bought, a copy in the
 // preferences store committed in the same transaction as the coins that paid for it. The copy is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Purchases that cannot be saved. When the preferences store cannot take the purchase (the disk is
 // full), nothing of it happens: not the coins, not the build, not the labels; the same tap buys it
 // whole once the disk has room. When only the vehicle's record file cannot be written, the purchase

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Every purchase is whole or not at all across a crash. The game (the real menu scene, in a child
 // process) is killed at every step of a purchase: just before each system call it makes that changes
 // a file (a write, a sync, a rename, a new file, …), counted from the tap that pays. The next start

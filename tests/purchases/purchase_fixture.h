@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every purchase of the game (vehicles, upgrades, rims, paint, an achievement's reward), tapped
 // through the real menu scene of a game in a data folder of the test's choosing; and what a start of
