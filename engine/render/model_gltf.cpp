@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -14,6 +13,7 @@
 #include <stb/stb_image.h>
 #include <tiny_gltf.h>
 
+#include "engine/platform/asset_file.h"
 #include "engine/render/car_paint.h"
 #include "engine/render/model.h"
 
@@ -104,19 +104,12 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
         if (err) *err += "'" + path + "' is outside the model's folder\n";
         return false;
     }
-    std::error_code ec;
-    const auto size = fs::file_size(resolved, ec);
-    if (ec || size > ModelLimits::kFileBytes) {
-        if (err) *err += "'" + path + "' cannot be read or is too large\n";
+    AssetBytes read = readAsset(resolved, ModelLimits::kFileBytes);
+    if (!read) {
+        if (err) *err += "'" + path + "' " + read.error + "\n";
         return false;
     }
-    std::ifstream in(resolved, std::ios::binary);
-    out->resize(static_cast<size_t>(size));
-    if (size > 0) in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(size));
-    if (!in) {
-        if (err) *err += "'" + path + "' cannot be read\n";
-        return false;
-    }
+    *out = std::move(read.bytes);
     return true;
 }
 
