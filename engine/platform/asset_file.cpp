@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #if !defined(__ANDROID__)
 #include <fcntl.h>
@@ -119,7 +120,36 @@ std::string readFailure(SDL_RWops*) { return std::string(); }
 
 #endif
 
+std::mutex sourceMutex;
+AssetSource& source() {
+    static AssetSource s;
+    return s;
+}
+
+// The set source, copied so that it can be called without the lock.
+AssetSource currentSource() {
+    std::lock_guard lock(sourceMutex);
+    return source();
+}
+
 }  // namespace
+
+void setAssetSource(AssetSource s) {
+    std::lock_guard lock(sourceMutex);
+    source() = std::move(s);
+}
+
+bool assetExists(const std::filesystem::path& file) {
+    if (const AssetSource s = currentSource()) return s(file).has_value();
+#if !defined(__ANDROID__)
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+#else
+    SDL_RWops* context = SDL_RWFromFile(file.c_str(), "rb");
+    if (context) SDL_RWclose(context);
+    return context != nullptr;
+#endif
+}
 
 std::string sizeInWords(std::size_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
@@ -129,6 +159,19 @@ std::string sizeInWords(std::size_t bytes) {
 
 AssetBytes readAsset(const std::filesystem::path& file, std::size_t maxBytes) {
     AssetBytes result;
+    if (const AssetSource s = currentSource()) {
+        std::optional<std::vector<std::uint8_t>> bytes = s(file);
+        if (!bytes) {
+            result.problem = AssetProblem::Missing;
+            result.error = "is missing";
+        } else if (bytes->size() > maxBytes) {
+            result.problem = AssetProblem::TooLarge;
+            result.error = "is larger than " + sizeInWords(maxBytes);
+        } else {
+            result.bytes = std::move(*bytes);
+        }
+        return result;
+    }
     Failure failure;
     SDL_RWops* context = open(file, failure);
     if (!context) {

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,17 @@ struct AssetBytes {
 
 // The whole of `file`, at most `maxBytes` of it (an empty file is read as no bytes).
 AssetBytes readAsset(const std::filesystem::path& file, std::size_t maxBytes);
+
+// Whether `file` is a piece of content that readAsset can read (a file, not a folder), without
+// reading it: for content looked for under several names (a sound as .wav or .ogg).
+bool assetExists(const std::filesystem::path& file);
+
+// Content served from somewhere other than the content folder's files, as the app package is on a
+// phone: given a path, its bytes, or nothing when there is no such piece of content. While one is
+// set, readAsset and assetExists ask it and nothing else, so a run on content that exists nowhere
+// on disk shows that every read of it came through them. Empty: the files (the default).
+using AssetSource = std::function<std::optional<std::vector<std::uint8_t>>(const std::filesystem::path&)>;
+void setAssetSource(AssetSource source);
 
 // A limit in words, for messages: "1 MiB", "64 KiB", "300 bytes".
 std::string sizeInWords(std::size_t bytes);
