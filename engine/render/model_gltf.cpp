@@ -80,10 +80,21 @@ struct FileAccess {
 bool insideFolder(const FileAccess& access, const std::string& path, fs::path& resolved) {
     if (access.folder.empty()) return false;
     std::error_code ec;
-    const fs::path root = fs::weakly_canonical(access.folder, ec);
-    if (ec) return false;
-    resolved = fs::weakly_canonical(fs::path(path), ec);
-    if (ec) return false;
+    fs::path root;
+#if defined(__ANDROID__)
+    if (access.folder.is_relative()) {
+        // A path inside the app package (a phone's content has no folder on disk): nothing to
+        // resolve but the path's own "." and "..".
+        root = access.folder.lexically_normal();
+        resolved = fs::path(path).lexically_normal();
+    } else
+#endif
+    {
+        root = fs::weakly_canonical(access.folder, ec);
+        if (ec) return false;
+        resolved = fs::weakly_canonical(fs::path(path), ec);
+        if (ec) return false;
+    }
     auto r = root.begin(), p = resolved.begin();
     for (; r != root.end(); ++r, ++p)
         if (p == resolved.end() || *p != *r) return false;
@@ -92,8 +103,7 @@ bool insideFolder(const FileAccess& access, const std::string& path, fs::path& r
 
 bool fileExists(const std::string& path, void* user) {
     fs::path resolved;
-    std::error_code ec;
-    return insideFolder(*static_cast<FileAccess*>(user), path, resolved) && fs::is_regular_file(resolved, ec);
+    return insideFolder(*static_cast<FileAccess*>(user), path, resolved) && assetExists(resolved);
 }
 
 std::string expandPath(const std::string& path, void*) { return path; }
