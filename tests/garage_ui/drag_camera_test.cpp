@@ -82,14 +82,14 @@ TEST(CameraDragSpring, ReachesTheGoalWithoutPassingIt) {
 TEST_F(DragCameraTest, EachPresetSettlesOnItsViewWithoutOvershoot) {
     struct Preset {
         const char* name;
-        void (CameraDrag::*set)();
+        std::function<void(CameraDrag&)> set;
         float distance, yaw, pitch;
     };
     const Preset presets[] = {
-        {"hood", &CameraDrag::SetHoodPos, 4.6f, 340, 10},     {"roof", &CameraDrag::SetRoofPos, 4, 20, 35},
-        {"body", &CameraDrag::SetBodyPos, 5, 35, 15},         {"window", &CameraDrag::SetWindowPos, 4, 10, 20},
-        {"rims", &CameraDrag::SetRimPos, 4, 30, -15},         {"stance", &CameraDrag::SetTuningStancePos, 4, 260, 12},
-        {"lights", &CameraDrag::SetLEDPos, 5, 15, 15},        {"vinyls", &CameraDrag::SetVinylsPos, 5, 10, 15},
+        {"hood", [](CameraDrag& d) { d.SetHoodPos(); }, 4.6f, 340, 10},     {"roof", [](CameraDrag& d) { d.SetRoofPos(); }, 4, 20, 35},
+        {"body", [](CameraDrag& d) { d.SetBodyPos(); }, 5, 35, 15},         {"window", [](CameraDrag& d) { d.SetWindowPos(); }, 4, 10, 20},
+        {"rims", [](CameraDrag& d) { d.SetRimPos(); }, 4, 30, -15},         {"stance", [](CameraDrag& d) { d.SetTuningStancePos(); }, 4, 260, 12},
+        {"lights", [](CameraDrag& d) { d.SetLEDPos(); }, 5, 15, 15},        {"vinyls", [](CameraDrag& d) { d.SetVinylsPos(); }, 5, 10, 15},
     };
     load();
     game.frames(240);
@@ -98,7 +98,7 @@ TEST_F(DragCameraTest, EachPresetSettlesOnItsViewWithoutOvershoot) {
         SCOPED_TRACE(p.name);
         drag->SetMianPos();
         game.frames(240);
-        (drag->*p.set)();
+        p.set(*drag);
         EXPECT_EQ(drag->desiredDistance, p.distance);
         EXPECT_EQ(drag->mouseX, p.yaw);
         EXPECT_EQ(drag->mouseY, p.pitch);
