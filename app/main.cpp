@@ -23,6 +23,9 @@ int runGame(const app::Options& options) {
     engineOptions.dataFolder = options.dataFolder;
     if (!options.assetsFolder.empty()) engineOptions.assetsFolder = options.assetsFolder;
     if (options.headless && engineOptions.fixedFrameTime <= 0) engineOptions.fixedFrameTime = 1.0f / 60.0f;
+    // Only the player's own run reaches out: headless, scripted and frame-limited runs (tests,
+    // screenshots, benchmarks) stay on this machine.
+    engineOptions.thisMachineOnly = options.headless || options.frames >= 0 || !options.scriptFile.empty();
 
     engine::Engine engine(engineOptions, app::makeBackends(options));
     skyway::registerGameScenes(engine.scenes());
