@@ -2,6 +2,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
+#include "src/core/visibility.h"
 #include "src/garage/cam_rotation.h"
 
 namespace skyway {
@@ -15,10 +16,6 @@ T* control(engine::GameObject& g) {
 
 bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
 
-void show(engine::GameObject* object, bool on) {
-    if (object && object->activeSelf() != on) object->setActive(on);
-}
-void show(const engine::Ref<engine::GameObject>& object, bool on) { show(object.get(), on); }
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "src/garage/runtime_edit.h"
 #include "src/gameplay/my_camera.h"
-#include "src/ui/paint_editor.h"
+#include "src/scenes/paint_editor_builder.h"
 #include "src/ui/ui_effects.h"
 #include "tests/support/test_game.h"
 

@@ -1,4 +1,4 @@
-#include "src/ui/paint_editor.h"
+#include "src/scenes/paint_editor_builder.h"
 
 #include <memory>
 
