@@ -10,7 +10,16 @@
 #include "engine/render/post_effects.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/style.h"
+#include "engine/physics/physics.h"
+#include "src/core/sound_manager.h"
+#include "src/core/visibility.h"
+#include "src/garage/camera_drag.h"
 #include "src/garage/camera_rotate.h"
+#include "src/garage/garage_cameras.h"
+#include "src/garage/runtime_edit.h"
+#include "src/gameplay/my_camera.h"
+#include "src/scenes/paint_editor_builder.h"
+#include "src/ui/ui_effects.h"
 #include "src/garage/color_picker_hsv.h"
 #include "src/garage/color_picker_widgets.h"
 #include "src/garage/customization_manager.h"
@@ -38,6 +47,95 @@ namespace {
 
 // The display spot stands beside the park, out of the park camera's view.
 constexpr glm::vec3 kDisplaySpot{70, 0, 6};
+// The layer of the parts a tap in the paint studio picks to orbit.
+constexpr int kTapLayer = 8;
+constexpr int kNoTapLayer = -1;  // no object is on it: taps pick nothing
+
+// The garage paints the body through VehicleInfo::bodyMat: it follows the body's material once a
+// one-tap finish has replaced it.
+engine::Sequence followBodyMaterial(engine::Ref<VehicleInfo> info, engine::Ref<GameObject> body) {
+    co_await engine::NextFrame{};
+    if (info && body)
+        if (auto* renderer = body->getComponent<engine::MeshRenderer>()) info->bodyMat = renderer->material();
+}
+
+// The paint studio: the editor over the vehicle on show, and the switch of the garage camera
+// between the showroom orbit, the studio orbit and the editor's section views.
+struct PaintStudio {
+    CustomizationManager* garage = nullptr;
+    GarageCameras* cameras = nullptr;
+    MyCamera* studioOrbit = nullptr;
+    CameraDrag* sectionCamera = nullptr;
+    FramingOffset* editorFraming = nullptr;
+    GameObject* studioPanel = nullptr;
+    PaintEditorParts editor{};
+
+    // One camera at a time; a tap picks a part to orbit only while the studio orbit is the one
+    // (a press on an editor control over a wheel must not send the camera there later).
+    void useCamera(GarageCameras::Driver driver) {
+        cameras->Use(driver);
+        studioOrbit->RaysCaster.layer = driver == GarageCameras::Driver::Studio ? kTapLayer : kNoTapLayer;
+    }
+
+    int shownPage() const {
+        const RuntimeEdit& e = *editor.editor;
+        const engine::Ref<GameObject>* pages[] = {&e._Base, &e._Flakes, &e._Decals, &e._Reflection};
+        for (int i = 0; i < 4; ++i)
+            if (*pages[i] && (*pages[i])->activeSelf()) return i;
+        return 0;
+    }
+
+    // The section of the vehicle each editor page looks at.
+    void sectionView(int page) {
+        if (!sectionCamera || !editor.canvas->activeSelf()) return;
+        switch (page) {
+            case 0: sectionCamera->SetBodyPos(); break;     // base paint: the whole side
+            case 1: sectionCamera->SetHoodPos(); break;     // flakes glint on the bonnet
+            case 2: sectionCamera->SetVinylsPos(); break;   // decals
+            default: sectionCamera->SetRoofPos(); break;    // the clear coat's reflections
+        }
+    }
+
+    // The current vehicle's body part and the part its studio view orbits.
+    GameObject* currentPart(const char* name) {
+        VehicleInfo* info = garage->currentVehicleInfo();
+        if (!info) return nullptr;
+        Transform& holder = info->gameObject().transform();
+        if (std::string(name) == "Tap") {
+            Transform* t = holder.find("Tap");
+            return t ? &t->gameObject() : nullptr;
+        }
+        for (Transform* child : holder.children())
+            if (Transform* body = child->find("Body")) return &body->gameObject();
+        return nullptr;
+    }
+
+    void open() {
+        GameObject* tap = currentPart("Tap");
+        show(garage->mainCustomizationPanel, false);
+        show(studioPanel, true);
+        editPaintOf(editor, currentPart("Body"));
+        studioOrbit->Rotation.targetObject = tap;
+        editorFraming->subject = tap;
+        useCamera(editor.canvas->activeSelf() ? GarageCameras::Driver::Editor : GarageCameras::Driver::Studio);
+        playOneShot(&SoundManager::buttonClickClip);
+    }
+
+    void close() {
+        if (editor.canvas->activeSelf()) editor.editor->set_Settings();
+        show(studioPanel, false);
+        show(garage->mainCustomizationPanel, true);
+        useCamera(GarageCameras::Driver::Showroom);
+        if (CameraRotate::instance) CameraRotate::instance->SetMianPos();
+        playOneShot(&SoundManager::buttonClickClip);
+    }
+
+};
+
+engine::Sequence sectionViewSoon(std::shared_ptr<PaintStudio> studio) {
+    co_await engine::NextFrame{};
+    studio->sectionView(studio->shownPage());
+}
 
 struct GarageBuilder {
     engine::Scene& scene;
@@ -48,6 +146,8 @@ struct GarageBuilder {
     VehicleSelection* selection = nullptr;
     Transform* activePos = nullptr;
     CameraRotate* cameraRotate = nullptr;
+    // The paint studio's pieces; its buttons hold it (the builder is gone once the scene is built).
+    std::shared_ptr<PaintStudio> studio = std::make_shared<PaintStudio>();
 
     GameObject* solid(const std::string& name, engine::MeshRef mesh, glm::vec3 color, glm::vec3 position,
                       Transform* parent, float gloss = 0.3f) {
@@ -98,6 +198,7 @@ struct GarageBuilder {
                 for (const char* axle : {"WheelFront", "WheelBack"})
                     if (Transform* point = model->transform().find(axle)) info->wheelTransforms.push_back(point);
                 holder->transform().setLocalEulerAngles({0, 0, 0});
+                tappableParts(*holder, *model, v);
                 holder->setActive(false);
                 garage->vehiclesInfo.push_back(info);
             }
@@ -111,11 +212,15 @@ struct GarageBuilder {
             garage->characters.push_back(figure);
         }
 
+        buildColumns(r);
+
         // The garage's camera: draws over the park's while the garage is in front. It orbits a
         // point at the height of the vehicles' middle, from the main view at first.
         GameObject* target = scene.createObject("CamTarget", &r);
         target->transform().setLocalPosition({0, 0.8f, 0});
         GameObject* cameraObject = scene.createObject("GarageCamera");
+        // The main camera while the garage is in front (taps are cast from it; the park's rests).
+        cameraObject->tag = "MainCamera";
         auto* camera = cameraObject->addComponent<engine::Camera>();
         camera->depth = 1;
         camera->fieldOfView = 70;
@@ -149,13 +254,145 @@ struct GarageBuilder {
         pull->lerpTo = 5.5f;
         pull->damping = 2;
         pull->PingPong = false;
+        cameraRotate = orbit;
+        buildStudioCameras(*cameraObject);
         cameraObject->setActive(false);
         garage->garageCamera = cameraObject;
-        cameraRotate = orbit;
 
         activePos = &spot->transform();
     }
 
+
+    // What a tap in the paint studio can pick to orbit: the body ("Tap", at its middle) and each
+    // wheel ("TapWheel0".."3", at its hub). On the layer and with the tag the studio camera's taps
+    // look for; only the vehicle on show is in the physics world.
+    void tappableParts(GameObject& holder, GameObject& model, const VehicleDescription& v) {
+        glm::vec3 low(1e9f), high(-1e9f);
+        for (const char* part : {"Body", "Details"})
+            if (Transform* t = model.transform().find(part))
+                if (auto* renderer = t->gameObject().getComponent<engine::MeshRenderer>(); renderer && renderer->mesh) {
+                    low = glm::min(low, renderer->mesh->boundsMin);
+                    high = glm::max(high, renderer->mesh->boundsMax);
+                }
+        if (low.x > high.x) {
+            low = -0.5f * glm::vec3(v.width, v.height, v.length);
+            high = -low;
+        }
+        const glm::vec3 lift = model.transform().localPosition();
+        GameObject* body = scene.createObject("Tap", &holder.transform());
+        body->transform().setLocalPosition(lift + 0.5f * (low + high));
+        body->addComponent<engine::BoxCollider>()->size = high - low;
+        body->tag = "Player";
+        body->layer = kTapLayer;
+        int n = 0;
+        for (const char* axle : {"WheelFront", "WheelBack"}) {
+            Transform* a = model.transform().find(axle);
+            if (!a) continue;
+            for (float side : {-0.5f * v.track, 0.5f * v.track}) {
+                GameObject* wheel = scene.createObject("TapWheel" + std::to_string(n++), &holder.transform());
+                wheel->transform().setLocalPosition(lift + a->localPosition() + glm::vec3(side, 0, 0));
+                wheel->addComponent<engine::SphereCollider>()->radius = v.wheelRadius * 1.15f;
+                wheel->tag = "Player";
+                wheel->layer = kTapLayer;
+            }
+        }
+    }
+
+    // Two light columns behind the turntable. When one stands between the studio camera and the
+    // vehicle it fades until the view is clear again.
+    void buildColumns(Transform& r) {
+        for (int i = 0; i < 2; ++i) {
+            GameObject* column = scene.createObject("Column" + std::to_string(i), &r);
+            column->transform().setLocalPosition({i == 0 ? 3.3f : -3.3f, 0, -3.3f});
+            column->tag = "obstacle";
+            auto metal = plainMaterial({0.24f, 0.26f, 0.3f}, 0.8f);
+            metal->setFloat("_Transparency", 1);
+            auto post = std::make_shared<engine::Mesh>();
+            post->append(*engine::Mesh::cylinder(0.2f, 3.2f, 24), glm::translate(glm::mat4(1), glm::vec3(0, 1.6f, 0)));
+            column->addComponent<engine::MeshRenderer>(post, metal);
+            auto glow = plainMaterial({1, 0.92f, 0.7f}, 1);
+            glow->enableKeyword("EMISSION");
+            glow->setColor("_EmissionColor", glm::vec4(1, 0.85f, 0.55f, 1));
+            glow->setFloat("_Transparency", 1);
+            GameObject* lamp = scene.createObject("Lamp", &column->transform());
+            lamp->transform().setLocalPosition({0, 3.25f, 0});
+            lamp->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(0.26f, 0.12f, 24), glow);
+            auto* shape = column->addComponent<engine::BoxCollider>();
+            shape->size = {0.5f, 3.3f, 0.5f};
+            shape->center = {0, 1.65f, 0};
+            column->addComponent<FadingLook>();
+        }
+    }
+
+    // The paint studio's two cameras on the garage camera: the studio orbit (off until the studio
+    // opens) and the editor's section camera, with the switch between them and the showroom orbit.
+    void buildStudioCameras(GameObject& cameraObject) {
+        PaintStudio& st = *studio;
+        MyCamera* studioOrbit = st.studioOrbit = cameraObject.addComponent<MyCamera>();
+        CamRotation& o = studioOrbit->Rotation;
+        o.Enable = false;
+        o.useCurrentLoc = false;
+        o.RoationMinMax = {35, 12};  // a three-quarter view of the nose
+        o.averageDistance = 7;
+        o.DistanceMinMax = {4.5f, 11};
+        o.YLimit = {-2, 40};
+        o.targetOffset = {0, 0, 0};  // the tapped parts sit where the camera should look
+        o.idleWait = 3;
+        o.idleSpeed = 60;
+        o.Frame = everyFrameOptions::PerFrame;  // the camera moves with the frames it is drawn in
+        studioOrbit->RaysCaster.layer = kNoTapLayer;  // until the studio opens
+        studioOrbit->RaysCaster.Frame = everyFrameOptions::PerFrame;  // never misses a click
+
+        GameObject* lookAt = scene.createObject("EditorLookAt");
+        FramingOffset* editorFraming = st.editorFraming = lookAt->addComponent<FramingOffset>();
+        editorFraming->shift = 1.7f;  // the vehicle left of the editor panel
+        CameraDrag* sectionCamera = st.sectionCamera = cameraObject.addComponent<CameraDrag>();
+        sectionCamera->TargetLookAt = lookAt;
+        sectionCamera->Distance = 5;
+        sectionCamera->DistanceMin = 3.5f;
+        sectionCamera->DistanceMax = 9;
+        sectionCamera->setEnabled(false);
+
+        GarageCameras* cameras = st.cameras = cameraObject.addComponent<GarageCameras>();
+        cameras->showroom = cameraRotate;
+        cameras->editor = sectionCamera;
+    }
+
+    void buildPaintStudio() {
+        PaintStudio& st = *studio;
+        st.garage = garage;
+        st.studioPanel = ui::createRect(canvas, "PaintStudioPanel", Place::fill());
+        Transform& p = st.studioPanel->transform();
+        menu::label(p, "Title", "garage.paint_editor", Place::at({0.5f, 1}, {0, -36}, {560, 80}), TextRole::Title)->font =
+            style.boldFont;
+        menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
+            ->onClick.addListener([s = studio] { s->close(); });
+        const PaintEditorContent content = PaintEditorContent::load(engine::Engine::current().assetsFolder());
+        st.editor = buildPaintEditor(*st.studioPanel, p, content, *plainMaterial(glm::vec3(1), 0.65f));
+        // The settings button: the editor's pages look at their sections; closed, the studio orbit
+        // flies back in.
+        st.editor.settingsButton->onClick.addListener([s = studio] {
+            const bool open = s->editor.canvas->activeSelf();
+            s->useCamera(open ? GarageCameras::Driver::Editor : GarageCameras::Driver::Studio);
+            if (!open) return;
+            s->sectionView(s->shownPage());
+            // The first time the section camera is switched on it starts at its main view, after
+            // this: the page's view is set again once it has.
+            s->sectionCamera->startSequence(sectionViewSoon(s));
+        });
+        for (int i = 0; i < static_cast<int>(st.editor.tabs.size()); ++i)
+            st.editor.tabs[static_cast<size_t>(i)]->onClick.addListener([s = studio, i] { s->sectionView(i); });
+        // A finish puts a new material on the body: the garage's own paint follows it from then on.
+        for (Buttons* finish : st.editor.finishes)
+            finish->gameObject().getComponent<Button>()->onClick.addListener([s = studio] {
+                VehicleInfo* info = s->garage->currentVehicleInfo();
+                GameObject* body = s->currentPart("Body");
+                if (!info || !body) return;
+                // After the finish's own click has put its material on (it listens after this).
+                info->startSequence(followBodyMaterial(info, body));
+            });
+        st.studioPanel->setActive(false);
+    }
 
     // A filled bar: a track and its "Fill" child.
     Image* bar(Transform& parent, const std::string& name, const Place& place, glm::vec4 color) {
@@ -184,6 +421,10 @@ struct GarageBuilder {
         CameraRotate* orbit = cameraRotate;
         area->onBeginDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnBeginDrag(); });
         area->onDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnDrag(); });
+        // In the paint editor the same drags circle the section camera.
+        area->onDragEvent.addListener([sections = studio->sectionCamera](const engine::PointerEventData&) {
+            if (sections->isActiveAndEnabled()) sections->OnDrag();
+        });
         area->onEndDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnEndrag(); });
         garage->cameraDragPanel = &drag->gameObject();
         drag->gameObject().setActive(false);
@@ -327,10 +568,12 @@ struct GarageBuilder {
             style.boldFont;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseMainCustomizationPanel(); });
-        menu::button(p, "Rims", "garage.rims", Place::at({0.5f, 0}, {-170, 50}, {300, 100}))
+        menu::button(p, "Rims", "garage.rims", Place::at({0.5f, 0}, {-340, 50}, {300, 100}))
             ->onClick.addListener([g = garage] { g->OpenRimsPanel(); });
-        menu::button(p, "Paint", "garage.paint", Place::at({0.5f, 0}, {170, 50}, {300, 100}))
+        menu::button(p, "Paint", "garage.paint", Place::at({0.5f, 0}, {0, 50}, {300, 100}))
             ->onClick.addListener([g = garage] { g->OpenBodyPaintPanel(0); });
+        menu::button(p, "PaintEditor", "garage.paint_editor", Place::at({0.5f, 0}, {340, 50}, {300, 100}))
+            ->onClick.addListener([s = studio] { s->open(); });
         garage->mainCustomizationPanel = panel;
         panel->setActive(false);
     }
@@ -521,6 +764,7 @@ struct GarageBuilder {
         buildMainCustomizationPanel();
         buildRimsPanel();
         buildBodyPaintPanel();
+        buildPaintStudio();
         selection->notEnoughCashPanel = messageDialog("NotEnoughCashPanel", [s = selection] { s->CloseNotEnoughCashPanel(); });
         garage->notEnoughCoinsPanel =
             messageDialog("NotEnoughCoinsPanel", [g = garage] { g->CloseNotEnoughCoinsPanel(); });

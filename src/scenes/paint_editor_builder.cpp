@@ -111,10 +111,11 @@ struct EditorBuilder {
     RuntimeEdit* editor = nullptr;
     PaintEditorParts parts{};
 
-    static float rowY(int row) { return -row * kRow; }
+    float rowHeight = kRow;  // the Reflection page packs one row more
+    float rowY(int row) const { return -row * rowHeight; }
 
     engine::Text* rowLabel(Transform& page, const std::string& name, const std::string& key, int row, float width) {
-        engine::Text* text = menu::label(page, name + "Label", key, Place::at({0, 1}, {0, rowY(row)}, {width, kRow}),
+        engine::Text* text = menu::label(page, name + "Label", key, Place::at({0, 1}, {0, rowY(row)}, {width, rowHeight}),
                                          TextRole::Caption, TextAnchor::MiddleLeft);
         text->color = style.textMuted;
         return text;
@@ -124,7 +125,7 @@ struct EditorBuilder {
                                        int row, void (RuntimeEdit::*write)()) {
         rowLabel(page, name, key, row, kLabelWidth - 8);
         const PaintEditorContent::Range r = content.rangeOf(property);
-        engine::Slider* s = ui::createSlider(page, name, Place::at({0, 1}, {kLabelWidth, rowY(row) - 6}, {488 - kLabelWidth, 48}),
+        engine::Slider* s = ui::createSlider(page, name, Place::at({0, 1}, {kLabelWidth, rowY(row) - (rowHeight - 48) / 2}, {488 - kLabelWidth, 48}),
                                              r.min, r.max, r.min);
         RuntimeEdit* e = editor;
         s->onValueChanged.addListener([e, write](float) { (e->*write)(); });
@@ -133,7 +134,7 @@ struct EditorBuilder {
 
     engine::Ref<engine::Toggle> toggle(Transform& page, const std::string& name, const std::string& key, int row,
                                        void (RuntimeEdit::*write)(GameObject&), float width = 488) {
-        engine::Toggle* t = ui::createToggle(page, name, "", Place::at({0, 1}, {0, rowY(row) - 2}, {width, 56}));
+        engine::Toggle* t = ui::createToggle(page, name, "", Place::at({0, 1}, {0, rowY(row) - (rowHeight - 52) / 2}, {width, 52}));
         if (Transform* label = t->transform().find("Label")) label->gameObject().addComponent<LocalizedText>(key);
         RuntimeEdit* e = editor;
         GameObject* g = &t->gameObject();
@@ -154,20 +155,21 @@ struct EditorBuilder {
     // A row of swatches; a tap copies the swatch's colour into the material.
     GameObject* swatches(Transform& page, const std::string& name, const std::string& group, float x, float y,
                          void (RuntimeEdit::*write)(GameObject&)) {
-        GameObject* rowObject = ui::createRect(page, name, Place::at({0, 1}, {x, y}, {488 - x, kRow}));
+        GameObject* rowObject = ui::createRect(page, name, Place::at({0, 1}, {x, y}, {488 - x, rowHeight}));
         auto it = content.swatches.find(group);
         if (it == content.swatches.end()) return rowObject;
         RuntimeEdit* e = editor;
         for (size_t i = 0; i < it->second.size(); ++i) {
-            engine::Button* b = ui::createButton(rowObject->transform(), "Swatch" + std::to_string(i), "",
-                                                 Place::at({0, 0.5f}, {i * kSwatchStep, 0}, {kSwatch, kSwatch}));
+            // A thin light ring under each swatch, so that dark colours read on the dark panel.
+            const Place at = Place::at({0, 0.5f}, {i * kSwatchStep, 0}, {kSwatch, kSwatch});
+            Image* ring = ui::createImage(rowObject->transform(), "Ring" + std::to_string(i),
+                                          Place::at({0, 0.5f}, {i * kSwatchStep - 3, 0}, {kSwatch + 6, kSwatch + 6}),
+                                          {1, 1, 1, 0.35f}, kSwatch / 2 + 3);
+            ring->raycastTarget = false;
+            engine::Button* b = ui::createButton(rowObject->transform(), "Swatch" + std::to_string(i), "", at);
             Image* image = b->gameObject().getComponent<Image>();
             image->color = it->second[i];
             image->cornerRadius = kSwatch / 2;
-            // A thin ring, so that dark swatches read on the dark panel.
-            Image* ring = ui::createImage(b->transform(), "Ring", Place::fill(-3), {1, 1, 1, 0.35f}, kSwatch / 2 + 3);
-            ring->raycastTarget = false;
-            ring->transform().setParent(&b->transform());
             GameObject* g = &b->gameObject();
             b->onClick.addListener([e, write, g] { (e->*write)(*g); });
         }
@@ -269,6 +271,7 @@ struct EditorBuilder {
     }
 
     void buildReflection(Transform& panel) {
+        rowHeight = 53;
         GameObject* object = page(panel, "Reflection");
         Transform& p = object->transform();
         editor->_Reflection = object;
@@ -287,8 +290,9 @@ struct EditorBuilder {
         editor->_ClearCoatNormalScale = slider(p, "ClearCoatNormalScale", "paint.clear_coat_relief", "_ClearCoatNormalScale", 6,
                                                &RuntimeEdit::set_ClearCoatNormalScale);
         editor->_ReflectionColorOverride = toggle(p, "ReflectionColorOverride", "paint.reflection_color_override", 7,
-                                                  &RuntimeEdit::set_ReflectionColorOverride, 160);
-        editor->_ReflectionColor = swatches(p, "ReflectionColor", "_ReflectionColor", 166, rowY(7), &RuntimeEdit::set_ReflectionColor);
+                                                  &RuntimeEdit::set_ReflectionColorOverride);
+        editor->_ReflectionColor = swatches(p, "ReflectionColor", "_ReflectionColor", 72, rowY(8), &RuntimeEdit::set_ReflectionColor);
+        rowHeight = kRow;
     }
 
     void buildTabs(Transform& panel) {
@@ -309,6 +313,7 @@ struct EditorBuilder {
             if (auto* caption = b->transform().children().front()->gameObject().getComponent<engine::Text>())
                 caption->fontSize = style.captionSize;
             images->push_back(b->gameObject().getComponent<Image>());
+            parts.tabs.push_back(b);
             RuntimeEdit* e = editor;
             b->onClick.addListener([e, open = tabs[i].open, images, i, s = &style] {
                 (e->*open)();
@@ -322,8 +327,10 @@ struct EditorBuilder {
     PaintEditorParts build(GameObject& host) {
         editor = host.addComponent<RuntimeEdit>();
         parts.editor = editor;
-        engine::Button* settings = menu::button(parent, "PaintSettings", "garage.paint_editor",
-                                                Place::at({0, 1}, {250, -32}, {280, 92}), ButtonKind::Secondary);
+        engine::Button* settings =
+            ui::createButton(parent, "PaintSettings", "\u2699", Place::at({0, 1}, {250, -32}, {92, 92}), ButtonKind::Secondary);
+        if (auto* gear = settings->transform().children().front()->gameObject().getComponent<engine::Text>())
+            gear->fontSize = 56;
         settings->onClick.addListener([e = editor] { e->set_Settings(); });
         parts.settingsButton = settings;
 

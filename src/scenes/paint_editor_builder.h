@@ -49,8 +49,10 @@ struct PaintEditorParts {
     engine::Button* settingsButton = nullptr;  // "PaintSettings"
     engine::GameObject* canvas = nullptr;      // "PaintEditor", hidden at first
     std::vector<Buttons*> finishes;            // their PaintObject is the edited body part
+    std::vector<engine::Button*> tabs;         // Base, Flakes, Decals, Reflection
 };
 
+// The settings button shows a gear; a scene that wants it elsewhere moves its rectangle.
 // The editor goes on `host` (which should stay active while the editor may be used), its button
 // and panel under `parent`. `base` is the material the finishes start from (the car paint).
 PaintEditorParts buildPaintEditor(engine::GameObject& host, engine::Transform& parent, const PaintEditorContent& content,
