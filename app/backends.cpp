@@ -11,7 +11,9 @@ namespace app {
 engine::Backends makeBackends(const Options& options) {
     engine::Backends backends;
     if (options.headless) return backends;
-    auto window = engine::SdlWindow::open();
+    engine::SdlWindowOptions windowOptions;
+    windowOptions.size = {options.windowWidth, options.windowHeight};
+    auto window = engine::SdlWindow::open(windowOptions);
     if (!window) {
         engine::Console::error("No window could be opened; running without one");
         return backends;

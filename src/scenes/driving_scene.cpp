@@ -14,6 +14,7 @@
 #include "engine/ui/widgets.h"
 #include "sdk/vehicle_physics/drive_controls.h"
 #include "sdk/vehicle_physics/follow_camera.h"
+#include "src/ads/show_ads_controller.h"
 #include "src/core/static_objects.h"
 #include "src/gameplay/drive_pads.h"
 #include "src/gameplay/finish_show.h"
@@ -384,6 +385,13 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
            ui::ButtonKind::Secondary);
     button(failBox, "Home", "common.home", Place::at({0.5f, 0}, {190, 24}, {360, 96}), [gm] { gm->Home(); },
            ui::ButtonKind::Secondary);
+
+    // The place a promo of the ad network's native format would take on the driving screen; this
+    // game shows none, and the pause and level-end panels keep it hidden whenever they show.
+    auto* nativePromo = hidden(ui::createRect(canvas->transform(), "CustomGamePlayNativePanel",
+                                              Place::at({0, 0}, {24, 24}, {420, 140})));
+    for (engine::GameObject* panel : {pause, complete, fail})
+        panel->addComponent<ShouldGamePlayNativeBeShown>()->customGamePlayNativePanel = nativePromo;
 
     // The rating prompt; however it closes, the level gets its complete sequence back.
     gm->rateUsPanel = buildRatePrompt(canvas->transform(), [gm] { gm->CloseRatePanel(); });

@@ -11,6 +11,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/style.h"
 #include "engine/physics/physics.h"
+#include "src/ads/show_ads_controller.h"
 #include "src/core/sound_manager.h"
 #include "src/core/visibility.h"
 #include "src/garage/camera_drag.h"
@@ -363,7 +364,7 @@ struct GarageBuilder {
         st.garage = garage;
         st.studioPanel = ui::createRect(canvas, "PaintStudioPanel", Place::fill());
         Transform& p = st.studioPanel->transform();
-        menu::label(p, "Title", "garage.paint_editor", Place::at({0.5f, 1}, {0, -36}, {560, 80}), TextRole::Title)->font =
+        menu::gradientTitle(menu::label(p, "Title", "garage.paint_editor", Place::at({0.5f, 1}, {0, -36}, {560, 80}), TextRole::Title))->font =
             style.boldFont;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
             ->onClick.addListener([s = studio] { s->close(); });
@@ -406,10 +407,20 @@ struct GarageBuilder {
         Image* panel = nullptr;
         GameObject* dialog = menu::dialog(canvas, name, {760, 380}, &panel);
         Transform& p = panel->transform();
-        menu::label(p, "Title", "not_enough.title", Place::top(80, 24), TextRole::Title)->font = style.boldFont;
+        menu::gradientTitle(menu::label(p, "Title", "not_enough.title", Place::top(80, 24), TextRole::Title))->font = style.boldFont;
         menu::label(p, "Message", "not_enough.message", Place::top(120, 110), TextRole::Body);
-        menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {0, 36}, {300, 96}), ButtonKind::Secondary)
+        menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {-170, 36}, {300, 96}), ButtonKind::Secondary)
             ->onClick.addListener(std::move(close));
+        // Coins for a video (the store's gift): each tap shows the request again, which asks for one.
+        Button* watch = menu::button(p, "WatchVideo", "common.watch_video", Place::at({0.5f, 0}, {170, 36}, {300, 96}));
+        watch->gameObject().getComponent<Image>()->color = menu::kGreen;
+        GameObject* request = ui::createRect(watch->transform(), "VideoRequest", Place::fill());
+        request->addComponent<ShowRewardedAd>();
+        request->setActive(false);
+        watch->onClick.addListener([r = engine::Ref<GameObject>(request)] {
+            show(r, false);
+            show(r, true);
+        });
         dialog->setActive(false);
         return dialog;
     }
@@ -435,7 +446,7 @@ struct GarageBuilder {
         parts.vehiclePanel = panel;
         selection = panel->addComponent<VehicleSelection>();
         Transform& p = panel->transform();
-        engine::Text* title = menu::label(p, "Title", "vehicles.title", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title);
+        engine::Text* title = menu::gradientTitle(menu::label(p, "Title", "vehicles.title", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title));
         title->font = style.boldFont;
         auto* s = selection;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
@@ -505,7 +516,7 @@ struct GarageBuilder {
     void buildUpgradesPanel() {
         Image* panel = ui::createPanel(canvas, "UpgradesPanel", Place::at({1, 0.5f}, {-24, -20}, {520, 600}));
         Transform& p = panel->transform();
-        menu::label(p, "Title", "garage.upgrades", Place::at({0.5f, 1}, {85, -16}, {320, 70}), TextRole::Title)->font =
+        menu::gradientTitle(menu::label(p, "Title", "garage.upgrades", Place::at({0.5f, 1}, {85, -16}, {320, 70}), TextRole::Title))->font =
             style.boldFont;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {16, -16}, {170, 72}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseUpgradesPanel(); });
@@ -564,7 +575,7 @@ struct GarageBuilder {
     void buildMainCustomizationPanel() {
         GameObject* panel = ui::createRect(canvas, "MainCustomizationPanel", Place::fill());
         Transform& p = panel->transform();
-        menu::label(p, "Title", "garage.customize", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title)->font =
+        menu::gradientTitle(menu::label(p, "Title", "garage.customize", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title))->font =
             style.boldFont;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseMainCustomizationPanel(); });
@@ -583,7 +594,7 @@ struct GarageBuilder {
         Image* box = nullptr;
         GameObject* dialog = menu::dialog(parent, "ConfirmationPanel", {700, 380}, &box);
         Transform& p = box->transform();
-        menu::label(p, "Title", "garage.confirm_title", Place::top(80, 20), TextRole::Title)->font = style.boldFont;
+        menu::gradientTitle(menu::label(p, "Title", "garage.confirm_title", Place::top(80, 20), TextRole::Title))->font = style.boldFont;
         menu::label(p, "Message", "garage.confirm_message", Place::top(70, 100), TextRole::Body);
         menu::coinIcon(p, "Coin", Place::center({48, 48}, {-60, 0}));
         engine::Text* price = ui::createLabel(p, "Price", std::to_string(cost), Place::center({200, 60}, {40, 0}), TextRole::Heading);
@@ -614,7 +625,7 @@ struct GarageBuilder {
         GameObject* object = ui::createRect(canvas, "RimsPanel", Place::fill());
         Transform& p = object->transform();
         auto* rims = object->addComponent<RimsPanel>();
-        menu::label(p, "Title", "garage.rims", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title)->font = style.boldFont;
+        menu::gradientTitle(menu::label(p, "Title", "garage.rims", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title))->font = style.boldFont;
         ui::createButton(p, "Previous", "\u25C0", Place::at({0, 0.5f}, {40, 0}, {110, 130}), ButtonKind::Secondary)
             ->onClick.addListener([rims] { rims->Previous(); });
         ui::createButton(p, "Next", "\u25B6", Place::at({1, 0.5f}, {-40, 0}, {110, 130}), ButtonKind::Secondary)
@@ -739,7 +750,7 @@ struct GarageBuilder {
         GameObject* object = ui::createRect(canvas, "BodyPaintPanel", Place::fill());
         Transform& p = object->transform();
         auto* paint = object->addComponent<BodyPaintPanel>();
-        menu::label(p, "Title", "garage.body_paint", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title)->font =
+        menu::gradientTitle(menu::label(p, "Title", "garage.body_paint", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title))->font =
             style.boldFont;
         // The picker's model lives on the garage, awake from the start: its first colour is set
         // before the panel first listens, so opening the panel does not repaint the body.

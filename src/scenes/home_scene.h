@@ -26,6 +26,10 @@ struct HomeContent {
     glm::vec2 settingsSize{1160, 660};
     glm::vec2 achievementsSize{1080, 660};
     float achievementRowHeight = 118;
+    // The Play button's beat: first after this many seconds, then at this interval.
+    float playPulseDelay = 2, playPulseInterval = 5;
+    // Degrees a second the park behind the main menu turns by itself (a drag turns it too).
+    float parkTurnSpeed = 3;
     std::vector<AchievementEntry> achievements;
 
     // Reads ui/home.json of the assets folder; a missing file or a bad value is a console error and

@@ -69,6 +69,8 @@ public:
     float speed = 0.15f;
     const char* typeName() const override { return "CameraSwing"; }
 
+    void placeOnce() { place(); }
+
 protected:
     void start() override { place(); }
     void lateUpdate() override { place(); }
@@ -165,7 +167,15 @@ void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options) {
     camera->sky.horizon = hex(0xd9ecfb);
     camera->sky.ground = hex(0xc6d8e4);
     camera->sky.sunGlow = 0;
-    cameraObject->addComponent<CameraSwing>();
+    auto* swing = cameraObject->addComponent<CameraSwing>();
+    if (!options.swingingCamera) {
+        swing->swing = 0;
+        engine::GameObject* pivot = scene.createObject("CameraPivot");
+        pivot->transform().setPosition(swing->target);
+        swing->placeOnce();
+        scene.world().destroy(swing);
+        cameraObject->transform().setParent(&pivot->transform());
+    }
 
     auto* sunObject = scene.createObject("Sun");
     sunObject->transform().setLocalEulerAngles({48, -38, 0});

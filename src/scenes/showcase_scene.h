@@ -10,6 +10,9 @@ struct ShowcaseOptions {
     int extraProps = 0;
     // The panel of widgets over the park; the menu shows the park behind its own panels instead.
     bool widgetPanel = true;
+    // The camera swings slowly to and fro by itself; without, it stands at the middle of its swing
+    // under a pivot "CameraPivot" at the park's middle (the menu turns the pivot).
+    bool swingingCamera = true;
 };
 
 void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options = {});
