@@ -1,18 +1,32 @@
-# The two commands of the README: `make play` and `make test`. Both install what is missing first.
+# The commands of the README: `make play`, `make test` and `make package`. Each installs what is
+# missing first (tools/install-deps).
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+PACKAGE_BUILD ?= build-package
 
-.PHONY: play test build deps bench asan clean
+.PHONY: play test build build-game deps deps-tests deps-package bench asan package clean
 
 deps:
 	@tools/install-deps
 
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+deps-tests:
+	@tools/install-deps --tests
+
+deps-package:
+	@tools/install-deps --package
+
+# The game alone: no test framework needed.
+build-game: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# The game with its tests and benchmarks.
+build: deps-tests
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+play: build-game
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD)/skyway; \
 	else \
@@ -20,8 +34,8 @@ play: build
 	  $(BUILD)/skyway --headless --frames 600; \
 	fi
 
-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSKYWAY_SANITIZE=ON -DSKYWAY_BENCH=OFF >/dev/null
+asan: deps-tests
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSKYWAY_SANITIZE=ON -DSKYWAY_BENCH=OFF -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test: build asan
@@ -31,5 +45,14 @@ test: build asan
 bench: build
 	@$(BUILD)/bench/skyway_bench
 
+# The Debian package, built on its own into $(PACKAGE_BUILD)/: no tests, the game under /usr/games
+# as Debian places games (with /usr/bin/skyway linked to it).
+package: deps-package
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_INSTALL_BINDIR=games >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null
+	@ls $(PACKAGE_BUILD)/*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)

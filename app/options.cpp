@@ -61,7 +61,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.screenshotFile)) return false;
         } else if (a == "--vehicle") {
             if (!value(v)) return false;
-            if (!parseNumber(v, o.vehicle) || o.vehicle < 0 || o.vehicle > 1000)
+            // The upper end is the catalogue's, checked once the content is found.
+            if (!parseNumber(v, o.vehicle) || o.vehicle < 0)
                 return (error = "--vehicle needs a vehicle number from 0"), false;
         } else if (a == "--mode") {
             if (!value(v)) return false;
@@ -107,11 +108,14 @@ options:
   --frames N        stop after N frames
   --fixed-dt S      every frame advances the clock by S seconds (headless default 1/60)
   --data-dir DIR    keep preferences and saves in DIR instead of the per-user data folder
-  --assets DIR      read the game's content from DIR
+                    ($XDG_DATA_HOME/skyway-stunts); a folder the game cannot write in is refused
+  --assets DIR      read the game's content from DIR; without it the game looks in $SKYWAY_ASSETS,
+                    then beside its program (../share/skyway-stunts), then in the build tree
   --script FILE     play timed input from FILE (keys, pointer, touches, widget clicks)
   --scene NAME      start in scene NAME instead of the start-up scene
   --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
   --vehicle N       the vehicle to drive (on the test track, or in the level of --mode/--level), from 0
+                    to the last in the vehicle catalogue
   --mode M --level L  start level L of mode M (0 RiveRadu, 1 RARizoru), with the --vehicle,
                     after boot; for this run only (the save keeps the player's own choice)
   --autopilot       with --mode/--level: drive the level along its AI path, print
@@ -133,6 +137,10 @@ commands:
                                    write a top-down PNG of every level into DIR
   translate --key KEY --text TEXT [--table FILE] [--host HOST]
                                    machine-translate TEXT and add it to the translation table
+
+exit status:
+  0 the run ended normally; 1 no window could be opened; 2 a bad command line, no game content
+  found, or a data folder the game cannot write in; 3 the autopilot did not finish its level
 )";
 }
 

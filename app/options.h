@@ -1,6 +1,8 @@
 #pragma once
 // The command line: game options, and the developer commands that run instead of the game.
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,11 @@ struct Options {
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 std::string usage();
 
-// Backends for the run: the null ones for headless runs (app/backends.cpp).
-engine::Backends makeBackends(const Options& options);
+// Backends for the run: the null ones for headless runs, otherwise a window (with the icon from
+// `contentFolder`) and its renderer and sound; nothing, with `whyNot` saying why, when no window
+// can be opened (app/backends.cpp).
+std::optional<engine::Backends> makeBackends(const Options& options, const std::filesystem::path& contentFolder,
+                                             std::string& whyNot);
 
 // Developer commands ("skyway record show FILE", …).
 bool isCommand(const std::string& word);

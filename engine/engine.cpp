@@ -25,7 +25,7 @@ Engine::Engine(EngineOptions options, Backends backends) : options_(std::move(op
 
     appSettings_ = readSettingsFile(options_.assetsFolder, "settings/app.json");
     appInfo_.identifier = appSettings_.value("identifier", std::string("com.skywaystunts.game"));
-    appInfo_.version = appSettings_.value("version", std::string(SKYWAY_VERSION));
+    appInfo_.version = SKYWAY_VERSION;  // the build's one version number (CMake's project version)
 
     preferences_ = std::make_unique<Preferences>(dataFolder_ / "preferences.sqlite");
     window_ = backends.window ? std::move(backends.window) : std::make_unique<NullWindow>();

@@ -5,6 +5,7 @@
 //
 // With no display server SDL's offscreen driver still gives a GL context, so frames can be drawn
 // and saved as screenshots on a machine without X.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,11 @@ struct SdlWindowOptions {
     glm::ivec2 size{1280, 720};
     bool vsync = true;
     bool fullscreen = false;
+    // The reverse-DNS application id the desktop knows the game by (its desktop entry, icon and
+    // window class); empty leaves SDL's defaults.
+    std::string appId;
+    // A PNG shown as the window's icon; empty for none.
+    std::filesystem::path icon;
 };
 
 // The key of an SDL key code; Unknown for keys the game has no name for.
@@ -36,6 +42,8 @@ public:
     // Opens the window and makes its GL context current; null (with a console error) when neither
     // a GLES 3.0 nor a GL 3.3 context can be had.
     static std::unique_ptr<SdlWindow> open(const SdlWindowOptions& options = {});
+    // The same, with the reason for a null in `whyNot` instead of the console.
+    static std::unique_ptr<SdlWindow> open(const SdlWindowOptions& options, std::string& whyNot);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -9,9 +9,7 @@
 #include <netinet/ip_icmp.h>
 #include <poll.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,6 +21,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/platform/console.h"
 #include "engine/platform/json_reader.h"
@@ -42,7 +42,9 @@ std::string quoted(const fs::path& file) {
 
 // ---- data folder ----
 
-fs::path defaultDataFolder() {
+fs::path defaultDataFolderPath() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Where the game has always kept its saves on Linux, so that existing saves keep loading.
     fs::path base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // XDG asks for relative values to be ignored.
@@ -62,7 +64,24 @@ fs::path defaultDataFolder() {
             Console::error("No home folder found; keeping the game's data in " + quoted(base));
         }
     }
-    fs::path folder = base / "skyway-stunts";
+    const fs::path folder = base / "skyway-stunts";
+#else
+    // The platform's own place for an app's files (the app's internal storage on a phone).
+    fs::path folder;
+    if (char* pref = SDL_GetPrefPath("SkywayStunts", "skyway-stunts")) {
+        folder = pref;
+        SDL_free(pref);
+    } else {
+        std::error_code ec;
+        folder = fs::temp_directory_path(ec) / "skyway-stunts";
+        Console::error(std::string("No folder for the game's data: ") + SDL_GetError() + "; using " + quoted(folder));
+    }
+#endif
+    return folder;
+}
+
+fs::path defaultDataFolder() {
+    fs::path folder = defaultDataFolderPath();
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) Console::error("Could not create the data folder " + quoted(folder) + ": " + ec.message());
@@ -129,38 +148,15 @@ bool acceptable(std::string_view url) {
     return !refusal;
 }
 
+// SDL hands the address to the system: xdg-open on Linux desktops, an intent on Android.
 class SystemUrlOpener final : public UrlOpener {
 public:
-    ~SystemUrlOpener() override { reapFinished(); }
-
     void open(std::string_view url) override {
-        reapFinished();
         if (!acceptable(url)) return;
-        std::string address(url);
-        std::array<char*, 3> argv = {const_cast<char*>("xdg-open"), address.data(), nullptr};
-        pid_t pid = 0;
-        int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
-        if (rc != 0) {
-            Console::error("Could not open \"" + address + "\": xdg-open: " + std::strerror(rc));
-            return;
-        }
-        running_.emplace_back(pid, std::move(address));
+        const std::string address(url);
+        if (SDL_OpenURL(address.c_str()) != 0)
+            Console::error("Could not open \"" + address + "\": " + SDL_GetError());
     }
-
-private:
-    // Collects openers that have finished (so none stays a zombie) and reports those that failed.
-    void reapFinished() {
-        std::erase_if(running_, [](const std::pair<pid_t, std::string>& child) {
-            int status = 0;
-            pid_t done = waitpid(child.first, &status, WNOHANG);
-            if (done == 0) return false;
-            if (done == child.first && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-                Console::error("xdg-open could not open \"" + child.second + "\"");
-            return true;
-        });
-    }
-
-    std::vector<std::pair<pid_t, std::string>> running_;
 };
 
 class LoggingUrlOpener final : public UrlOpener {

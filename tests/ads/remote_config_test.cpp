@@ -44,7 +44,7 @@ const Switches kSceneValues{true, false, false, true, true, true, 1, 2};
 
 // This app as the engine knows it (settings/app.json).
 const std::string kApp = "com.skywaystunts.game";
-const std::string kVersion = "0.1.0";
+const std::string kVersion = SKYWAY_VERSION;  // the build's version, sent with the request
 
 std::string entry(const std::string& body) { return "{\"BundleId\":\"" + kApp + "\"" + (body.empty() ? "" : "," + body) + "}"; }
 std::string wrapped(const std::string& entries) { return "{\"games\":[" + entries + "]}"; }

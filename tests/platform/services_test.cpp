@@ -155,7 +155,9 @@ TEST_F(ServicesTest, LoggingOpenerLogsAcceptedAddressesAndRefusesOthers) {
     }
 }
 
-// The system opener runs the first "xdg-open" on PATH; the tests put a recording one there.
+// The system opener (SDL_OpenURL) runs the first "xdg-open" on PATH; the tests put a recording one
+// there. SDL starts it in a process of its own and does not wait for it, so an opener that is
+// missing or fails goes unreported.
 class SystemOpenerTest : public ServicesTest {
 protected:
     void SetUp() override {
@@ -200,13 +202,6 @@ TEST_F(SystemOpenerTest, RefusedAddressesNeverReachTheOpener) {
     EXPECT_EQ(errors(log).size(), kRefusedAddresses.size());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(fs::exists(temp.path() / "opened"));
-}
-
-TEST_F(SystemOpenerTest, MissingOpenerIsAnError) {
-    ScopedEnv path("PATH", (temp.path() / "empty").c_str());
-    ConsoleCapture log;
-    engine::makeSystemUrlOpener()->open("https://example.com/");
-    EXPECT_TRUE(log.contains("Could not open \"https://example.com/\""));
 }
 
 // ---- reachability ----

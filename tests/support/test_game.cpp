@@ -69,7 +69,11 @@ bool HeadlessGame::play(const std::string& relativeLines) {
 }
 
 int runSkyway(const std::string& args, std::string& output) {
-    const std::string command = std::string(SKYWAY_BINARY) + " " + args + " 2>&1";
+    return runCommand(std::string(SKYWAY_BINARY) + " " + args, output);
+}
+
+int runCommand(const std::string& commandLine, std::string& output) {
+    const std::string command = commandLine + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
     std::array<char, 4096> buffer{};

@@ -54,5 +54,7 @@ private:
 
 // Runs the skyway binary with `args`; returns its exit status and fills `output` (stdout + stderr).
 int runSkyway(const std::string& args, std::string& output);
+// The same for a whole shell command line (environment settings, another program).
+int runCommand(const std::string& commandLine, std::string& output);
 
 }  // namespace skyway::test
