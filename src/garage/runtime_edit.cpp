@@ -155,10 +155,10 @@ void RuntimeEdit::upd() {
     slider(_Glossiness, "_Glossiness");
     slider(_FresnelScale, "_FresnelScale");
     slider(_FresnelPaintExponent, "_FresnelPaintExponent");
+    slider(_FlakesQuantity, "_FlakesQuantity");
     slider(_FlakesMetallic, "_FlakesMetallic");
     slider(_FlakesSmoothness, "_FlakesSmoothness");
     slider(_FlakesSize, "_FlakesSize");
-    slider(_FlakesQuantity, "_FlakesQuantity");
     slider(_FlakesDistance, "_FlakesDistance");
     flag(_FlakesColorOverride, "_FlakesColorOverride");
     slider(_ReflectionIntensity, "_ReflectionIntensity");

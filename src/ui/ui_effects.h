@@ -18,6 +18,7 @@ namespace skyway {
 // Recolours the vertices of the text or image on its object with a gradient from `EndColor` (bottom
 // or left edge) to `StartColor` (top or right edge). `Offset` shifts the gradient: it is subtracted
 // from each vertex's fraction of the way across. The element's state tint and fades still apply.
+// An element with no extent along the gradient takes the colour of its middle.
 class GradientEffect : public engine::MeshModifier {
 public:
     enum class Type { Vertical = 0, Horizontal = 1 };
