@@ -1,4 +1,6 @@
 // skyway: the game, its headless runs and its developer commands.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "engine/platform/folders.h"
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/ad_mediation.h"
+#include "src/promo/promo_web.h"
 #include "src/gameplay/autopilot.h"
 #include "src/gameplay/test_track_level.h"
 #include "src/scenes/boot_scene.h"
@@ -97,6 +100,9 @@ int runGame(const app::Options& options) {
     engineOptions.thisMachineOnly = options.headless || options.frames >= 0 || !options.scriptFile.empty();
 
     engine::Engine engine(engineOptions, std::move(*backends));
+    if (!options.promoSettingsFile.empty()) skyway::PromoSettings::overrideFile = options.promoSettingsFile;
+    if (options.clockOffsetHours != 0)
+        engine.wallClock().setOffset(std::chrono::seconds(std::lround(options.clockOffsetHours * 3600.0)));
     skyway::registerGameScenes(engine.scenes());
     if (options.vehicle >= 0) skyway::TestTrack::startVehicle = static_cast<int>(options.vehicle);
     if (options.level >= 0) {

@@ -11,6 +11,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/style.h"
 #include "engine/physics/physics.h"
+#include "engine/render/car_paint.h"
 #include "src/ads/show_ads_controller.h"
 #include "src/core/sound_manager.h"
 #include "src/core/visibility.h"
@@ -89,6 +90,11 @@ struct GarageValues {
     glm::vec3 columnSpot{3.3f, 0, -3.3f};  // the first; the second mirrors it across the middle
     float columnHeight = 3.2f, columnRadius = 0.2f;
     glm::vec3 columnColor{0.24f, 0.26f, 0.3f}, columnLampColor{1, 0.85f, 0.55f};
+    // Where the paint's decals lie on the vehicles on show: diagonal bands across each panel of the
+    // body (decal 1 wide, decal 2 a pinstripe beside it, decal 3 the other way), this many to a
+    // panel and this wide (a share of the band's spacing).
+    int liveryBands = 2;
+    float liveryWidth = 0.22f;
 
     static GarageValues read(SceneValues& f) {
         GarageValues v;
@@ -146,6 +152,8 @@ struct GarageValues {
             v.sectionDistanceMin = d.sectionDistanceMin;
             v.sectionDistanceMax = d.sectionDistanceMax;
         }
+        v.liveryBands = f.whole("studio.liveryBands", v.liveryBands, 1, 16);
+        v.liveryWidth = f.number("studio.liveryWidth", v.liveryWidth, 0.01f, 0.9f);
         v.columnSpot = f.triple("columns.spot", v.columnSpot);
         v.columnHeight = f.number("columns.height", v.columnHeight, 0.1f, 50);
         v.columnRadius = f.number("columns.radius", v.columnRadius, 0.01f, 10);
@@ -256,6 +264,7 @@ struct GarageBuilder {
     VehicleSelection* selection = nullptr;
     Transform* activePos = nullptr;
     CameraRotate* cameraRotate = nullptr;
+    engine::TextureRef livery;  // the decals' bands, shared by every vehicle on show
     // The paint studio's pieces; its buttons hold it (the builder is gone once the scene is built).
     std::shared_ptr<PaintStudio> studio = std::make_shared<PaintStudio>();
 
@@ -319,8 +328,10 @@ struct GarageBuilder {
                 info->fileName = v.fileName;
                 info->defaultTyre = v.defaultRim;
                 if (Transform* body = model->transform().find("Body"))
-                    if (auto* renderer = body->gameObject().getComponent<engine::MeshRenderer>())
+                    if (auto* renderer = body->gameObject().getComponent<engine::MeshRenderer>()) {
+                        renderer->setSharedMaterial(carPaint(renderer->sharedMaterial()->color()));
                         info->bodyMat = renderer->material();
+                    }
                 for (const char* axle : {"WheelFront", "WheelBack"})
                     if (Transform* point = model->transform().find(axle)) info->wheelTransforms.push_back(point);
                 holder->transform().setLocalEulerAngles({0, 0, 0});
@@ -385,6 +396,40 @@ struct GarageBuilder {
         garage->garageCamera = cameraObject;
     }
 
+
+    // The body paint of a vehicle on show: the car paint with its usual layers (flakes and clear
+    // coat), the decals' bands ready for the paint editor, in the vehicle's own colour.
+    engine::MaterialRef carPaint(glm::vec4 color) {
+        auto paint = std::make_shared<engine::Material>(engine::kCarPaintShader);
+        engine::enableDefaultCarPaintLayers(*paint);
+        paint->setColor("_Color", color);
+        if (!livery) livery = liveryMask(values.liveryBands, values.liveryWidth);
+        paint->setTexture("_DecalMask", livery);
+        return paint;
+    }
+
+    static engine::TextureRef liveryMask(int bands, float width) {
+        auto mask = std::make_shared<engine::Texture>();
+        mask->name = "livery";
+        mask->width = mask->height = 128;
+        mask->repeat = true;
+        mask->pixels.assign(static_cast<size_t>(mask->width) * mask->height * 4, 0);
+        auto inBand = [&](float t, float from, float to) {
+            const float f = t * static_cast<float>(bands) - std::floor(t * static_cast<float>(bands));
+            return f >= from && f < to;
+        };
+        for (int y = 0; y < mask->height; ++y)
+            for (int x = 0; x < mask->width; ++x) {
+                const float u = (x + 0.5f) / mask->width, w = (y + 0.5f) / mask->height;
+                uint8_t* p = &mask->pixels[(static_cast<size_t>(y) * mask->width + x) * 4];
+                const float along = 0.5f * (u + w), across = 0.5f * (u - w + 1);
+                p[0] = inBand(along, 0, width) ? 255 : 0;                                   // decal 1
+                p[1] = inBand(along, width + 0.04f, width + 0.04f + width * 0.25f) ? 255 : 0;  // decal 2
+                p[2] = inBand(across, 0.5f, 0.5f + width * 0.5f) ? 255 : 0;                  // decal 3
+                p[3] = 0;                                                                    // decal 4: none
+            }
+        return mask;
+    }
 
     // What a tap in the paint studio can pick to orbit: the body ("Tap", at its middle) and each
     // wheel ("TapWheel0".."3", at its hub). On the layer and with the tag the studio camera's taps
@@ -493,7 +538,7 @@ struct GarageBuilder {
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
             ->onClick.addListener([s = studio] { s->close(); });
         const PaintEditorContent content = PaintEditorContent::load(engine::Engine::current().assetsFolder());
-        st.editor = buildPaintEditor(*st.studioPanel, p, content, *plainMaterial(glm::vec3(1), 0.65f));
+        st.editor = buildPaintEditor(*st.studioPanel, p, content, *carPaint(glm::vec4(1)));
         // The settings button: the editor's pages look at their sections; closed, the studio orbit
         // flies back in.
         st.editor.settingsButton->onClick.addListener([s = studio] {

@@ -5,6 +5,7 @@
 #include "engine/platform/console.h"
 #include "engine/platform/json_reader.h"
 #include "engine/platform/services.h"
+#include "engine/render/car_paint.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/style.h"
 #include "src/garage/color_picker_widgets.h"
@@ -50,15 +51,6 @@ PaintEditorContent PaintEditorContent::load(const std::filesystem::path& assetsF
     engine::JsonReader reader(kSource, engine::JsonReader::Policy::KeepDefault);
     const engine::JsonValue root = reader.root(json);
 
-    const engine::JsonValue ranges = root["ranges"];
-    for (const std::string& property : ranges.keys()) {
-        const glm::vec2 r = ranges[property].asVec2({0, 1});
-        if (r.x >= r.y) {
-            ranges[property].fail("must be [lowest, highest] with lowest below highest");
-            continue;
-        }
-        c.ranges[property] = {r.x, r.y};
-    }
     const engine::JsonValue swatches = root["swatches"];
     for (const std::string& group : swatches.keys()) {
         const engine::JsonValue list = swatches[group];
@@ -91,9 +83,10 @@ PaintEditorContent PaintEditorContent::load(const std::filesystem::path& assetsF
     return c;
 }
 
-PaintEditorContent::Range PaintEditorContent::rangeOf(std::string_view property) const {
-    auto it = ranges.find(property);
-    return it == ranges.end() ? Range{} : it->second;
+PaintEditorContent::Range PaintEditorContent::rangeOf(std::string_view property) {
+    // The shader's own table: the one place the ranges are declared.
+    if (const engine::CarPaintProperty* p = engine::findCarPaintProperty(property)) return {p->min, p->max};
+    return {};
 }
 
 namespace {

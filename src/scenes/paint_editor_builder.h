@@ -2,7 +2,8 @@
 // The car-paint editor's interface: a settings button that shows and hides the editor, and the
 // editor itself, a panel of four pages (Base, Flakes, Decals, Reflection) whose sliders, toggles,
 // drop-down lists and colour swatches are bound to a `RuntimeEdit`, plus a row of one-tap finishes.
-// Slider ranges, swatch colours and the finishes come from assets/garage/paint_editor.json.
+// Slider ranges come from the car-paint shader's table; swatch colours and the finishes from
+// assets/garage/paint_editor.json.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -34,14 +35,14 @@ struct PaintEditorContent {
     };
     static constexpr const char* kFile = "garage/paint_editor.json";
 
-    std::map<std::string, Range, std::less<>> ranges;                    // by material property
     std::map<std::string, std::vector<glm::vec4>, std::less<>> swatches;  // by material property; "decals"
     std::vector<Finish> finishes;
 
     // Bad entries are reported on the console and left out; a missing file leaves everything empty
-    // (sliders 0..1, no swatches).
+    // (no swatches, no finishes).
     static PaintEditorContent load(const std::filesystem::path& assetsFolder);
-    Range rangeOf(std::string_view property) const;
+    // A float property's range, as the car-paint shader declares it (0..1 for a name it lacks).
+    static Range rangeOf(std::string_view property);
 };
 
 struct PaintEditorParts {

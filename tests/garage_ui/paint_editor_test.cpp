@@ -7,6 +7,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/car_paint.h"
 #include "engine/render/mesh_renderer.h"
 #include "src/garage/runtime_edit.h"
 #include "src/gameplay/my_camera.h"
@@ -17,16 +18,11 @@
 namespace skyway::test {
 namespace {
 
-// A stand-in for the car paint: every property and keyword the editor names.
+// The car paint with every layer on, and its float properties at a value of our own.
 engine::MaterialRef carPaint() {
-    auto m = std::make_shared<engine::Material>();
-    const char* floats[] = {"_Metallic",          "_Glossiness",         "_FresnelScale",      "_FresnelPaintExponent",
-                            "_FlakesQuantity",    "_FlakesMetallic",     "_FlakesSmoothness",  "_FlakesSize",
-                            "_FlakesDistance",    "_ReflectionIntensity", "_ReflectionStrength", "_ReflectionExponent",
-                            "_ReflectionBlur",    "_ClearCoatSmoothness", "_ClearCoatNormalScale"};
-    for (const char* f : floats) m->setFloat(f, 0.25f);
-    m->setFloat("_FlakesColorOverride", 0);
-    m->setFloat("_ReflectionColorOverride", 0);
+    auto m = std::make_shared<engine::Material>(engine::kCarPaintShader);
+    for (const engine::CarPaintProperty& p : engine::carPaintProperties())
+        if (p.kind == engine::CarPaintProperty::Kind::Float) m->setFloat(p.name, 0.25f);
     m->enableKeyword("FLAKES");
     m->enableKeyword("DECALS");
     m->enableKeyword("REF");
