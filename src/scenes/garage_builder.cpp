@@ -95,6 +95,9 @@ struct GarageValues {
     // panel and this wide (a share of the band's spacing).
     int liveryBands = 2;
     float liveryWidth = 0.22f;
+    // The clear coat's reflectance straight on, on the vehicles on show: the showroom's dark sky
+    // gives a plain car paint's coat little to mirror, so the studio's shows a little more of it.
+    float coatStrength = 0.3f;
 
     static GarageValues read(SceneValues& f) {
         GarageValues v;
@@ -154,6 +157,7 @@ struct GarageValues {
         }
         v.liveryBands = f.whole("studio.liveryBands", v.liveryBands, 1, 16);
         v.liveryWidth = f.number("studio.liveryWidth", v.liveryWidth, 0.01f, 0.9f);
+        v.coatStrength = f.number("studio.coatStrength", v.coatStrength, 0, 1);
         v.columnSpot = f.triple("columns.spot", v.columnSpot);
         v.columnHeight = f.number("columns.height", v.columnHeight, 0.1f, 50);
         v.columnRadius = f.number("columns.radius", v.columnRadius, 0.01f, 10);
@@ -398,11 +402,13 @@ struct GarageBuilder {
 
 
     // The body paint of a vehicle on show: the car paint with its usual layers (flakes and clear
-    // coat), the decals' bands ready for the paint editor, in the vehicle's own colour.
+    // coat, the coat a little stronger), the decals' bands ready for the paint editor, in the
+    // vehicle's own colour.
     engine::MaterialRef carPaint(glm::vec4 color) {
         auto paint = std::make_shared<engine::Material>(engine::kCarPaintShader);
         engine::enableDefaultCarPaintLayers(*paint);
         paint->setColor("_Color", color);
+        paint->setFloat("_ReflectionStrength", values.coatStrength);
         if (!livery) livery = liveryMask(values.liveryBands, values.liveryWidth);
         paint->setTexture("_DecalMask", livery);
         return paint;

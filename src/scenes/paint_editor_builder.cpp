@@ -253,13 +253,14 @@ struct EditorBuilder {
         void (RuntimeEdit::*writes[5])(GameObject&) = {&RuntimeEdit::set_1DecalColor, &RuntimeEdit::set_2DecalColor,
                                                        &RuntimeEdit::set_3DecalColor, &RuntimeEdit::set_4DecalColor,
                                                        &RuntimeEdit::set_5DecalColor};
+        // One heading over the five numbered rows of swatches, one row per decal band.
+        rowLabel(p, "DecalColors", "paint.decal_color", 1, 488);
         for (int i = 0; i < 5; ++i) {
             const std::string name = "DecalColor" + std::to_string(i + 1);
-            rowLabel(p, name, "paint.decal_color", 1 + i, 124);
             engine::Text* number = ui::createLabel(p, name + "Number", std::to_string(i + 1),
-                                                   Place::at({0, 1}, {126, rowY(1 + i) - 12}, {36, 36}), TextRole::Caption);
+                                                   Place::at({0, 1}, {126, rowY(2 + i) - 12}, {36, 36}), TextRole::Caption);
             number->font = style.boldFont;
-            swatches(p, name, "decals", 166, rowY(1 + i), writes[i]);
+            swatches(p, name, "decals", 166, rowY(2 + i), writes[i]);
         }
     }
 
