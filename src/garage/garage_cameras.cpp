@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/post_effects.h"
 #include "engine/scene/world.h"
 #include "src/garage/cam_rotation.h"
 #include "src/garage/camera_drag.h"
@@ -17,6 +18,10 @@ CamRotation* GarageCameras::studio() const {
 }
 
 void GarageCameras::Use(Driver driver) {
+    if (auto* focus = gameObject().getComponent<engine::DepthOfField>()) {
+        if (driver_ == Driver::Showroom && driver != Driver::Showroom) showroomFocus_ = focus->focalDistance;
+        if (driver == Driver::Showroom && driver_ != Driver::Showroom && showroomFocus_ > 0) focus->focalDistance = showroomFocus_;
+    }
     driver_ = driver;
     if (CameraRotate* orbit = showroom.get()) orbit->setEnabled(driver == Driver::Showroom);
     if (CameraDrag* sections = editor.get()) sections->setEnabled(driver == Driver::Editor);
@@ -40,6 +45,19 @@ void GarageCameras::onDisable() {
     for (auto& camera : quieted_)
         if (camera) camera->setEnabled(true);
     quieted_.clear();
+}
+
+void GarageCameras::lateUpdate() {
+    // After the drivers have moved the camera: keep what it looks at sharp.
+    auto* focus = gameObject().getComponent<engine::DepthOfField>();
+    if (!focus) return;
+    const engine::GameObject* subject = nullptr;
+    if (driver_ == Driver::Studio) {
+        if (const CamRotation* orbit = studio()) subject = orbit->targetObject.get();
+    } else if (driver_ == Driver::Editor) {
+        if (const CameraDrag* sections = editor.get()) subject = sections->TargetLookAt.get();
+    }
+    if (subject) focus->focalDistance = glm::distance(transform().position(), subject->transform().position());
 }
 
 void FramingOffset::update() {

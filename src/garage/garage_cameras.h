@@ -5,7 +5,8 @@
 // vehicle selection and the garage panels, moved by the customisation manager), the studio orbit
 // (a `CamRotation` on the camera's host: it flies in, follows drags and the wheel, and turns by
 // itself) and the section camera `CameraDrag` (the paint editor's views). `GarageCameras` switches
-// between them; while its camera is on, it is the scene's only main camera.
+// between them; while its camera is on, it is the scene's only main camera. In the studio and the
+// editor the camera's focus follows the vehicle as the camera zooms and glides.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -37,9 +38,11 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+    void lateUpdate() override;
 
 private:
     Driver driver_ = Driver::Showroom;
+    float showroomFocus_ = -1;  // the showroom's focal distance, given back when it drives again
     std::vector<engine::Ref<engine::Camera>> quieted_;  // other main cameras, off while this one is on
 };
 

@@ -268,7 +268,7 @@ struct GarageBuilder {
     VehicleSelection* selection = nullptr;
     Transform* activePos = nullptr;
     CameraRotate* cameraRotate = nullptr;
-    engine::TextureRef livery;  // the decals' bands, shared by every vehicle on show
+    engine::TextureRef livery{};  // the decals' bands, shared by every vehicle on show
     // The paint studio's pieces; its buttons hold it (the builder is gone once the scene is built).
     std::shared_ptr<PaintStudio> studio = std::make_shared<PaintStudio>();
 

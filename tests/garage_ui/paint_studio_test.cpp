@@ -4,6 +4,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/post_effects.h"
 #include "src/garage/camera_drag.h"
 #include "src/garage/camera_rotate.h"
 #include "src/garage/garage_cameras.h"
@@ -123,6 +124,14 @@ TEST_F(PaintStudioTest, DragsAndTheWheelOrbitTheVehicleInTheStudio) {
     const float distance = orbit().desiredDistanceNow();
     play("+1 scroll 0 2");
     EXPECT_LT(orbit().desiredDistanceNow(), distance) << "the wheel brings it nearer";
+    // The focus follows the zoom: the vehicle stays sharp.
+    play("+1 scroll 0 -6");
+    game.frames(120);
+    auto* focus = cameraObject().getComponent<engine::DepthOfField>();
+    ASSERT_NE(focus, nullptr);
+    const float toTarget = glm::distance(cameraObject().transform().position(), orbit().targetObject->transform().position());
+    EXPECT_GT(toTarget, distance + 0.5f) << "the wheel took it further";
+    EXPECT_NEAR(focus->focalDistance, toTarget, 0.05f);
 
     ASSERT_TRUE(click(std::string(kStudio) + "PaintSettings"));
     const float yaw = sections().mouseX;
