@@ -17,7 +17,7 @@ void check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto model = engine::parseModel({data, size}, "fuzz.glb");
+    const auto model = engine::parseModel({data, size}, "fuzz.glb", {}, /*decodeTextures=*/true);
     check(model != nullptr);
     check(model->failed == false || !model->problems.empty());  // a refusal always says why
     for (const auto& group : model->meshes)
