@@ -18,6 +18,7 @@ namespace skyway {
 namespace {
 
 constexpr float kSpeedUnit = 2.7f;        // speed read-out units per m/s
+constexpr float kUprightToSteer = 0.7f;  // the car's up, upwards at least this much, to steer
 constexpr float kCruiseSpeed = 100;       // read-out units on a straight with nothing ahead
 constexpr float kBrakingDecel = 7;        // m/s² the autopilot plans its braking with
 constexpr float kLookAheadDistance = 120; // metres of path looked at for turns
@@ -213,7 +214,8 @@ void Autopilot::drive(GameManager& gm) {
     const float lock = s.steerAngle + (s.highSpeedSteerAngle - s.steerAngle) * std::clamp(std::abs(speed) / s.maxSpeed, 0.0f, 1.0f);
     float steer = std::clamp(wheelAngle / std::max(lock, 1.0f), -1.0f, 1.0f);
     const bool grounded = bike->groundedWheels() > 0;
-    if (!grounded) steer = 0;
+    // In the air, and up the wall of a loop (where the map of the path says nothing), hold straight.
+    if (!grounded || car.transformDirection(glm::vec3(0, 1, 0)).y < kUprightToSteer) steer = 0;
 
     // Stuck against something: back out once, then ask for a reset.
     float throttle = 0, brake = 0;

@@ -1,5 +1,6 @@
 #include "src/gameplay/level_file.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -96,6 +97,36 @@ PieceMotion readMotion(const json& value, const std::string& where) {
     return motion;
 }
 
+// The numbers of the shaped kinds and boost pads, each kept within what the sweep can build.
+void readShape(const json& value, PieceData& piece, const std::string& where) {
+    PieceShape& shape = piece.shape;
+    const auto number = [&](const char* key, float low, float high) {
+        const json* v = member(value, key);
+        if (!v) fail(where, std::string("\"") + key + "\" is missing");
+        const float n = readFloat(value, key, where, 0);
+        if (!(n >= low && n <= high))
+            fail(where + "." + key, "must be between " + std::to_string(static_cast<int>(low)) + " and " +
+                                        std::to_string(static_cast<int>(high)));
+        return n;
+    };
+    const std::string& kind = piece.kind;
+    if (kind == "slope") {
+        shape.rise = number("rise", -100, 100);
+        if (std::abs(shape.rise) > piece.size.z * 0.4f) fail(where + ".rise", "is too steep for its length");
+    } else if (kind == "megaRamp" || kind == "landingRamp") {
+        shape.rise = number("rise", 1, 100);
+        shape.lip = number("lip", 5, 60);
+    } else if (kind == "bankedCurve") {
+        shape.radius = number("radius", 5, 500);
+        shape.angle = number("angle", -180, 180);
+        shape.bank = number("bank", 0, 45);
+    } else if (kind == "loop") {
+        shape.radius = number("radius", 4, 40);
+    } else if (kind == "boost") {
+        shape.push = number("push", 0, 40);
+    }
+}
+
 PieceData readPiece(const json& value, const PieceKind& kind, const std::string& where) {
     PieceData piece;
     piece.kind = std::string(kind.name);
@@ -112,6 +143,7 @@ PieceData readPiece(const json& value, const PieceKind& kind, const std::string&
         piece.color = c;
     }
     if (const json* move = member(value, "move")) piece.motion = readMotion(*move, where + ".move");
+    readShape(value, piece, where);
     return piece;
 }
 
@@ -235,6 +267,8 @@ LevelData readLevel(const json& document) {
     if (const json* path = member(document, "aiPath")) level.aiPath = readAiPath(*path, where + ".aiPath");
     if (const json* planes = member(document, "airplanes")) level.airplanes = readAirplanes(*planes, where + ".airplanes");
     if (const json* blasts = member(document, "explosions")) level.explosions = readExplosions(*blasts, where + ".explosions");
+    level.autopilotTime = readFloat(document, "autopilotTime", where, 0);
+    if (level.autopilotTime < 0) fail(where + ".autopilotTime", "must not be negative");
     return level;
 }
 
@@ -282,6 +316,12 @@ const std::vector<PieceKind>& pieceKinds() {
         {"prop", StaticObjects::PropTag, PieceVolume::Trigger, {0.8f, 1.2f, 0.8f}},
         {"cameraUpStart", StaticObjects::StartFixCameraUpTag, PieceVolume::Trigger, {10, 6, 1}},
         {"cameraUpEnd", StaticObjects::EndFixCameraUpTag, PieceVolume::Trigger, {10, 6, 1}},
+        {"slope", "Untagged", PieceVolume::Solid, {12, 1, 40}},
+        {"megaRamp", "Untagged", PieceVolume::Solid, {12, 1.5f, 1}},
+        {"landingRamp", "Untagged", PieceVolume::Solid, {14, 1.5f, 1}},
+        {"bankedCurve", "Untagged", PieceVolume::Solid, {12, 1, 1}},
+        {"loop", "Untagged", PieceVolume::Solid, {8, 0.8f, 1}},
+        {"boost", "Untagged", PieceVolume::Trigger, {6, 1, 4}},
     };
     return kinds;
 }
