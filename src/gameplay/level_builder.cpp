@@ -255,7 +255,8 @@ engine::GameObject* buildPieceWith(const PieceData& piece, engine::World& world,
     }
     addVolume(*object, piece, *kind, piece.size);
     if (piece.kind == "boost") object->addComponent<BoostPad>()->push = piece.shape.push;
-    if (kit && kit->has(piece.kind))
+    // Shaped pieces are drawn from their own sweep, so the look follows the piece's numbers.
+    if (kit && kit->has(piece.kind) && !isShapedPiece(piece.kind))
         addKitLook(*object, piece, *kit, piece.motion ? nullptr : level);
     else
         addLook(*object, piece);

@@ -147,7 +147,7 @@ ShapeSurface shapeSurface(const PieceData& piece) {
         const auto base = static_cast<std::uint32_t>(out.vertices.size());
         for (size_t i = 0; i < rings.size(); ++i) {
             const glm::vec3 across = rings[i][b] - rings[i][a];
-            const glm::vec3 normal = glm::normalize(glm::cross(across, frames[i].forward));
+            const glm::vec3 normal = glm::normalize(glm::cross(frames[i].forward, across));
             out.vertices.push_back(rings[i][a]);
             out.vertices.push_back(rings[i][b]);
             out.normals.push_back(normal);
