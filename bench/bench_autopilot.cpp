@@ -1,15 +1,30 @@
-// Headless real-time factor of one autopilot run (game seconds per wall second) on the longest
-// level of the game: boot, countdown and the whole drive to the finish, on one core.
+// The autopilot's real-time factor (game seconds per wall second), two ways:
+// - per level, whole process: `skyway --headless --autopilot --mode M --level L` as a developer or CI
+//   runs it, start-up and shut-down included, for every level of both modes (the speed table's figure);
+// - in process, on the longest level: boot, countdown and the whole drive to the finish.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/speed_table.h"
 #include "engine/engine.h"
 #include "src/gameplay/autopilot.h"
 #include "src/gameplay/level_file.h"
 #include "src/scenes/boot_scene.h"
 #include "src/scenes/driving_scene.h"
 #include "tests/support/test_game.h"
+
+extern char** environ;
 
 namespace {
 
@@ -38,83 +53,130 @@ Longest longestLevel() {
     return best;
 }
 
-struct Run {
-    double gameSeconds = 0, wallSeconds = 0;
-    bool completed = false;
-};
-
-// One headless autopilot run of `level` of `mode` with vehicle 0, boot to result.
-Run driveOnce(int mode, int level) {
-    skyway::test::HeadlessGame game;
-    auto& engine = game.engine();
-    skyway::registerGameScenes(engine.scenes());
-    engine.preferences().setInt("Mode", mode);
-    engine.preferences().setInt("CurrentLevel", level);
-    engine.preferences().setInt("CurrentVehicle", 0);
-    skyway::setFirstPlayableScene(skyway::drivingSceneName);
-    skyway::startAutopilot(engine);
-    const auto start = std::chrono::steady_clock::now();
-    const double gameStart = engine.clock().time();
-    engine.scenes().loadScene("boot");
-    while (!skyway::Autopilot::result && !engine.quitting()) engine.runFrame();
-    Run run;
-    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.gameSeconds = engine.clock().time() - gameStart;
-    run.completed = skyway::Autopilot::result && skyway::Autopilot::result->complete;
-    return run;
-}
-
 void AutopilotRealTimeFactorOfTheLongestLevel(benchmark::State& state) {
     const Longest longest = longestLevel();
     double gameSeconds = 0, wallSeconds = 0;
     bool completed = true;
     for (auto _ : state) {
-        const Run run = driveOnce(longest.mode, longest.level);
-        gameSeconds += run.gameSeconds;
-        wallSeconds += run.wallSeconds;
-        completed = completed && run.completed;
+        skyway::test::HeadlessGame game;
+        auto& engine = game.engine();
+        skyway::registerGameScenes(engine.scenes());
+        engine.preferences().setInt("Mode", longest.mode);
+        engine.preferences().setInt("CurrentLevel", longest.level);
+        engine.preferences().setInt("CurrentVehicle", 0);
+        skyway::setFirstPlayableScene(skyway::drivingSceneName);
+        skyway::startAutopilot(engine);
+        const auto start = std::chrono::steady_clock::now();
+        const double gameStart = engine.clock().time();
+        engine.scenes().loadScene("boot");
+        while (!skyway::Autopilot::result && !engine.quitting()) engine.runFrame();
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gameSeconds += engine.clock().time() - gameStart;
+        completed = completed && skyway::Autopilot::result && skyway::Autopilot::result->complete;
     }
     state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["mode"] = longest.mode;
     state.counters["level"] = longest.level;
-    state.counters["path_m"] = longest.metres;
     if (!completed) state.SkipWithError("the autopilot did not complete the level");
 }
 BENCHMARK(AutopilotRealTimeFactorOfTheLongestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Every level of both modes driven once: the lowest real-time factor of them all and its level, the
-// floor a new course must stay above.
-void AutopilotRealTimeFactorOfTheWorstLevel(benchmark::State& state) {
+// One whole process: its wall time and the game time its summary line reports.
+struct ProcessRun {
+    bool ok = false;
+    double wallSeconds = 0, gameSeconds = 0;
+};
+
+ProcessRun runAutopilotProcess(int mode, int level, const std::filesystem::path& dataFolder) {
+    const std::string binary = SKYWAY_BINARY;
+    std::vector<std::string> words = {binary, "--headless", "--autopilot", "--mode", std::to_string(mode),
+                                      "--level", std::to_string(level), "--data-dir", dataFolder.string()};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) return {};
+    ProcessRun run;
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const size_t at = output.find("headless run: ");
+    const size_t frames = at == std::string::npos ? at : output.find(" frames, ", at);
+    if (frames == std::string::npos) return {};
+    run.gameSeconds = std::strtod(output.c_str() + frames + 9, nullptr);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.gameSeconds > 0;
+    return run;
+}
+
+// Every level of both modes as its own process, `runs` times each; a level's factor is the median
+// of its runs.
+void AutopilotRealTimeFactorPerLevelWholeProcess(benchmark::State& state) {
+    const int runs = static_cast<int>(state.range(0));
     std::string error;
     const auto list = skyway::loadLevelList(SKYWAY_ASSETS_DIR, error);
-    if (!list) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    double worst = 1e30;
-    int worstMode = -1, worstLevel = -1;
-    bool completed = true;
+    if (!list) return state.SkipWithError(error.c_str());
+    struct Level {
+        int mode, level;
+        double factor;
+    };
+    std::vector<Level> levels;
+    bool ok = true;
     for (auto _ : state) {
+        levels.clear();
         for (int mode = 0; mode < 2; ++mode) {
-            const size_t count = (mode == 0 ? list->riveRadu : list->raRizoru).size();
-            for (size_t level = 0; level < count; ++level) {
-                const Run run = driveOnce(mode, static_cast<int>(level));
-                completed = completed && run.completed;
-                const double factor = run.gameSeconds / run.wallSeconds;
-                if (factor < worst) {
-                    worst = factor;
-                    worstMode = mode;
-                    worstLevel = static_cast<int>(level);
+            const int count = static_cast<int>((mode == 0 ? list->riveRadu : list->raRizoru).size());
+            for (int level = 0; level < count; ++level) {
+                std::vector<double> factors;
+                for (int r = 0; r < runs; ++r) {
+                    skyway::test::TempFolder data;
+                    const ProcessRun run = runAutopilotProcess(mode, level, data.path());
+                    ok = ok && run.ok;
+                    if (run.ok) factors.push_back(run.gameSeconds / run.wallSeconds);
                 }
+                if (factors.empty()) continue;
+                std::sort(factors.begin(), factors.end());
+                levels.push_back({mode, level, factors[factors.size() / 2]});
             }
         }
     }
-    state.counters["worst_game_s_per_wall_s"] = worst;
-    state.counters["mode"] = worstMode;
-    state.counters["level"] = worstLevel;
-    if (!completed) state.SkipWithError("the autopilot did not complete every level");
+    if (!ok || levels.empty()) return state.SkipWithError("an autopilot run failed");
+    std::vector<Level> sorted = levels;
+    std::sort(sorted.begin(), sorted.end(), [](const Level& a, const Level& b) { return a.factor < b.factor; });
+    const Level& worst = sorted.front();
+    const double median = sorted[sorted.size() / 2].factor;
+    state.counters["median_factor"] = median;
+    state.counters["worst_factor"] = worst.factor;
+    state.counters["worst_mode"] = worst.mode;
+    state.counters["worst_level"] = worst.level;
+    state.counters["levels"] = static_cast<double>(levels.size());
+    char figure[200];
+    std::snprintf(figure, sizeof figure, "median %.0fx, worst %.0fx (mode %d level %d), best %.0fx; %zu levels",
+                  median, worst.factor, worst.mode, worst.level, sorted.back().factor, levels.size());
+    bench::reportFigure(bench::kAutopilotFactorRow, figure);
+    std::string each = "  per level (mode level factor):";
+    for (const Level& l : levels) {
+        char one[48];
+        std::snprintf(one, sizeof one, "%s%d/%d %.0fx", (l.level % 8 == 0 ? "\n   " : " "), l.mode, l.level, l.factor);
+        each += one;
+    }
+    std::fprintf(stderr, "%s\n", each.c_str());
 }
-BENCHMARK(AutopilotRealTimeFactorOfTheWorstLevel)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(AutopilotRealTimeFactorPerLevelWholeProcess)->Arg(5)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

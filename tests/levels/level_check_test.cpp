@@ -259,12 +259,12 @@ TEST(LevelFile, ShapedPiecesNeedTheirNumbers) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"kind": "megaRamp", "position": [0, 0, 0], "lip": 25})", "\"rise\" is missing"},
-        {R"({"kind": "megaRamp", "position": [0, 0, 0], "rise": 12, "lip": 85})", "lip: must be between 5 and 60"},
-        {R"({"kind": "bankedCurve", "position": [0, 0, 0], "radius": 30, "angle": 90, "bank": 60})", "bank: must be between 0 and 45"},
-        {R"({"kind": "slope", "position": [0, 0, 0], "size": [12, 1, 20], "rise": 15})", "rise: is too steep"},
-        {R"({"kind": "loop", "position": [0, 0, 0]})", "\"radius\" is missing"},
-        {R"({"kind": "boost", "position": [0, 0, 0], "push": -3})", "push: must be between 0 and 40"},
+        {R"({"kind": "megaRamp", "position": [0, 0, 0], "lip": 25})", "rise is missing"},
+        {R"({"kind": "megaRamp", "position": [0, 0, 0], "rise": 12, "lip": 85})", "lip must be a number from 5 to 60"},
+        {R"({"kind": "bankedCurve", "position": [0, 0, 0], "radius": 30, "angle": 90, "bank": 60})", "bank must be a number from 0 to 45"},
+        {R"({"kind": "slope", "position": [0, 0, 0], "size": [12, 1, 20], "rise": 15})", "rise is too steep"},
+        {R"({"kind": "loop", "position": [0, 0, 0]})", "radius is missing"},
+        {R"({"kind": "boost", "position": [0, 0, 0], "push": -3})", "push must be a number from 0 to 40"},
     };
     for (const Case& c : cases) {
         json level = goodLevel();
@@ -295,7 +295,7 @@ TEST(LevelCheck, TheCommandPassesTheShippedLevelsAndFailsABrokenOne) {
     EXPECT_NE(output.find("RiveRadu 1 a.json: ok"), std::string::npos) << output;
     EXPECT_NE(output.find("RiveRadu 2 b.json: has 2 checkpoints"), std::string::npos) << output;
     EXPECT_NE(output.find("RARizoru 1 c.json: "), std::string::npos) << output;
-    EXPECT_NE(output.find("c.json: not valid JSON"), std::string::npos) << output;
+    EXPECT_NE(output.find("c.json: is not valid JSON"), std::string::npos) << output;
     EXPECT_NE(output.find("3 levels, 2 broken"), std::string::npos) << output;
 }
 
