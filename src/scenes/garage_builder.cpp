@@ -178,9 +178,7 @@ struct GarageBuilder {
                 auto* info = holder->addComponent<VehicleInfo>();
                 info->fileName = v.fileName;
                 info->defaultTyre = v.defaultRim;
-                if (Transform* body = model->transform().find("Body"))
-                    if (auto* renderer = body->gameObject().getComponent<engine::MeshRenderer>())
-                        info->bodyMat = renderer->material();
+                info->bodyMat = vehiclePaint(*model);
                 for (const char* axle : {"WheelFront", "WheelBack"})
                     if (Transform* point = model->transform().find(axle)) info->wheelTransforms.push_back(point);
                 holder->transform().setLocalEulerAngles({0, 0, 0});
@@ -189,7 +187,7 @@ struct GarageBuilder {
             }
         }
         for (int i = 0; i < 4; ++i) {
-            GameObject* figure = buildDriverFigure(scene, "Driver" + std::to_string(i), driverSuit(i), &r);
+            GameObject* figure = buildDriverFigure(scene, "Driver" + std::to_string(i), i, &r);
             figure->transform().setLocalPosition(values.driverSpot);
             figure->transform().setLocalEulerAngles({0, values.driverTurn, 0});
             figure->setActive(false);

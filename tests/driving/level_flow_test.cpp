@@ -146,6 +146,29 @@ TEST_F(DrivingTest, SpeedAndGearReadOuts) {
     }
 }
 
+TEST_F(DrivingTest, TheHudDrawsItsSignsWithTheInterfaceIcons) {
+    start();
+    const std::pair<const char*, const char*> signs[] = {
+        {"LeftButtonPad/Sign", "steer_left"}, {"RightButtonPad/Sign", "steer_right"}, {"BrakeButtonPad/Sign", "brake"},
+        {"RaceButtonPad/Sign", "gas"},        {"NitroButtonPad/Sign", "nitro"},       {"Pause/Icon", "pause"},
+        {"ResetBike/Icon", "reset"},          {"CoinsTextGameplay/CoinIcon", "coin"}, {"SpeedGauge/SpeedIcon", "speed"},
+    };
+    for (const auto& [path, icon] : signs) {
+        auto* object = game->world().findByPath(std::string("Canvas/GameplayPanel/") + path);
+        auto* image = object ? object->getComponent<engine::Image>() : nullptr;
+        ASSERT_TRUE(image) << path;
+        EXPECT_EQ(image->texture, std::string("icons/ui/") + icon + "-128.png") << path;
+        const engine::TextureRef picture = image->currentTexture();
+        ASSERT_TRUE(picture) << path << ": the icon file loads";
+        EXPECT_EQ(picture->width, 128) << path;
+    }
+    // The gauge shows the speed over its unit and the gear in its chip.
+    until(9.5);
+    EXPECT_EQ(gm()->speedText->transform().parent()->gameObject().name, "SpeedGauge");
+    EXPECT_EQ(text(game->world().findByPath("Canvas/GameplayPanel/SpeedGauge/SpeedUnit")->getComponent<engine::Text>()), "km/h");
+    EXPECT_EQ(gm()->gearText->transform().parent()->gameObject().name, "GearChip");
+}
+
 TEST_F(DrivingTest, CoinsPayOnceCountUpAndPopUpInTurn) {
     start({.prefs = [](DatabaseManager& db) { db.AddCoins(40); }});
     until(9.5);

@@ -53,6 +53,14 @@ TEST_F(BikeControlTest, BuildRaisesPowerAndBrakesAndMountsTheRimOnBothAxles) {
         EXPECT_NEAR(rim->find("Hub")->position().x - bike->transform().position().x, v.track / 2, 0.01f);
         EXPECT_NEAR(rim->find("HubLeft")->position().x - bike->transform().position().x, -v.track / 2, 0.01f);
     }
+    // Once the wheels have turned, every hub rides on its own wheel, as that wheel's tyre does.
+    game.frames(3);
+    ASSERT_EQ(bike->tyres.size(), 4u);
+    for (int w = 0; w < 4; ++w) {
+        const Transform* axle = &(w < 2 ? bike->bikeWheels.wheelFront : bike->bikeWheels.wheelBack)->transform();
+        const Transform* hub = axle->child(0)->find(w % 2 == 0 ? "HubLeft" : "Hub");
+        EXPECT_LT(glm::distance(hub->position(), bike->tyres[w]->transform().position()), 1e-3f) << "wheel " << w;
+    }
     EXPECT_TRUE(game.console().contains((game.dataFolder() / v.fileName).string())) << "the path is logged";
 }
 

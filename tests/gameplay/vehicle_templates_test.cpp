@@ -44,9 +44,14 @@ TEST(VehicleCatalogueTest, TwentyDistinctVehiclesGetFasterAndDearerWithEightRims
     EXPECT_EQ(bike->bikeWheels.wheelFront->name, "WheelFront");
     EXPECT_EQ(bike->bikeWheels.wheelBack->name, "WheelBack");
     EXPECT_EQ(bike->rider->name, "Rider");
-    EXPECT_EQ(bike->rider->getComponent<skyway::ShapeLook>()->parts.at(0).color, skyway::driverSuit(1))
-        << "the suit of the figure the garage shows beside vehicle 9";
-    EXPECT_FALSE(t->getComponent<skyway::ShapeLook>()->parts.empty());
+    EXPECT_EQ(bike->rider->getComponent<skyway::ShapeLook>()->style, "driver:1")
+        << "the figure the garage shows beside vehicle 9";
+    ASSERT_TRUE(bike->rider->transform().find("Model")) << "the seated driver's model";
+    // The vehicle's own model, its wheel pivots (with their tyres) placed by the physics wheels.
+    ASSERT_TRUE(t->transform().find("Model"));
+    EXPECT_EQ(bike->tyres, skyway::modelWheels(*t));
+    EXPECT_EQ(bike->tyres.size(), 4u);
+    EXPECT_TRUE(skyway::vehiclePaint(*t)) << "the model's CarPaint";
     EXPECT_EQ(t->getComponent<engine::RaycastVehicle>()->wheels.size(), 4u);
 }
 
