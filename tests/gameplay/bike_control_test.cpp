@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/model.h"
 #include "src/gameplay/rider_animation.h"
 #include "src/garage/record_file.h"
 #include "tests/gameplay/drive_fixture.h"
@@ -62,6 +63,24 @@ TEST_F(BikeControlTest, BuildRaisesPowerAndBrakesAndMountsTheRimOnBothAxles) {
         EXPECT_LT(glm::distance(hub->position(), bike->tyres[w]->transform().position()), 1e-3f) << "wheel " << w;
     }
     EXPECT_TRUE(game.console().contains((game.dataFolder() / v.fileName).string())) << "the path is logged";
+}
+
+TEST_F(BikeControlTest, TheBrakeLightsGlowWhileBrakingOnThisVehicleOnly) {
+    BikeControl* bike = spawn(2);
+    BikeControl* other = spawn(4, {12, 0, 0});
+    auto glow = [](BikeControl* b) {
+        auto* model = b->transform().find("Model")->gameObject().getComponent<engine::ModelInstance>();
+        return glm::vec3(model->ownMaterial("BrakeLight")->getColor("_EmissionColor"));
+    };
+    const glm::vec3 rest = glow(bike);
+    ASSERT_GT(rest.r, 0) << "the brake lights glow a little at rest";
+    hold(*bike, 1.0f, 1);
+    EXPECT_EQ(glow(bike), rest) << "not while accelerating";
+    hold(*bike, 0.2f, -1);
+    EXPECT_NEAR(glow(bike).r, rest.r * bike->bikeSetting.brakeLightGlow, 1e-4f);
+    EXPECT_LT(glow(other).r, glow(bike).r) << "the other vehicle's lights stay as they were";
+    hold(*bike, 0.2f, 1);
+    EXPECT_EQ(glow(bike), rest);
 }
 
 TEST_F(BikeControlTest, WithoutARecordOrWithAnUnknownRimThePowersOrRimsStayAsConfigured) {
