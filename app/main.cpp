@@ -136,6 +136,8 @@ int runGame(const app::Options& options) {
     if (options.listWidgetsFrame > 0 && !listed)
         engine::Console::error("The run ended before frame " + std::to_string(options.listWidgetsFrame) +
                                "; no widgets listed");
+    if (options.frameStats)
+        engine::Console::info("frame times: " + engine::FrameTimes::describe(engine.frameTimes().whole()));
     if (!options.screenshotFile.empty() && !engine.renderer().saveScreenshot(options.screenshotFile)) return 1;
     if (options.headless) {
         char line[256];

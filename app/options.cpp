@@ -47,6 +47,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--frame-stats") o.frameStats = true;
         else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.frames) || o.frames < 1) return (error = "--frames needs a whole number ≥ 1"), false;
@@ -130,6 +131,8 @@ options:
                     and notifications see that time; for developers, never offered in the game
   --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
                     in scripts); without --frames the run ends there
+  --frame-stats     at exit, print the median, 95th and 99th percentile frame time (the F3
+                    overlay shows those of the latest frames live)
   --version         print the version
   --help            print this help
 
@@ -140,7 +143,7 @@ commands:
   levels check [--assets DIR]      check every level against the content rules (exit 1 if any breaks one)
   levels preview DIR [--assets DIR]
                                    write a top-down PNG of every level into DIR
-  translate --key KEY --text TEXT [--table FILE] [--host HOST]
+  translate --key KEY --text TEXT [--table FILE] [--host HOST] [--deadline SECONDS]
                                    machine-translate TEXT and add it to the translation table
   notifications [--data-dir DIR]   list the local notifications pending (due time, channel, id, text)
   models check [FILE ...] [--assets DIR]

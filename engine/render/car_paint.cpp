@@ -199,7 +199,8 @@ void main() {
     paint = mix(paint, engine_toLinear(_5DecalColor.rgb), weight5);
     decals = 1.0 - (1.0 - weights.x) * (1.0 - weights.y) * (1.0 - weights.z) * (1.0 - weights.w) * (1.0 - weight5);
 #endif
-    vec3 color = engine_surface(paint, clamp(_Metallic, 0.0, 1.0), 1.0 - clamp(_Glossiness, 0.0, 1.0), 1.0, n, v, shadow);
+    vec3 color = engine_surfaceLevel(paint, clamp(_Metallic, 0.0, 1.0), 1.0 - clamp(_Glossiness, 0.0, 1.0), u_skyLod, 1.0,
+                                     n, v, shadow);
 
     float flakes = 0.0;
 #ifdef FLAKES
@@ -288,6 +289,7 @@ ShaderSource carPaintShaderSource() {
     auto [first, second] = defaultDecalMasks();
     s.textureDefaults.emplace("_DecalMask", first);
     s.textureDefaults.emplace("_DecalMask2", second);
+    s.textureDefaults.emplace("_BumpMap", flatNormalTexture());
     return s;
 }
 

@@ -123,7 +123,6 @@ struct GlRenderer::Impl {
     // half floats), the split-sum table, the diffuse harmonics, and the sky they show.
     static constexpr int kEnvironmentSize = 32;
     static constexpr int kEnvironmentLevels = 6;  // 32 … 1 texels; level k is roughness (k / 5)²
-    static constexpr int kLowEnvironmentLevel = 3;
     static constexpr int kPrefilterSamples = 48;
     GLuint environmentMap = 0, brdfLut = 0;
     bool environmentReady = false;
@@ -496,8 +495,7 @@ struct GlRenderer::Impl {
         glUniform3fv(p.builtin(Builtin::SunDirection), 1, glm::value_ptr(l.sunDirection));
         glUniform3fv(p.builtin(Builtin::SunColor), 1, glm::value_ptr(l.sunColor));
         glUniform3fv(p.builtin(Builtin::Sh), 9, glm::value_ptr(harmonics[0]));
-        glUniform4f(p.builtin(Builtin::EnvParams), static_cast<float>(kEnvironmentLevels - 1), 1.0f,
-                    static_cast<float>(kLowEnvironmentLevel), 0.0f);
+        glUniform4f(p.builtin(Builtin::EnvParams), static_cast<float>(kEnvironmentLevels - 1), 1.0f, 0.0f, 0.0f);
         glUniform3fv(p.builtin(Builtin::FogColor), 1, glm::value_ptr(l.fogColor));
         glUniform3fv(p.builtin(Builtin::FogRange), 1, glm::value_ptr(l.fogRange));
         glUniformMatrix4fv(p.builtin(Builtin::ShadowMatrix), 1, GL_FALSE, glm::value_ptr(l.shadowMatrix));
@@ -507,6 +505,12 @@ struct GlRenderer::Impl {
     }
 
     void applyMaterial(const gl::Program& p, const Material& m) {
+        if (const GLint skyLod = p.builtin(Builtin::SkyLod); skyLod >= 0) {
+            // The sky's level for the material's gloss, as engine_skyLevel works it out, rounded to a
+            // whole level: the software renderer then reads one level instead of blending two.
+            const float roughness = std::clamp(1.0f - std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f), 0.03f, 1.0f);
+            glUniform1f(skyLod, std::round(std::sqrt(roughness) * static_cast<float>(kEnvironmentLevels - 1)));
+        }
         for (const auto& u : p.materialUniforms) {
             switch (u.type) {
                 case GL_FLOAT: glUniform1f(u.location, m.getFloat(u.name)); break;
@@ -669,9 +673,13 @@ struct GlRenderer::Impl {
                           texel * 1.5f, 1.0f};
     }
 
+    // The sky behind everything drawn so far: it lies at the far plane and passes the depth test only
+    // where nothing is nearer.
     void drawSky(const Camera& camera, const glm::mat4& viewProj, const FrameLights& l, const Light* sun) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
         glUseProgram(skyProgram.id);
         const glm::mat4 inverse = glm::inverse(viewProj);
         const glm::vec3 eye = camera.transform().position();
@@ -689,11 +697,13 @@ struct GlRenderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    void drawItems(const glm::mat4& viewProj, const glm::vec3& eye, const FrameLights& l) {
+    // Draws batches [first, end).
+    void drawItems(const glm::mat4& viewProj, const glm::vec3& eye, const FrameLights& l, size_t first, size_t end) {
         gl::Program* current = nullptr;
         const Material* currentMaterial = nullptr;
         bool currentReceive = true;
-        for (const auto& b : batches) {
+        for (size_t i = first; i < end; ++i) {
+            const Batch& b = batches[i];
             const DrawItem& it = items[b.first];
             if (it.program != current || it.receiveShadows != currentReceive) {
                 current = it.program;
@@ -865,7 +875,6 @@ struct GlRenderer::Impl {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
-            if (camera.clear == CameraClear::Sky) drawSky(camera, viewProj, l, sun);
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -891,7 +900,13 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0 + gl::kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowTarget.depth);
         glActiveTexture(GL_TEXTURE0);
-        drawItems(viewProj, eye, l);
+        // The opaque surfaces first, then the sky only where they left the background (no pixel is
+        // shaded twice), then what is see-through.
+        size_t opaque = 0;
+        while (opaque < batches.size() && items[batches[opaque].first].material->renderMode == RenderMode::Opaque) ++opaque;
+        drawItems(viewProj, eye, l, 0, opaque);
+        if (camera.clear == CameraClear::Sky) drawSky(camera, viewProj, l, sun);
+        drawItems(viewProj, eye, l, opaque, batches.size());
         drawParticles(world, camera, viewProj);
     }
 
@@ -1005,11 +1020,13 @@ struct GlRenderer::Impl {
         overlayList.clear();
         const auto& clock = Engine::current().clock();
         const float frameMs = clock.smoothDeltaTime() * 1000.0f;
+        const FrameTimes::Percentiles work = Engine::current().frameTimes().recent();
         char text[512];
         std::snprintf(text, sizeof text,
-                      "frame %.1f ms (%.0f fps)  render %.1f ms\ndraw calls %d (shadows %d, ui %d)\n"
-                      "triangles %lld\nrenderers %d  particles %d  sky bakes %d",
-                      frameMs, frameMs > 0 ? 1000.0f / frameMs : 0.0f, renderMilliseconds, lastStats.drawCalls,
+                      "frame %.1f ms (%.0f fps)  render %.1f ms\nwork median %.1f  95th %.1f  99th %.1f ms\n"
+                      "draw calls %d (shadows %d, ui %d)\ntriangles %lld\nrenderers %d  particles %d  sky bakes %d",
+                      frameMs, frameMs > 0 ? 1000.0f / frameMs : 0.0f, renderMilliseconds, work.median * 1000,
+                      work.p95 * 1000, work.p99 * 1000, lastStats.drawCalls,
                       lastStats.shadowDrawCalls, lastStats.uiDrawCalls, static_cast<long long>(lastStats.triangles),
                       lastStats.visibleRenderers, lastStats.particles, environmentBakes);
         struct EasyVertex {

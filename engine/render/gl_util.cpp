@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::array<const char*, static_cast<size_t>(Builtin::Count)> kBuiltinNames = {
     "u_viewProj", "u_cameraPos", "u_time", "u_sunDirection", "u_sunColor", "u_fogColor", "u_fogRange",
-    "u_shadowMap", "u_shadowMatrix", "u_shadowParams", "u_envMap", "u_brdfLut", "u_sh[0]", "u_envParams"};
+    "u_shadowMap", "u_shadowMatrix", "u_shadowParams", "u_envMap", "u_brdfLut", "u_sh[0]", "u_envParams", "u_skyLod"};
 
 GLuint compile(GLenum type, const std::string& source, std::string& error) {
     GLuint shader = glCreateShader(type);

@@ -14,7 +14,7 @@ namespace engine::gl {
 // The uniforms the renderer sets itself; every program looks them up at link time.
 enum class Builtin {
     ViewProj, CameraPos, Time, SunDirection, SunColor, FogColor, FogRange,
-    ShadowMap, ShadowMatrix, ShadowParams, EnvMap, BrdfLut, Sh, EnvParams,
+    ShadowMap, ShadowMatrix, ShadowParams, EnvMap, BrdfLut, Sh, EnvParams, SkyLod,
     Count
 };
 

@@ -47,6 +47,9 @@ uniform samplerCube u_envMap;
 uniform sampler2D u_brdfLut;
 uniform vec3 u_sh[9];
 uniform vec4 u_envParams;
+// The sky's mip level for the material's own "_Glossiness", worked out by the renderer: a level
+// read straight from a uniform takes the software renderer's fast path for the cube map.
+uniform float u_skyLod;
 
 const float ENGINE_PI = 3.14159265;
 
@@ -86,15 +89,21 @@ vec3 engine_skyDiffuse(vec3 n) {
     return max(c, vec3(0.0));
 }
 
-// The sky seen in direction `r` by a surface of `roughness`: the prefiltered environment map, its
-// sharp level for mirrors and ever blurrier ones for rougher surfaces (one blurred level on Low).
-vec3 engine_skySpecular(vec3 r, float roughness) {
+// The environment map's level for `roughness`: level k holds roughness (k / highest level)².
+float engine_skyLevel(float roughness) { return sqrt(clamp(roughness, 0.0, 1.0)) * u_envParams.x; }
+
+// The sky seen in direction `r` from the prefiltered environment map at `level`: the sharp level
+// for mirrors and ever blurrier ones for rougher surfaces. Low reads one blurred level for every
+// surface, the sky's harmonics (no texture read at all).
+vec3 engine_skySpecularLevel(vec3 r, float level) {
 #ifdef QUALITY_LOW
-    return textureLod(u_envMap, r, u_envParams.z).rgb * u_envParams.y;
+    return engine_skyDiffuse(r);
 #else
-    return textureLod(u_envMap, r, sqrt(clamp(roughness, 0.0, 1.0)) * u_envParams.x).rgb * u_envParams.y;
+    return textureLod(u_envMap, r, level).rgb * u_envParams.y;
 #endif
 }
+
+vec3 engine_skySpecular(vec3 r, float roughness) { return engine_skySpecularLevel(r, engine_skyLevel(roughness)); }
 
 // The split-sum table: scale and bias of F0 for the sky's reflection (on Low, the table's
 // well-known fit: one texture read less per pixel).
@@ -144,11 +153,13 @@ vec3 engine_sunSpecular(vec3 f0, float roughness, vec3 n, vec3 v) {
 
 // A physically based surface under the sun (with its shadow) and the sky: Lambert diffuse that
 // gives up what the Fresnel reflection takes, GGX / Smith / Schlick specular, and the split-sum sky
-// reflection. Lights are scaled so that a white matte surface facing the sun shows the sun's colour.
-vec3 engine_surface(vec3 base, float metallic, float roughness, float occlusion, vec3 n, vec3 v, float shadow) {
+// reflection, read at `skyLevel` (engine_skyLevel(roughness), or u_skyLod for the material's own
+// gloss). Lights are scaled so that a white matte surface facing the sun shows the sun's colour.
+vec3 engine_surfaceLevel(vec3 base, float metallic, float roughness, float skyLevel, float occlusion, vec3 n, vec3 v,
+                         float shadow) {
 #ifdef QUALITY_LOW
     // The same light with cheaper curves: the Blinn-Phong lobe of the same width for the sun, the
-    // split-sum fit and one blurred level for the sky.
+    // split-sum fit and the one blurred level for the sky.
     roughness = clamp(roughness, 0.03, 1.0);
     vec3 f0 = mix(vec3(0.04), base, metallic);
     vec3 diffuseColor = base * (1.0 - metallic);
@@ -161,7 +172,7 @@ vec3 engine_surface(vec3 base, float metallic, float roughness, float occlusion,
     float lobe = pow(clamp(dot(n, normalize(l + v)), 0.0, 1.0), power) * (power + 2.0) * 0.125;
     vec3 sun = (diffuseColor * (1.0 - fresnel) + f0 * lobe) * (u_sunColor * (nDotL * shadow));
     vec2 brdf = engine_envBrdf(nDotV, roughness);
-    vec3 sky = engine_skySpecular(reflect(-v, n), roughness) * (f0 * brdf.x + brdf.y) +
+    vec3 sky = engine_skySpecularLevel(reflect(-v, n), skyLevel) * (f0 * brdf.x + brdf.y) +
                engine_skyDiffuse(n) * diffuseColor * (1.0 - fresnel);
     return sun + sky * occlusion;
 #else
@@ -173,7 +184,7 @@ vec3 engine_surface(vec3 base, float metallic, float roughness, float occlusion,
     vec3 fresnel = f0 + (max(vec3(1.0 - roughness), f0) - f0) * engine_pow5(1.0 - nDotV);
     vec3 sun = (diffuseColor * (1.0 - fresnel) * nDotL + engine_sunSpecular(f0, roughness, n, v)) * u_sunColor * shadow;
     vec2 brdf = engine_envBrdf(nDotV, roughness);
-    vec3 skySpecular = engine_skySpecular(reflect(-v, n), roughness) * (f0 * brdf.x + brdf.y);
+    vec3 skySpecular = engine_skySpecularLevel(reflect(-v, n), skyLevel) * (f0 * brdf.x + brdf.y);
     vec3 skyDiffuse = engine_skyDiffuse(n) * diffuseColor * (1.0 - fresnel);
 #ifdef OCCLUSIONMAP
     // Occluded places see less of the sky in their reflections too, the more so the rougher they are.
@@ -183,6 +194,11 @@ vec3 engine_surface(vec3 base, float metallic, float roughness, float occlusion,
 #endif
     return sun + skyDiffuse * occlusion + skySpecular * specularOcclusion;
 #endif
+}
+
+vec3 engine_surface(vec3 base, float metallic, float roughness, float occlusion, vec3 n, vec3 v, float shadow) {
+    return engine_surfaceLevel(base, metallic, roughness, engine_skyLevel(clamp(roughness, 0.03, 1.0)), occlusion, n, v,
+                               shadow);
 }
 
 // A tangent-space normal from a normal map texel (green up the picture), `scale` bending it.
@@ -317,10 +333,15 @@ void main() {
 #endif
     vec3 v = normalize(u_cameraPos - v_worldPos);
     float shadow = engine_shadow(v_worldPos, n);
+#ifdef METALLICROUGHNESSMAP
     vec3 color = engine_surface(base, metallic, roughness, occlusion, n, v, shadow);
+#else
+    vec3 color = engine_surfaceLevel(base, metallic, roughness, u_skyLod, occlusion, n, v, shadow);
+#endif
     // A touch of sky on the silhouette, as painted toys have.
     float facing = 1.0 - max(dot(n, v), 0.0);
-    color += engine_skyDiffuse(n) * (pow(facing, 4.0) * _RimStrength * (1.0 - metallic) * occlusion);
+    facing *= facing;
+    color += engine_skyDiffuse(n) * (facing * facing * _RimStrength * (1.0 - metallic) * occlusion);
 #ifdef EMISSION
     vec3 emission = engine_toLinear(_EmissionColor.rgb) * _EmissionColor.a * 2.0;
 #ifdef EMISSIONMAP

@@ -30,6 +30,7 @@ struct Library {
                            {"_GridColor", glm::vec4(1, 1, 1, 0.5f)}};
         standard.textures = {"_MainTex", "_MetallicGlossMap", "_BumpMap", "_OcclusionMap", "_EmissionMap"};
         standard.dataTextures = {"_MetallicGlossMap", "_BumpMap", "_OcclusionMap"};
+        standard.textureDefaults = {{"_BumpMap", flatNormalTexture()}};
         shaders.emplace(standard.name, std::make_shared<const ShaderSource>(standard));
 
         ShaderSource unlit;
@@ -46,6 +47,21 @@ struct Library {
         shaders.emplace(name, std::make_shared<const ShaderSource>(std::move(paint)));
     }
 };
+
+}  // namespace
+
+TextureRef flatNormalTexture() {
+    static const TextureRef texture = [] {
+        auto t = std::make_shared<Texture>();
+        t->name = "flat normal";
+        t->width = t->height = 1;
+        t->pixels = {128, 128, 255, 255};
+        return t;
+    }();
+    return texture;
+}
+
+namespace {
 
 Library& library() {
     static Library instance;

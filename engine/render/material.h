@@ -54,6 +54,9 @@ public:
     static std::shared_ptr<const ShaderSource> find(std::string_view name);
 };
 
+// A 1x1 normal map that bends nothing: what a normal-map sampler reads until it is given one.
+TextureRef flatNormalTexture();
+
 class Material {
 public:
     // A material of the named shader with the shader's default properties. An unknown name logs a

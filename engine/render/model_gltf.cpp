@@ -461,6 +461,8 @@ private:
                 material->enableKeyword("EMISSION");
             }
             material->doubleSided = m.doubleSided;
+            for (const char* set : {"_MainTexUV", "_MetallicGlossMapUV", "_BumpMapUV", "_OcclusionMapUV", "_EmissionMapUV"})
+                if (material->getFloat(set) > 0.5f) material->enableKeyword("UV2");
             model_.materials.push_back(std::move(material));
         }
     }

@@ -10,7 +10,8 @@
 // u_sunColor, u_fogColor, u_fogRange (start, end, on), u_shadowMap, u_shadowMatrix, u_shadowParams
 // (strength, texel size, normal offset, on), and the sky light: u_envMap (the sky prefiltered for
 // roughness, one mip level per step), u_brdfLut (the split-sum table), u_sh[9] (the sky's diffuse
-// light as spherical harmonics), u_envParams (highest mip level, brightness, Low's one level).
+// light as spherical harmonics), u_envParams (highest mip level, brightness), u_skyLod (the
+// environment map's level for the material's "_Glossiness", a whole level).
 // Colour properties are authored in sRGB; colour textures are sampled as sRGB (so they read back
 // in linear light); shaders light in linear space and write sRGB through engine_finish.
 
