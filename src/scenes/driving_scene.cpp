@@ -394,6 +394,7 @@ struct DrivingSceneBuilder {
         spot->transform().setLocalPosition(m.riderSpot);
         script->playerEndPos = spot;
         gm->finishPointTemplate = finish;
+        gm->gateSize = {2 * m.archHalfWidth + m.postSize.x, m.beamHeight + m.beamSize.y / 2, m.postSize.z};
     }
 
     // The camera rig carries the chase camera, its fly-bys and the jump's orbit camera, which all

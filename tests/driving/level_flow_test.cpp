@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/engine.h"
+#include "engine/render/mesh_renderer.h"
 #include "src/scenes/home_scene.h"
 #include "sdk/vehicle_physics/follow_camera.h"
 #include "src/gameplay/testing_script.h"
@@ -167,6 +168,24 @@ TEST_F(DrivingTest, TheHudDrawsItsSignsWithTheInterfaceIcons) {
     EXPECT_EQ(gm()->speedText->transform().parent()->gameObject().name, "SpeedGauge");
     EXPECT_EQ(text(game->world().findByPath("Canvas/GameplayPanel/SpeedGauge/SpeedUnit")->getComponent<engine::Text>()), "km/h");
     EXPECT_EQ(gm()->gearText->transform().parent()->gameObject().name, "GearChip");
+}
+
+TEST_F(DrivingTest, TheGatesAreTheLevelKitsOwn) {
+    nlohmann::json level = testLevel();
+    level["theme"] = "canyon";
+    start({.level = level});
+    ASSERT_TRUE(gm()->levelInfo);
+    EXPECT_EQ(gm()->levelInfo->theme, "canyon");
+    for (engine::GameObject* gate : {gm()->levelInfo->startPoint.get(), gm()->levelInfo->finishPoint.get()}) {
+        ASSERT_TRUE(gate);
+        engine::Transform* look = gate->transform().find("Look");
+        ASSERT_TRUE(look) << gate->name << " drawn from the kit";
+        EXPECT_TRUE(look->gameObject().getComponentInChildren<engine::MeshRenderer>());
+        for (engine::Transform* part : gate->transform().children())
+            if (part->gameObject().name == "Arch") EXPECT_FALSE(part->gameObject().activeSelf()) << gate->name;
+    }
+    EXPECT_TRUE(gm()->levelInfo->finishPoint->transform().find("FinishLine")->gameObject().activeSelf())
+        << "the finish line's trigger stays";
 }
 
 TEST_F(DrivingTest, CoinsPayOnceCountUpAndPopUpInTurn) {
