@@ -1,12 +1,14 @@
 #include "src/scenes/garage_builder.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/render/post_effects.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/style.h"
@@ -118,6 +120,7 @@ struct GarageBuilder {
     CustomizationManager* garage = nullptr;
     VehicleSelection* selection = nullptr;
     Transform* activePos = nullptr;
+    std::optional<glm::vec3> driverSpot = std::nullopt;  // the room's own, where it has one
     CameraRotate* cameraRotate = nullptr;
 
     GameObject* solid(const std::string& name, engine::MeshRef mesh, glm::vec3 color, glm::vec3 position,
@@ -143,6 +146,17 @@ struct GarageBuilder {
         root->transform().setEulerAngles({0, v.displayTurn, 0});
         garage = root->addComponent<CustomizationManager>();
         Transform& r = root->transform();
+        // The modelled room (floor, walls, lights, turntable, backdrop) where it is there; else a
+        // floor, a platform and a ring of lamps of plain shapes.
+        if (GameObject* room = showModel(*root, "worlds/garage")) {
+            room->name = "Room";
+            GameObject* spot = scene.createObject("ActivePos", &r);
+            if (GameObject* mark = engine::findModelNode(*room, "vehicle_spot"))
+                spot->transform().setPosition(mark->transform().position());
+            if (GameObject* mark = engine::findModelNode(*room, "driver_spot")) driverSpot = mark->transform().localPosition();
+            activePos = &spot->transform();
+            return r;
+        }
         solid("Floor", engine::Mesh::cylinder(v.floor.radius, v.floor.height, 64), v.floor.color,
               {0, -v.floor.height / 2, 0}, &r, v.floor.gloss);
         solid("Platform", engine::Mesh::cylinder(v.platform.radius, v.platform.height, 64), v.platform.color,
@@ -188,7 +202,7 @@ struct GarageBuilder {
         }
         for (int i = 0; i < 4; ++i) {
             GameObject* figure = buildDriverFigure(scene, "Driver" + std::to_string(i), i, &r);
-            figure->transform().setLocalPosition(values.driverSpot);
+            figure->transform().setLocalPosition(driverSpot.value_or(values.driverSpot));
             figure->transform().setLocalEulerAngles({0, values.driverTurn, 0});
             figure->setActive(false);
             garage->characters.push_back(figure);

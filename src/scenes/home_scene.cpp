@@ -25,6 +25,7 @@
 #include "src/ui/reward_entry.h"
 #include "src/ui/settings.h"
 #include "src/ui/store.h"
+#include "src/gameplay/screenshot_taker.h"
 #include "src/ui/vehicle_selection.h"
 
 namespace skyway {
@@ -628,6 +629,7 @@ struct HomeBuilder {
 
     void build() {
         scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
+        scene.createObject("ScreenShotTaker")->addComponent<ScreenShotTaker>();  // developers: L saves the frame
         buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .exhibits = false});
 
         GameObject* root = ui::createCanvas(scene);
