@@ -44,6 +44,10 @@ struct EngineOptions {
     std::filesystem::path dataFolder;  // empty: the per-user data folder
     std::filesystem::path assetsFolder = SKYWAY_ASSETS_DIR;
     bool threadedSceneBuilds = true;
+    // Nothing of this run may reach beyond this machine: services that would contact a public
+    // address of the settings, such as the connectivity ping, use this machine's instead. Only the
+    // game in a window (the player's run) turns it off; tests and headless runs keep it.
+    bool thisMachineOnly = true;
 };
 
 struct Backends {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/rect_transform.h"
 #include "src/localization/localized_text.h"
+#include "src/ui/ui_effects.h"
 
 namespace skyway::menu {
 
@@ -58,6 +59,14 @@ void addButtonIcon(engine::Button& button, const std::string& iconName, float si
             rect->anchoredPosition.x += shift * (1 - rect->pivot.x);
             rect->sizeDelta.x -= shift;
         }
+}
+
+engine::Text* gradientTitle(engine::Text* title, glm::u8vec4 top, glm::u8vec4 bottom) {
+    if (!title) return title;
+    auto* gradient = title->gameObject().addComponent<TextGradient>();
+    gradient->StartColor = top;
+    gradient->EndColor = bottom;
+    return title;
 }
 
 engine::Image* coinIcon(engine::Transform& parent, const std::string& name, const ui::Place& place) {

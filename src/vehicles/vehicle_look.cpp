@@ -77,6 +77,12 @@ engine::MaterialRef vehiclePaint(engine::GameObject& vehicle) {
     return nullptr;
 }
 
+engine::GameObject* vehicleBody(engine::GameObject& vehicle) {
+    if (engine::Transform* body = vehicle.transform().find("Body")) return &body->gameObject();
+    engine::Transform* model = vehicle.transform().find("Model");
+    return model ? engine::findModelNode(model->gameObject(), "body") : nullptr;
+}
+
 std::vector<engine::GameObject*> modelWheels(engine::GameObject& vehicle) {
     engine::Transform* model = vehicle.transform().find("Model");
     if (!model) return {};

@@ -52,6 +52,9 @@ engine::GameObject* showModel(engine::GameObject& object, const std::string& nam
 // The material the body paint goes on: the vehicle model's own copy of "CarPaint", or, for a
 // procedural look, the "Body" renderer's material. Null when there is neither.
 engine::MaterialRef vehiclePaint(engine::GameObject& vehicle);
+// The object that draws the vehicle's body: the procedural look's "Body", or the model's "body" node
+// (its first renderer draws the CarPaint). Null when there is neither.
+engine::GameObject* vehicleBody(engine::GameObject& vehicle);
 // A vehicle model's four wheel pivots in the physics wheels' order (front left, front right, rear
 // left, rear right; each carries its tyre). Empty when `vehicle` has no model with all four.
 std::vector<engine::GameObject*> modelWheels(engine::GameObject& vehicle);
