@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/console.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/scene/game_object.h"
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/rider_animation.h"
@@ -102,9 +103,8 @@ void BikeControl::applyBuild() {
     if (!playerData) return;
     mountRim(playerData->currentRim);
     // The body wears the paint bought in the garage (the garage's models have materials of their own).
-    if (engine::Transform* body = transform().find("Body"))
-        if (auto* look = body->gameObject().getComponent<engine::MeshRenderer>(); look && look->material())
-            look->material()->setColor({playerData->bodyRColor, playerData->bodyGColor, playerData->bodyBColor, 1});
+    if (auto paint = vehiclePaint(gameObject()))
+        paint->setColor({playerData->bodyRColor, playerData->bodyGColor, playerData->bodyBColor, 1});
     bikeSetting.bikePower += 2.0f * static_cast<float>(playerData->currentEngine);
     bikeSetting.brakePower += 500.0f * static_cast<float>(playerData->currentTires);
 }
@@ -352,6 +352,8 @@ void BikeControl::driveWheels(float forwardMetres, bool grounded) {
         gas = 0;
     }
 
+    braking_ = brakeAmount > 0.05f || handBrake_;
+
     // Revs follow the wheels in gear; in neutral they follow the pedal.
     const float gearTop = gearTopSpeed(gear);
     const float wheelRevs = std::abs(forward) / gearTop;
@@ -428,7 +430,23 @@ void BikeControl::steadyInTheAir() {
 
 // ---- after the frame -----------------------------------------------------------------------------
 
-void BikeControl::lateUpdate() { placeAxles(); }
+void BikeControl::lateUpdate() {
+    placeAxles();
+    showBrakeLights();
+}
+
+void BikeControl::showBrakeLights() {
+    if (!brakeLightsLooked_) {
+        brakeLightsLooked_ = true;
+        if (engine::Transform* model = transform().find("Model"))
+            if (auto* instance = model->gameObject().getComponent<engine::ModelInstance>())
+                brakeLights_ = instance->ownMaterial("BrakeLight");
+        if (brakeLights_) brakeLightsDim_ = brakeLights_->getColor("_EmissionColor");
+    }
+    if (!brakeLights_) return;
+    const glm::vec4 glow = braking_ ? brakeLightsDim_ * bikeSetting.brakeLightGlow : brakeLightsDim_;
+    brakeLights_->setColor("_EmissionColor", glm::vec4(glm::vec3(glow), brakeLightsDim_.a));
+}
 
 void BikeControl::placeAxles() {
     if (!wheels_) return;
@@ -459,8 +477,14 @@ void BikeControl::placeAxles() {
         glm::vec3 p = axle->transform().localPosition();
         p.y = sag / static_cast<float>(n);
         axle->transform().setLocalPosition(p);
+        // Each hub of the mounted rim rides on its own wheel, as the tyre does.
         if (auto* pair = axle->getComponent<WheelPair>())
-            pair->poseRims(steerAngle / static_cast<float>(n), spinAngle / static_cast<float>(n));
+            for (int w = 0; w < wheels_->wheelCount(); ++w) {
+                const auto& settings = wheels_->wheels[static_cast<size_t>(w)];
+                if (settings.front != front) continue;
+                const engine::WheelState state = wheels_->wheelState(w);
+                pair->poseRim(settings.mountPoint.x < 0, state.position, state.rotation);
+            }
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "src/gameplay/drive_input.h"
 #include "src/garage/player_data.h"
@@ -114,6 +115,7 @@ private:
     void autoRecover();
     void standUpright();
     void placeAxles();
+    void showBrakeLights();
     float gearTopSpeed(int gear) const;
     float levelTime() const;
 
@@ -126,6 +128,10 @@ private:
     float throttle_ = 0, steer_ = 0, revs_ = 0;
     bool handBrake_ = false, nitro_ = false, nitroWasOn_ = false;
     bool crashed_ = false;
+    bool braking_ = false;              // the last step braked (the brake lights glow)
+    bool brakeLightsLooked_ = false;    // the model's brake-light material is looked up once
+    engine::MaterialRef brakeLights_;   // this vehicle's own copy of it
+    glm::vec4 brakeLightsDim_{0};       // its glow at rest
     double loadedAt_ = 0;       // game time when the vehicle woke (its level's start)
     double nextShiftAt_ = 0;    // level time before which no gear change is accepted
 };

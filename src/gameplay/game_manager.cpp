@@ -133,6 +133,13 @@ void GameManager::createGates() {
     };
     levelInfo->startPoint = place(startPointTemplate, levelInfo->startPointPos);
     levelInfo->finishPoint = place(finishPointTemplate, levelInfo->finishPointPos);
+    auto dress = [&](engine::GameObject* gate, const char* kind) {
+        if (!gate || gateSize.x <= 0 || !addGateLook(*gate, kind, gateSize, levelInfo->theme)) return;
+        for (engine::Transform* part : gate->transform().children())
+            if (part->gameObject().name == "Arch") part->gameObject().setActive(false);
+    };
+    dress(levelInfo->startPoint.get(), "start");
+    dress(levelInfo->finishPoint.get(), "finish");
 }
 
 bool GameManager::createVehicle() {

@@ -66,6 +66,9 @@ public:
     std::vector<engine::GameObject*> tyreTemplates;  // index = rim index of the build record
     std::vector<std::filesystem::path> riveRaduLevels, raRizoruLevels;  // level content files
     engine::GameObject* startPointTemplate = nullptr;
+    // The gates' size (width, height, depth): drawn from the level's kit where it has gates, which
+    // then stand in for the templates' plain "Arch" shapes.
+    glm::vec3 gateSize{0};
     engine::GameObject* finishPointTemplate = nullptr;
     engine::GameObject* confettiParticles = nullptr;
     engine::GameObject* levelCompleteButtons = nullptr;

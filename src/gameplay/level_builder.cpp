@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/platform/asset_file.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -213,15 +214,38 @@ void addWorld(const LevelData& level, engine::World& world, engine::Transform& p
     const nlohmann::json& extras = root >= 0 ? model->nodes[static_cast<size_t>(root)].extras : nlohmann::json();
     if (!extras.is_object() || !extras.contains("sky") || !extras["sky"].is_object()) return;
     const nlohmann::json& sky = extras["sky"];
+    // A colour of the world's sky: three numbers; anything else leaves `out` as it was.
+    auto colour = [&sky](const char* key, glm::vec4& out) {
+        if (!sky.contains(key) || !sky[key].is_array() || sky[key].size() != 3) return;
+        for (const auto& c : sky[key])
+            if (!c.is_number()) return;
+        out = {sky[key][0].get<float>(), sky[key][1].get<float>(), sky[key][2].get<float>(), 1};
+    };
     if (auto* settings = world.findFirstOfType<engine::RenderSettings>()) {
         if (sky.contains("fogStart") && sky["fogStart"].is_number()) settings->fogStart = sky["fogStart"].get<float>();
         if (sky.contains("fogEnd") && sky["fogEnd"].is_number()) settings->fogEnd = sky["fogEnd"].get<float>();
-        if (sky.contains("fog") && sky["fog"].is_array() && sky["fog"].size() == 3)
-            settings->fogColor = {sky["fog"][0].get<float>(), sky["fog"][1].get<float>(), sky["fog"][2].get<float>(), 1};
+        colour("fog", settings->fogColor);
     }
+    // The cameras that draw the sky draw this world's: its zenith, and its horizon fading into the fog.
+    for (auto* camera : world.findAllOfType<engine::Camera>())
+        if (camera->clear == engine::CameraClear::Sky) {
+            colour("zenith", camera->sky.zenith);
+            colour("horizon", camera->sky.horizon);
+        }
 }
 
 }  // namespace
+
+bool addGateLook(engine::GameObject& gate, std::string_view kind, glm::vec3 size, std::string_view theme) {
+    if (theme.empty() || !engine::Engine::exists()) return false;
+    const std::optional<TrackKit> kit = TrackKit::load(engine::Engine::current().assetsFolder(), theme);
+    if (!kit || !kit->has(kind)) return false;
+    MergedLook look;
+    // The kit's gate is centred on its box; the gate object's origin is its foot on the road.
+    kit->build(kind, size, glm::translate(glm::mat4(1), {0, size.y / 2, 0}), look);
+    showMerged(gate.world(), gate.transform(), "Look", look);
+    return true;
+}
 
 engine::GameObject* buildPiece(const PieceData& piece, engine::World& world, engine::Transform& parent) {
     return buildPieceWith(piece, world, parent, nullptr, nullptr);
@@ -271,6 +295,7 @@ engine::GameObject* buildLevel(const LevelData& level, engine::World& world) {
     info->levelReward = level.levelReward;
     info->levelTime = level.levelTime;
     info->levelType = level.levelType;
+    info->theme = level.theme;
     auto& t = root->transform();
     info->spawnPoint = marker(world, t, "SpawnPoint", level.spawnPoint);
     info->startPointPos = marker(world, t, "StartPointPos", level.startPointPos);

@@ -84,13 +84,24 @@ struct DrivingSceneValues {
         };
         float timerHeight = 84, timerMargin = 16, timerFontSize = 60;
         Label coins{Place::at({1, 1}, {-32, -24}, {300, 72}), 44};
-        Label speed{Place::at({0.5f, 0}, {-60, 40}, {200, 96}), 72};
-        Label gear{Place::at({0.5f, 0}, {90, 40}, {100, 96}), 56};
+        float coinIconGap = 10;  // the coin icon right of the count, as tall as the count's font
+        // The gauge at the bottom middle: a speed icon, the speed over its unit, the gear in a chip
+        // (places inside the gauge).
+        Place gauge = Place::at({0.5f, 0}, {0, 24}, {380, 124});
+        glm::vec4 gaugeColor{0.08f, 0.1f, 0.14f, 0.7f}, gearChipColor{1, 0.78f, 0.18f, 1}, gearColor{0.08f, 0.1f, 0.14f, 1};
+        float gaugeCornerRadius = 40;
+        Place speedIcon = Place::at({0, 0.5f}, {18, 0}, {50, 50});
+        Label speed{Place::at({0, 0.5f}, {76, 10}, {170, 84}), 68};
+        Label speedUnit{Place::at({0, 0}, {76, 8}, {170, 28}), 22};
+        Place gearChip = Place::at({1, 0.5f}, {-16, 0}, {100, 100});
+        Label gear{Place::at({0.5f, 0.5f}, {0, 8}, {80, 64}), 54};
+        Label gearCaption{Place::at({0.5f, 0}, {0, 12}, {80, 22}), 17};
+        float padIconInset = 34;  // the icon on a drive pad, in from the pad's edges
         Place pauseButton = Place::at({0, 1}, {24, -24}, {104, 96});
         Place resetButton = Place::at({0, 1}, {24, -136}, {160, 96});
         // The drive pads (x, y, width, height, origin bottom left): thumb-sized, in the bottom corners.
         glm::vec4 padColor{0.1f, 0.12f, 0.17f, 0.55f}, padHeldColor{0.35f, 0.45f, 0.6f, 0.75f};
-        float padCornerRadius = 28, padSignFontSize = 40;
+        float padCornerRadius = 28;
         glm::vec4 leftPad{40, 40, 150, 150}, rightPad{210, 40, 150, 150}, brakePad{920, 40, 150, 150},
             racePad{1090, 40, 150, 150}, nitroPad{1090, 210, 150, 150};
         glm::vec4 steeringWheel{60, 40, 300, 300};
@@ -166,14 +177,24 @@ DrivingSceneValues DrivingSceneValues::read(SceneValues& f) {
     h.timerMargin = f.number("hud.timerMargin", h.timerMargin, 0, 720);
     h.timerFontSize = f.number("hud.timerFontSize", h.timerFontSize, 4, 400);
     label("coins", h.coins);
+    h.coinIconGap = f.number("hud.coinIconGap", h.coinIconGap, 0, 200);
+    h.gauge = f.place("hud.gauge", h.gauge);
+    h.gaugeColor = f.color("hud.gaugeColor", h.gaugeColor);
+    h.gearChipColor = f.color("hud.gearChipColor", h.gearChipColor);
+    h.gearColor = f.color("hud.gearColor", h.gearColor);
+    h.gaugeCornerRadius = f.number("hud.gaugeCornerRadius", h.gaugeCornerRadius, 0, 200);
+    h.speedIcon = f.place("hud.speedIcon", h.speedIcon);
     label("speed", h.speed);
+    label("speedUnit", h.speedUnit);
+    h.gearChip = f.place("hud.gearChip", h.gearChip);
     label("gear", h.gear);
+    label("gearCaption", h.gearCaption);
+    h.padIconInset = f.number("hud.padIconInset", h.padIconInset, 0, 100);
     h.pauseButton = f.place("hud.pauseButton", h.pauseButton);
     h.resetButton = f.place("hud.resetButton", h.resetButton);
     h.padColor = f.color("hud.padColor", h.padColor);
     h.padHeldColor = f.color("hud.padHeldColor", h.padHeldColor);
     h.padCornerRadius = f.number("hud.padCornerRadius", h.padCornerRadius, 0, 200);
-    h.padSignFontSize = f.number("hud.padSignFontSize", h.padSignFontSize, 4, 400);
     h.leftPad = f.rect("hud.leftPad", h.leftPad);
     h.rightPad = f.rect("hud.rightPad", h.rightPad);
     h.brakePad = f.rect("hud.brakePad", h.brakePad);
@@ -374,6 +395,7 @@ struct DrivingSceneBuilder {
         spot->transform().setLocalPosition(m.riderSpot);
         script->playerEndPos = spot;
         gm->finishPointTemplate = finish;
+        gm->gateSize = {2 * m.archHalfWidth + m.postSize.x, m.beamHeight + m.beamSize.y / 2, m.postSize.z};
     }
 
     // The camera rig carries the chase camera, its fly-bys and the jump's orbit camera, which all
@@ -419,15 +441,39 @@ struct DrivingSceneBuilder {
         auto* gameplay = hidden(ui::createRect(canvas->transform(), "GameplayPanel", Place::fill()));
         gm->gameplayPanel = gameplay;
         gm->timerText = hudLabel(gameplay, "TimerText", Place::top(h.timerHeight, h.timerMargin), h.timerFontSize);
-        gm->coinsTextGameplay = hudLabel(gameplay, "CoinsTextGameplay", h.coins.place, h.coins.fontSize,
+        // The coin count with the coin icon at its right: the count's place gives up the icon's width.
+        Place coins = h.coins.place;
+        const float coinIcon = h.coins.fontSize * 1.15f;
+        coins.size.x -= coinIcon + h.coinIconGap;
+        coins.position.x -= (coinIcon + h.coinIconGap) * coins.pivot.x;
+        gm->coinsTextGameplay = hudLabel(gameplay, "CoinsTextGameplay", coins, h.coins.fontSize,
                                          engine::TextAnchor::MiddleRight);
-        gm->speedText = hudLabel(gameplay, "SpeedText", h.speed.place, h.speed.fontSize, engine::TextAnchor::MiddleRight);
-        gm->gearText = hudLabel(gameplay, "GearText", h.gear.place, h.gear.fontSize);
+        menu::coinIcon(gm->coinsTextGameplay->transform(), "CoinIcon",
+                       Place{{1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {h.coinIconGap, 0}, {coinIcon, coinIcon}});
+
+        auto* gauge = ui::createImage(gameplay->transform(), "SpeedGauge", h.gauge, h.gaugeColor, h.gaugeCornerRadius);
+        gauge->raycastTarget = false;
+        menu::icon(gauge->transform(), "SpeedIcon", "speed", h.speedIcon, {1, 1, 1, 0.85f});
+        gm->speedText = hudLabel(&gauge->gameObject(), "SpeedText", h.speed.place, h.speed.fontSize,
+                                 engine::TextAnchor::MiddleRight);
+        auto* unit = hudLabel(&gauge->gameObject(), "SpeedUnit", h.speedUnit.place, h.speedUnit.fontSize,
+                              engine::TextAnchor::MiddleRight);
+        unit->gameObject().addComponent<LocalizedText>("hud.speed_unit");
+        unit->color.a = 0.75f;
+        auto* chip = ui::createImage(gauge->transform(), "GearChip", h.gearChip, h.gearChipColor, h.gearChip.size.x / 2);
+        chip->raycastTarget = false;
+        gm->gearText = hudLabel(&chip->gameObject(), "GearText", h.gear.place, h.gear.fontSize);
+        gm->gearText->color = h.gearColor;
+        engine::Text* caption = menu::label(chip->transform(), "Caption", "hud.gear", h.gearCaption.place);
+        caption->fontSize = h.gearCaption.fontSize;
+        caption->bestFit = true;
+        caption->color = h.gearColor;
+
         GameManager* level = gm;
-        ui::createButton(gameplay->transform(), "Pause", "II", h.pauseButton, ui::ButtonKind::Secondary)
+        menu::iconButton(gameplay->transform(), "Pause", "pause", h.pauseButton, ui::ButtonKind::Secondary)
             ->onClick.addListener([level] { level->Pause(); });
-        button(gameplay, "ResetBike", "hud.reset", h.resetButton, [level] { level->ResetBike(); },
-               ui::ButtonKind::Secondary);
+        menu::iconButton(gameplay->transform(), "ResetBike", "reset", h.resetButton, ui::ButtonKind::Secondary)
+            ->onClick.addListener([level] { level->ResetBike(); });
         buildDriveControls(gameplay);
         for (int i = 0; i < h.coinPopUps; ++i) {
             Place place = h.coinPopUp.place;
@@ -460,15 +506,13 @@ struct DrivingSceneBuilder {
         auto* pads = controls->addComponent<DrivePadsForScheme>();
         pads->controls = drive;
         // Each drive button also shows as a round-cornered pad with its sign.
-        auto driveButton = [&](const char* name, glm::vec4 rect, const char* sign) {
+        auto driveButton = [&](const char* name, glm::vec4 rect, const char* sign) {  // sign: its icon
             auto* b = scene.createObject(name, &controls->transform())->addComponent<sdk::DriveButton>();
             b->rect = rect;
             auto* pad = ui::createImage(parent->transform(), std::string(name) + "Pad",
                                         Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w}), h.padColor, h.padCornerRadius);
             pad->raycastTarget = false;  // fingers are the drive button's own business
-            auto* label = hudLabel(&pad->gameObject(), "Sign", Place::fill(12), h.padSignFontSize);
-            label->text = sign;
-            if (std::isalpha(static_cast<unsigned char>(sign[0]))) label->gameObject().addComponent<LocalizedText>(sign);
+            menu::icon(pad->transform(), "Sign", sign, Place::fill(h.padIconInset), {1, 1, 1, 0.9f});
             auto* glow = pad->gameObject().addComponent<DrivePadGlow>();
             glow->button = b;
             glow->pad = pad;
@@ -476,11 +520,11 @@ struct DrivingSceneBuilder {
             glow->heldColor = h.padHeldColor;
             return b;
         };
-        drive->leftButton = driveButton("LeftButton", h.leftPad, "<");
-        drive->rightButton = driveButton("RightButton", h.rightPad, ">");
-        drive->brakeButton = driveButton("BrakeButton", h.brakePad, "BRAKE");
-        drive->raceButton = driveButton("RaceButton", h.racePad, "GO");
-        drive->nitroButton = driveButton("NitroButton", h.nitroPad, "NITRO");
+        drive->leftButton = driveButton("LeftButton", h.leftPad, "steer_left");
+        drive->rightButton = driveButton("RightButton", h.rightPad, "steer_right");
+        drive->brakeButton = driveButton("BrakeButton", h.brakePad, "brake");
+        drive->raceButton = driveButton("RaceButton", h.racePad, "gas");
+        drive->nitroButton = driveButton("NitroButton", h.nitroPad, "nitro");
         for (const char* name : {"LeftButtonPad", "RightButtonPad"})
             pads->touchSteeringPads.push_back(&parent->transform().find(name)->gameObject());
 
@@ -508,8 +552,8 @@ struct DrivingSceneBuilder {
         // Tilt: a hint in the steering corner that the phone itself steers.
         auto* tilt = ui::createImage(parent->transform(), "TiltHint", h.tiltHint, h.padColor, h.padCornerRadius);
         tilt->raycastTarget = false;
-        hudLabel(&tilt->gameObject(), "Left", Place::at({0, 0.5f}, {16, 0}, {50, 80}), h.padSignFontSize)->text = "<";
-        hudLabel(&tilt->gameObject(), "Right", Place::at({1, 0.5f}, {-16, 0}, {50, 80}), h.padSignFontSize)->text = ">";
+        menu::icon(tilt->transform(), "Left", "steer_left", Place::at({0, 0.5f}, {12, 0}, {60, 60}));
+        menu::icon(tilt->transform(), "Right", "steer_right", Place::at({1, 0.5f}, {-12, 0}, {60, 60}));
         engine::Text* tiltText = menu::label(tilt->transform(), "Text", "settings.tilt", Place::fill(0), ui::TextRole::Heading);
         tiltText->font = ui::Style::standard().boldFont;
         pads->tiltHint = &tilt->gameObject();

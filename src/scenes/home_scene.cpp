@@ -30,6 +30,7 @@
 #include "src/ui/reward_entry.h"
 #include "src/ui/settings.h"
 #include "src/ui/store.h"
+#include "src/gameplay/screenshot_taker.h"
 #include "src/ui/vehicle_selection.h"
 
 namespace skyway {
@@ -237,18 +238,20 @@ struct HomeBuilder {
             const char* name;
             const char* key;
             std::function<void()> action;
+            const char* icon;  // of the interface icons, or none
         };
         const Item row[] = {
-            {"Store", "store.title", [m = menu] { m->OpenStore(); }},
-            {"Achievements", "achievements.title", [a = achievements] { a->OpenAchievements(); }},
+            {"Store", "store.title", [m = menu] { m->OpenStore(); }, "store"},
+            {"Achievements", "achievements.title", [a = achievements] { a->OpenAchievements(); }, "achievements"},
             {"Settings", "settings.title",
              [m = menu, row = developerRow] {
                  m->OpenSettings();
                  show(*row, DatabaseManager::instance && DatabaseManager::instance->isTesting);
-             }},
-            {"RateUs", "home.rate_us", [m = menu] { m->RateUs(); }},
-            {"MoreGames", "home.more_games", [p = promo] { p->MoreGames(); }},
-            {"Quit", "home.quit", [m = menu] { m->Quit(); }},
+             },
+             "settings"},
+            {"RateUs", "home.rate_us", [m = menu] { m->RateUs(); }, "star"},
+            {"MoreGames", "home.more_games", [p = promo] { p->MoreGames(); }, "play"},
+            {"Quit", "home.quit", [m = menu] { m->Quit(); }, nullptr},
         };
         const float width = 186, gap = 18, total = 6 * width + 5 * gap;
         for (int i = 0; i < 6; ++i) {
@@ -256,6 +259,7 @@ struct HomeBuilder {
             Button* b = menu::button(p, row[i].name, row[i].key, Place::at({0.5f, 0}, {x, 96}, {width, 100}),
                                      i == 0 ? ButtonKind::Primary : i == 5 ? ButtonKind::Danger : ButtonKind::Secondary);
             b->onClick.addListener(row[i].action);
+            if (row[i].icon) menu::addButtonIcon(*b, row[i].icon, 40);
             if (i == 4) moreGamesButton = &b->gameObject();
             if (i == 0) b->gameObject().getComponent<Image>()->color = menu::kGreen;
             if (i == 1) {
@@ -698,6 +702,7 @@ struct HomeBuilder {
 
     void build() {
         scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
+        scene.createObject("ScreenShotTaker")->addComponent<ScreenShotTaker>();  // developers: L saves the frame
         buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .swingingCamera = false, .exhibits = false});
 
         GameObject* root = ui::createCanvas(scene);

@@ -11,6 +11,8 @@
 
 #include "engine/physics/physics.h"
 #include "src/gameplay/level_info.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "src/gameplay/level_builder.h"
@@ -193,6 +195,31 @@ TEST(TrackKitLevels, ALevelDrawsItsStillPiecesAsAFewMergedMeshes) {
     engine::Transform* coins = root->transform().find("Coins");
     ASSERT_TRUE(coins && coins->childCount() > 0);
     EXPECT_TRUE(coins->child(0)->find("Look"));
+}
+
+TEST(TrackKitLevels, TheSkyAndFogAreTheLevelWorlds) {
+    // Each theme's world model gives its sky: the sky camera's zenith and horizon and the fog.
+    struct Case {
+        const char* level;
+        glm::vec4 zenith, horizon, fog;
+    };
+    for (const Case& c : {Case{"rarizoru_01.json", {0.28f, 0.5f, 0.85f, 1}, {0.86f, 0.78f, 0.68f, 1}, {0.82f, 0.74f, 0.66f, 1}},
+                          Case{"riveradu_01.json", {0.25f, 0.52f, 0.95f, 1}, {0.78f, 0.87f, 0.97f, 1}, {0.8f, 0.87f, 0.96f, 1}}}) {
+        test::HeadlessGame game;
+        std::string error;
+        auto level = loadLevelFile(game.engine().assetsFolder() / "levels" / c.level, error);
+        ASSERT_TRUE(level) << error;
+        auto* settings = game.world().activeScene().createObject("RenderSettings")->addComponent<engine::RenderSettings>();
+        auto* sky = game.world().activeScene().createObject("Camera")->addComponent<engine::Camera>();
+        sky->clear = engine::CameraClear::Sky;
+        auto* overlay = game.world().activeScene().createObject("Overlay")->addComponent<engine::Camera>();
+        const glm::vec4 overlaySky = overlay->sky.zenith;
+        buildLevel(*level, game.world());
+        EXPECT_EQ(sky->sky.zenith, c.zenith) << c.level << " (" << level->theme << ")";
+        EXPECT_EQ(sky->sky.horizon, c.horizon) << c.level;
+        EXPECT_EQ(settings->fogColor, c.fog) << c.level;
+        EXPECT_EQ(overlay->sky.zenith, overlaySky) << "a camera that draws no sky keeps its own";
+    }
 }
 
 }  // namespace
