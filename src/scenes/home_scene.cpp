@@ -631,13 +631,15 @@ struct HomeBuilder {
         localize(chest + "Open/Label", "timed.open");
 
         Transform& p = t(mainPanel);
-        Button* daily = menu::button(p, "DailyRewards", "daily.title", Place::at({0, 1}, {24, -24}, {230, 92}),
+        // Placed from the panel's middle, where the 16:9 layout has its left edge: on a narrow
+        // window the panel shrinks about its middle and they keep clear of the title.
+        Button* daily = menu::button(p, "DailyRewards", "daily.title", Place::at({0.5f, 1}, {-501, -24}, {230, 92}),
                                      ButtonKind::Secondary);
         daily->gameObject().getComponent<Image>()->color = menu::kOrange;
-        Button* gift = menu::button(p, "FreeGift", "timed.title", Place::at({0, 1}, {24, -130}, {230, 92}),
+        Button* gift = menu::button(p, "FreeGift", "timed.title", Place::at({0.5f, 1}, {-501, -130}, {230, 92}),
                                     ButtonKind::Secondary);
         gift->gameObject().getComponent<Image>()->color = {0.45f, 0.28f, 0.78f, 1};
-        engine::Text* countdown = ui::createLabel(p, "FreeGiftCountdown", "", Place::at({0, 1}, {24, -226}, {230, 36}),
+        engine::Text* countdown = ui::createLabel(p, "FreeGiftCountdown", "", Place::at({0.5f, 1}, {-501, -226}, {230, 36}),
                                                   TextRole::Caption);
         countdown->font = style.boldFont;
         countdown->color = menu::kGold;
