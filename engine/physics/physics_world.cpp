@@ -114,6 +114,16 @@ Transform& RaycastHit::transform() const { return collider->transform(); }
 
 PhysicsWorld::PhysicsWorld() {
     layerMasks_.fill(0xffffffffu);
+    createBullet();
+}
+
+void PhysicsWorld::createBullet() {
+    world_.reset();
+    solver_.reset();
+    filter_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    configuration_.reset();
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -136,6 +146,17 @@ PhysicsWorld::~PhysicsWorld() {
         if (v->inWorld_) world_->removeAction(v->vehicle_.get());
     for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i)
         world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+}
+
+bool PhysicsWorld::renewIfEmpty() {
+    if (stepping_ || !colliders_.empty() || !bodies_.empty() || !vehicles_.empty() || world_->getNumCollisionObjects() > 0)
+        return false;
+    pending_.clear();
+    touching_.clear();
+    touchingBefore_.clear();
+    reports_.clear();
+    createBullet();
+    return true;
 }
 
 PhysicsWorld& PhysicsWorld::current() { return Engine::current().physics(); }

@@ -588,9 +588,11 @@ struct GlRenderer::Impl {
                         break;
                 }
                 glDepthMask(it.material->renderMode == RenderMode::Opaque ? GL_TRUE : GL_FALSE);
+                glDepthFunc(it.material->depthTest == DepthTest::Behind ? GL_GREATER : GL_LEQUAL);
             }
             drawBatch(*it.mesh, b.instanceOffset, b.count);
         }
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
