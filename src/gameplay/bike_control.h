@@ -50,6 +50,9 @@ public:
     // changes, reset). In simple mode the keyboard axes stand in for its pedals, steering, hand
     // brake and nitro.
     DriveInput input;
+    // Set while a recorded run drives the vehicle: each physics step takes its value from here, and
+    // the controls (`input`, the keyboard axes) are not read.
+    DriveInputSource* inputSource = nullptr;
 
     // Read-outs.
     float speed = 0;
@@ -111,11 +114,11 @@ private:
     void driveWheels(float forwardMetres, bool grounded);
     void steadyInTheAir();
     void levelOnTheRoad();
-    void autoRecover();
+    void autoRecover(float dt);
     void standUpright();
     void placeAxles();
     float gearTopSpeed(int gear) const;
-    float levelTime() const;
+    float levelTime() const;  // seconds of physics steps since the vehicle woke
 
     engine::Rigidbody* body_ = nullptr;
     engine::RaycastVehicle* wheels_ = nullptr;
@@ -126,7 +129,7 @@ private:
     float throttle_ = 0, steer_ = 0, revs_ = 0;
     bool handBrake_ = false, nitro_ = false, nitroWasOn_ = false;
     bool crashed_ = false;
-    double loadedAt_ = 0;       // game time when the vehicle woke (its level's start)
+    long long awokeAtStep_ = 0;  // the engine's physics step count when the vehicle woke (its level's start)
     double nextShiftAt_ = 0;    // level time before which no gear change is accepted
 };
 
