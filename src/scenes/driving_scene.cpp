@@ -26,7 +26,13 @@
 #include "src/gameplay/slow_mo_camera.h"
 #include "src/gameplay/stress_receiver.h"
 #include "src/gameplay/testing_script.h"
+#include "src/core/sound_manager.h"
 #include "src/localization/localized_text.h"
+#include "src/replay/ghost_car.h"
+#include "src/replay/replay_controls.h"
+#include "src/replay/replay_player.h"
+#include "src/replay/run_recorder.h"
+#include "src/replay/run_store.h"
 #include "src/scenes/driven_vehicle.h"
 #include "src/ui/menu_look.h"
 #include "src/ui/rate_us.h"
@@ -228,11 +234,61 @@ void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager
 
 }  // namespace
 
+// The controls of a watched run, over the read-outs: Back and the replay's name and time on top,
+// the bar and the playback buttons below.
+void replayControls(engine::GameObject* canvas, ReplayPlayer* player) {
+    const auto& style = ui::Style::standard();
+    auto* root = ui::createRect(canvas->transform(), "ReplayPanel", Place::fill());
+    auto* controls = root->addComponent<ReplayControls>();
+    controls->player = player;
+
+    auto* badge = ui::createImage(root->transform(), "Badge", Place::at({1, 1}, {-32, -24}, {300, 88}), kPadColor, 24);
+    badge->raycastTarget = false;
+    engine::Text* name = menu::label(badge->transform(), "Title", "replay.title", Place::top(44, 4), ui::TextRole::Heading);
+    name->font = style.boldFont;
+    name->color = {1, 0.3f, 0.3f, 1};
+    controls->timeText = hudLabel(&badge->gameObject(), "Time", Place::bottom({280, 40}, 4), 30);
+    button(root, "Back", "common.back", Place::at({0, 1}, {24, -24}, {200, 88}), [controls] { controls->Back(); },
+           ui::ButtonKind::Secondary);
+
+    auto* bar = ui::createImage(root->transform(), "Bar", Place::at({0.5f, 0}, {0, 16}, {1200, 196}), kPadColor, 28);
+    bar->raycastTarget = false;
+    engine::Slider* scrub = ui::createSlider(bar->transform(), "Scrub", Place::at({0.5f, 1}, {0, -16}, {1140, 60}), 0, 1, 0);
+    scrub->onValueChanged.addListener([controls](float value) { controls->Scrubbed(value); });
+    controls->scrubBar = scrub;
+    auto* play = ui::createButton(bar->transform(), "Play", "II", Place::at({0.5f, 0}, {0, 16}, {140, 96}));
+    play->onClick.addListener([controls] { controls->TogglePause(); });
+    controls->playText = play->gameObject().getComponentInChildren<engine::Text>();
+    ui::createButton(bar->transform(), "Slower", "\u2212", Place::at({0.5f, 0}, {-360, 16}, {96, 96}), ui::ButtonKind::Secondary)
+        ->onClick.addListener([controls] { controls->Slower(); });
+    controls->speedText = hudLabel(&bar->gameObject(), "Speed", Place::at({0.5f, 0}, {-245, 16}, {130, 96}), 40);
+    ui::createButton(bar->transform(), "Faster", "+", Place::at({0.5f, 0}, {-130, 16}, {96, 96}), ui::ButtonKind::Secondary)
+        ->onClick.addListener([controls] { controls->Faster(); });
+    auto* camera = button(&bar->gameObject(), "Camera", "replay.camera_orbit", Place::at({0.5f, 0}, {310, 16}, {300, 96}),
+                          [controls] { controls->ToggleCamera(); }, ui::ButtonKind::Secondary);
+    if (auto* fixed = camera->gameObject().getComponentInChildren<LocalizedText>()) fixed->setEnabled(false);
+    controls->cameraText = camera->gameObject().getComponentInChildren<engine::Text>();
+}
+
 void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content) {
+    const bool watching = GameManager::watching.has_value();
     auto* controller = scene.createObject("GameManager");
     auto* gm = controller->addComponent<GameManager>();
     controller->addComponent<ScreenShotTaker>();
     gm->finishRiderAnimation = controller->addComponent<RiderCelebration>();
+    ReplayPlayer* player = nullptr;
+    RunRecorder* recorder = nullptr;
+    GhostCar* ghost = nullptr;
+    if (watching) {
+        player = controller->addComponent<ReplayPlayer>();
+    } else {
+        recorder = controller->addComponent<RunRecorder>();
+        ghost = controller->addComponent<GhostCar>();
+        if (content.vehicleLook)
+            ghost->buildLook = [look = content.vehicleLook](int vehicle) {
+                return look(engine::Engine::current().world().activeScene(), vehicle);
+            };
+    }
 
     std::string error;
     if (auto levels = loadLevelList(engine::Engine::current().assetsFolder(), error)) {
@@ -307,12 +363,22 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     gm->speedText = hudLabel(gameplay, "SpeedText", Place::at({0.5f, 0}, {-60, 40}, {200, 96}), 72,
                              engine::TextAnchor::MiddleRight);
     gm->gearText = hudLabel(gameplay, "GearText", Place::at({0.5f, 0}, {90, 40}, {100, 96}), 56);
-    ui::createButton(gameplay->transform(), "Pause", "II", Place::at({0, 1}, {24, -24}, {104, 96}),
-                     ui::ButtonKind::Secondary)
-        ->onClick.addListener([gm] { gm->Pause(); });
-    button(gameplay, "ResetBike", "hud.reset", Place::at({0, 1}, {24, -136}, {160, 96}), [gm] { gm->ResetBike(); },
-           ui::ButtonKind::Secondary);
-    driveControls(scene, gameplay, gm);
+    if (watching) {
+        // The read-outs sit above the replay's bar; the recording drives.
+        for (engine::Text* label : {gm->speedText, gm->gearText})
+            label->gameObject().getComponent<engine::RectTransform>()->anchoredPosition.y += 190;
+    } else {
+        ui::createButton(gameplay->transform(), "Pause", "II", Place::at({0, 1}, {24, -24}, {104, 96}),
+                         ui::ButtonKind::Secondary)
+            ->onClick.addListener([gm] { gm->Pause(); });
+        button(gameplay, "ResetBike", "hud.reset", Place::at({0, 1}, {24, -136}, {160, 96}), [gm] { gm->ResetBike(); },
+               ui::ButtonKind::Secondary);
+        driveControls(scene, gameplay, gm);
+        // The split against the ghost at each checkpoint, under the timer.
+        auto* split = hudLabel(gameplay, "SplitText", Place::at({0.5f, 1}, {0, -104}, {360, 64}), 48);
+        hidden(&split->gameObject());
+        ghost->splitText = split;
+    }
     for (int i = 0; i < 3; ++i) {
         auto* popUp = hudLabel(gameplay, "CoinAnim" + std::to_string(i),
                                Place::at({1, 1}, {-60.0f - 40 * i, -110.0f - 20 * i}, {180, 60}), 40);
@@ -363,9 +429,28 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     button(completeButtons, "Next", "common.next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [gm] { gm->Next(); });
     gm->tripleRewardButton = button(completeButtons, "TripleReward", "complete.triple_reward",
                                     Place::at({0.5f, 1}, {-190, 0}, {360, 96}), [gm] { gm->TripleReward(); });
-    button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 0}, {360, 96}), [gm] { gm->Restart(); },
+    button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-262, 0}, {240, 96}), [gm] { gm->Restart(); },
            ui::ButtonKind::Secondary);
-    button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {190, 0}, {360, 96}), [gm] { gm->Home(); },
+    // The run just finished, played back; Back comes here again.
+    button(completeButtons, "Replay", "complete.replay", Place::at({0.5f, 0}, {0, 0}, {240, 96}),
+           [gm, recorder] {
+               playOneShot(&SoundManager::buttonClickClip);
+               std::shared_ptr<const RunRecording> run = recorder ? recorder->finished() : nullptr;
+               if (!run) {
+                   // The complete panel shown again after a replay: the run is the last one kept.
+                   std::string why;
+                   if (auto kept = loadRunRecording(RunStore(engine::Engine::current().dataFolder()).lastRunFile(), why))
+                       run = std::make_shared<const RunRecording>(std::move(*kept));
+                   else engine::Console::error("Replay: " + why);
+               }
+               std::string whyNot;
+               const bool tripled = gm->tripleRewardButton && !gm->tripleRewardButton->interactable;
+               if (run && watchRun(run, WatchOrigin::CompletePanel, tripled, whyNot))
+                   engine::Engine::current().scenes().loadScene(drivingSceneName);
+               else if (run) engine::Console::error("Replay: this run cannot be watched: " + whyNot);
+           },
+           ui::ButtonKind::Secondary);
+    button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {262, 0}, {240, 96}), [gm] { gm->Home(); },
            ui::ButtonKind::Secondary);
 
     auto* fail = hidden(modal(canvas, "MissionFailPanel", {820, 580}));
@@ -400,6 +485,8 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     flags->rewardedInterstitialText = flagLabel("RewardedInterstitialInProgress", -80);
     gm->adDebugPanel = debug;
 
+    if (watching) replayControls(canvas, player);
+
     // The black screen of a fall, typing its line; it covers everything, presses included.
     auto* black = hidden(&ui::createImage(canvas->transform(), "BlackScreen", Place::fill(), {0, 0, 0, 1})->gameObject());
     gm->blackScreen = black;
@@ -425,6 +512,10 @@ void registerDrivingScene(engine::SceneManager& scenes) {
             if (*catalogue)
                 for (const auto& r : (*catalogue)->rims) out.push_back(buildRimTemplate(s, r));
             return out;
+        };
+        content.vehicleLook = [catalogue](engine::Scene& s, int vehicle) -> engine::GameObject* {
+            if (!*catalogue || vehicle < 0 || vehicle >= static_cast<int>((*catalogue)->vehicles.size())) return nullptr;
+            return buildVehicleDisplayModel(s, (*catalogue)->vehicles[static_cast<size_t>(vehicle)], nullptr);
         };
         buildDrivingScene(scene, content);
     });
