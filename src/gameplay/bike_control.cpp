@@ -92,6 +92,18 @@ void BikeControl::awake() {
 
 void BikeControl::start() { applyBuild(); }
 
+// Restarted each time the vehicle is switched on (switching it off ends a component's sequences).
+void BikeControl::onEnable() { startSequence(AfterEachStep()); }
+
+// Right after each physics step, on the pose it left: whether the vehicle has lain still on its
+// side or roof long enough to be set upright. Counted in steps, so a replay does it at the same one.
+engine::Sequence BikeControl::AfterEachStep() {
+    for (;;) {
+        co_await engine::NextFixedStep{};
+        if (body_) autoRecover(engine::Time::fixedDeltaTime());
+    }
+}
+
 void BikeControl::applyBuild() {
     engine::Engine& engine = engine::Engine::current();
     std::optional<PlayerData> recorded;
@@ -307,11 +319,9 @@ void BikeControl::fixedUpdate() {
     stepInput_ = inputForStep();
     const DriveInput& step = stepInput_;
     if (!body_) return;
-    // The reset's cool-down and the lying-still timer run on physics steps, like everything else
-    // that moves the vehicle, so a recorded run re-simulates exactly.
-    const float dt = engine::Time::fixedDeltaTime();
-    if (resetTime != 0) resetTime = std::max(0.0f, resetTime - dt);
-    autoRecover(dt);
+    // The reset's cool-down runs on physics steps, like everything else that moves the vehicle, so
+    // a recorded run re-simulates exactly.
+    if (resetTime != 0) resetTime = std::max(0.0f, resetTime - engine::Time::fixedDeltaTime());
     if (!wheels_ || body_->isKinematic()) return;
     if (step.reset) ResetBike();
     if (step.gearUp) ShiftUp();

@@ -100,6 +100,7 @@ public:
 
 protected:
     void awake() override;
+    void onEnable() override;
     void start() override;
     void update() override;
     void fixedUpdate() override;
@@ -115,6 +116,7 @@ private:
     void steadyInTheAir();
     void levelOnTheRoad();
     void autoRecover(float dt);
+    engine::Sequence AfterEachStep();
     void standUpright();
     void placeAxles();
     float gearTopSpeed(int gear) const;

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "engine/platform/json_reader.h"
 #include "engine/platform/services.h"
 #include "src/core/database_manager.h"
 #include "src/core/scene_loader.h"
@@ -46,25 +47,6 @@ protected:
         if (!DatabaseManager::instance) buildGameServices(gameObject().world().activeScene());
     }
 };
-
-template <class T>
-void readValue(const nlohmann::json& json, const char* key, T& out) {
-    if (!json.contains(key)) return;
-    try {
-        out = json.at(key).get<T>();
-    } catch (const nlohmann::json::exception&) {
-        engine::Console::error(std::string("ui/home.json: \"") + key + "\" has the wrong type");
-    }
-}
-
-void readSize(const nlohmann::json& json, const char* key, glm::vec2& out) {
-    if (!json.contains(key)) return;
-    const auto& v = json.at(key);
-    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() && v[0].get<float>() > 0 &&
-        v[1].get<float>() > 0)
-        out = {v[0].get<float>(), v[1].get<float>()};
-    else engine::Console::error(std::string("ui/home.json: \"") + key + "\" must be two positive numbers");
-}
 
 // ---- panels ------------------------------------------------------------------------------------
 
@@ -490,35 +472,32 @@ struct HomeBuilder {
 
 HomeContent HomeContent::load(const std::filesystem::path& assetsFolder) {
     HomeContent c;
-    const nlohmann::json json = engine::readSettingsFile(assetsFolder, "ui/home.json");
-    if (!json.is_object()) return c;
-    readValue(json, "drivingScene", c.drivingScene);
-    readValue(json, "loadingSeconds", c.loadingSeconds);
-    readValue(json, "levelsPerMode", c.levelsPerMode);
-    readValue(json, "storeVideoReward", c.storeVideoReward);
-    if (c.levelsPerMode < 1 || c.levelsPerMode > 15) {
-        engine::Console::error("ui/home.json: \"levelsPerMode\" must be 1..15");
-        c.levelsPerMode = 15;
-    }
-    if (c.loadingSeconds < 0) c.loadingSeconds = 5;
-    readSize(json, "levelButtonSize", c.levelButtonSize);
-    readSize(json, "dialogSize", c.dialogSize);
-    readSize(json, "settingsSize", c.settingsSize);
-    readSize(json, "achievementsSize", c.achievementsSize);
-    readValue(json, "achievementRowHeight", c.achievementRowHeight);
-    if (json.contains("achievements") && json["achievements"].is_array()) {
-        for (const auto& item : json["achievements"]) {
-            if (!item.is_object() || !item.contains("title") || !item["title"].is_string() ||
-                !item.value("reward", nlohmann::json()).is_number_integer() || item["reward"].get<int>() < 0) {
-                engine::Console::error("ui/home.json: every achievement needs a \"title\" and a whole \"reward\" of 0 or more");
-                continue;
-            }
-            c.achievements.push_back({item["title"].get<std::string>(),
-                                      item.contains("description") && item["description"].is_string()
-                                          ? item["description"].get<std::string>()
-                                          : std::string(),
-                                      item["reward"].get<int>()});
+    // The file itself (missing, too big, not JSON) is reported by the settings reader.
+    const nlohmann::json document = engine::readSettingsFile(assetsFolder, "ui/home.json");
+    const engine::JsonReader reader("ui/home.json", engine::JsonReader::Policy::KeepDefault);
+    const engine::JsonValue root = reader.root(document);
+    c.drivingScene = root["drivingScene"].asString(c.drivingScene, 64);
+    c.loadingSeconds = root["loadingSeconds"].asFloat(c.loadingSeconds, 0, 600);
+    c.levelsPerMode = root["levelsPerMode"].asInt(c.levelsPerMode, 1, 15);
+    c.storeVideoReward = root["storeVideoReward"].asInt(c.storeVideoReward, 0, 1000000);
+    c.levelButtonSize = root["levelButtonSize"].asVec2(c.levelButtonSize, 1, 1280);
+    c.dialogSize = root["dialogSize"].asVec2(c.dialogSize, 1, 1280);
+    c.settingsSize = root["settingsSize"].asVec2(c.settingsSize, 1, 1280);
+    c.achievementsSize = root["achievementsSize"].asVec2(c.achievementsSize, 1, 1280);
+    c.achievementRowHeight = root["achievementRowHeight"].asFloat(c.achievementRowHeight, 1, 720);
+    const engine::JsonValue list = root["achievements"];
+    if (list.present() && !list.isArray()) list.fail("must be a list of achievements");
+    for (size_t i = 0; i < list.size() && list.isArray(); ++i) {
+        // An entry with a problem is left out (and said why); the others still count.
+        const engine::JsonValue item = list[i];
+        const size_t problems = reader.problems().size();
+        if (!item.isObject()) {
+            item.fail("must be an object with a \"title\" and a \"reward\"");
+            continue;
         }
+        AchievementEntry entry{item["title"].required().asString("", 256), item["description"].asString("", 256),
+                               item["reward"].required().asInt(0, 0, 100000000)};
+        if (reader.problems().size() == problems) c.achievements.push_back(std::move(entry));
     }
     return c;
 }

@@ -28,8 +28,9 @@ struct HomeContent {
     float achievementRowHeight = 118;
     std::vector<AchievementEntry> achievements;
 
-    // Reads ui/home.json of the assets folder; a missing file or a bad value is a console error and
-    // keeps the defaults above for what could not be read.
+    // Reads ui/home.json of the assets folder; a missing file or a bad value is a console error naming
+    // the value and keeps the defaults above for what could not be read (an achievement with a bad
+    // title or reward is left out).
     static HomeContent load(const std::filesystem::path& assetsFolder);
 };
 

@@ -349,9 +349,19 @@ TEST(HomeContentTest, BadValuesInTheMenuContentAreReportedAndKeepTheDefaults) {
     EXPECT_EQ(content.storeVideoReward, 1500);
     ASSERT_EQ(content.achievements.size(), 1u);
     EXPECT_EQ(content.achievements[0].reward, 100);
-    int errors = 0;
-    for (const auto& line : game.console().lines()) errors += line.level == engine::LogLevel::Error;
-    EXPECT_EQ(errors, 6);
+    std::vector<std::string> errors;
+    for (const auto& line : game.console().lines())
+        if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+    const std::vector<std::string> expected = {
+        "ui/home.json: drivingScene must be a text",
+        "ui/home.json: levelsPerMode must be a whole number from 1 to 15",
+        "ui/home.json: levelButtonSize must be an array of 2 numbers from 1 to 1280",
+        "ui/home.json: achievements[1].title must be a text",
+        "ui/home.json: achievements[1].reward is missing",
+        "ui/home.json: achievements[2].title is missing",
+        "ui/home.json: achievements[3].reward must be a whole number from 0 to 100000000",
+    };
+    EXPECT_EQ(errors, expected);
 
     std::ofstream(assets.path() / "ui" / "home.json") << "{ not json";
     EXPECT_EQ(HomeContent::load(assets.path()).achievements.size(), 0u);

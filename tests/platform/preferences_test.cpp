@@ -11,6 +11,7 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <regex>
@@ -137,24 +138,43 @@ TEST_F(PreferencesTest, AbsentKeysReadZeroOrTheGivenFallback) {
 }
 
 TEST_F(PreferencesTest, ValueReadAsAnotherTypeReadsTheFallback) {
+    // What each key holds (the last write wins, type and all), then every read of another type.
+    struct Case {
+        const char* key;
+        std::function<void(Preferences&)> write;
+        std::function<bool(const Preferences&)> readsItsValue, readsFallbacksOtherwise;
+    };
+    const Case cases[] = {
+        {"Mode", [](Preferences& p) { p.setInt("Mode", 1); },
+         [](const Preferences& p) { return p.getInt("Mode", 7) == 1; },
+         [](const Preferences& p) { return p.getFloat("Mode", 9.5f) == 9.5f && p.getString("Mode", "fb") == "fb"; }},
+        {"Sound", [](Preferences& p) { p.setFloat("Sound", 1.0f); },
+         [](const Preferences& p) { return p.getFloat("Sound", 7) == 1.0f; },
+         [](const Preferences& p) { return p.getInt("Sound", 3) == 3 && p.getString("Sound", "fb") == "fb"; }},
+        {"LastRewardTime", [](Preferences& p) { p.setString("LastRewardTime", "12"); },
+         [](const Preferences& p) { return p.getString("LastRewardTime") == "12"; },
+         [](const Preferences& p) { return p.getInt("LastRewardTime", 4) == 4 && p.getFloat("LastRewardTime", 2.5f) == 2.5f; }},
+        {"Coins (an int, then a text)",
+         [](Preferences& p) {
+             p.setInt("Coins", 5);
+             p.setString("Coins", "one");
+         },
+         [](const Preferences& p) { return p.getString("Coins") == "one"; },
+         [](const Preferences& p) { return p.getInt("Coins", 4) == 4 && p.getFloat("Coins", 2.5f) == 2.5f; }},
+    };
     {
         Preferences prefs(file);
-        prefs.setInt("Mode", 1);
-        EXPECT_EQ(prefs.getFloat("Mode", 9.5f), 9.5f);
-        EXPECT_EQ(prefs.getString("Mode", "fallback"), "fallback");
-        EXPECT_EQ(prefs.getInt("Mode", 7), 1);
-
-        prefs.setFloat("Sound", 1.0f);
-        EXPECT_EQ(prefs.getInt("Sound", 3), 3);
-
-        // Writing another type under a key replaces the value and its type.
-        prefs.setString("Mode", "one");
-        EXPECT_EQ(prefs.getInt("Mode", 4), 4);
+        for (const Case& c : cases) {
+            c.write(prefs);
+            EXPECT_TRUE(c.readsItsValue(prefs)) << c.key;
+            EXPECT_TRUE(c.readsFallbacksOtherwise(prefs)) << c.key;
+        }
     }
     Preferences reopened(file);
-    EXPECT_EQ(reopened.getInt("Mode", 4), 4);
-    EXPECT_EQ(reopened.getString("Mode"), "one");
-    EXPECT_EQ(reopened.getInt("Sound", 3), 3);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.readsItsValue(reopened)) << c.key << " after reopening";
+        EXPECT_TRUE(c.readsFallbacksOtherwise(reopened)) << c.key << " after reopening";
+    }
 }
 
 TEST_F(PreferencesTest, DeletionsPersist) {

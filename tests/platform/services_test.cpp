@@ -206,16 +206,21 @@ TEST_F(SystemOpenerTest, RefusedAddressesNeverReachTheOpener) {
 
 // ---- reachability ----
 
-TEST_F(ServicesTest, ReachabilityOverrideWins) {
+TEST_F(ServicesTest, ReachabilityOverrideWinsAndClearingItGivesTheMachinesOwnAnswerBack) {
     using engine::Reachability;
+    const Reachability real = engine::ReachabilityMonitor().current();
+    ASSERT_NE(real, Reachability::ViaCarrierDataNetwork) << "desktops have no carrier network";
     engine::ReachabilityMonitor monitor;
-    for (auto value : {Reachability::NotReachable, Reachability::ViaCarrierDataNetwork,
-                       Reachability::ViaLocalAreaNetwork}) {
+    // Each override differs from what was there before it, and the last (the carrier network) from
+    // anything this machine reports, so a stuck or ignored override shows.
+    const Reachability other = real == Reachability::NotReachable ? Reachability::ViaLocalAreaNetwork
+                                                                  : Reachability::NotReachable;
+    for (auto value : {other, real, other, Reachability::ViaCarrierDataNetwork}) {
         monitor.setOverride(value);
         EXPECT_EQ(monitor.current(), value);
     }
     monitor.setOverride(std::nullopt);
-    EXPECT_NE(monitor.current(), Reachability::ViaCarrierDataNetwork);  // desktops have no carrier network
+    EXPECT_EQ(monitor.current(), real);
 }
 
 // ---- ping ----

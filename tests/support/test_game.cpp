@@ -12,12 +12,13 @@
 
 namespace skyway::test {
 
-HeadlessGame::HeadlessGame(HeadlessOptions options) {
+HeadlessGame::HeadlessGame(HeadlessOptions options, const std::filesystem::path& assetsFolder) {
     engine::Console::setEcho(std::getenv("SKYWAY_TEST_ECHO") != nullptr);
     engine::EngineOptions engineOptions;
     engineOptions.headless = true;
     engineOptions.fixedFrameTime = options.frameTime;
     engineOptions.threadedSceneBuilds = false;
+    if (!assetsFolder.empty()) engineOptions.assetsFolder = assetsFolder;
     if (options.dataFolder.empty()) {
         temp_ = std::make_unique<TempFolder>();
         engineOptions.dataFolder = temp_->path();

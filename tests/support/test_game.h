@@ -20,7 +20,8 @@ struct HeadlessOptions {
 
 class HeadlessGame {
 public:
-    explicit HeadlessGame(HeadlessOptions options = {});
+    // `assetsFolder` empty: the game's own content.
+    explicit HeadlessGame(HeadlessOptions options = {}, const std::filesystem::path& assetsFolder = {});
     ~HeadlessGame();
 
     engine::Engine& engine() { return *engine_; }
