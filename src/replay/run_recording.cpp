@@ -145,7 +145,8 @@ void encodeInputs(Writer& w, const std::vector<DriveInput>& inputs) {
     for (std::size_t i = 0; i < inputs.size();) {
         const DriveInput::Bytes now = inputs[i].toBytes();
         std::size_t run = 1;
-        while (i + run < inputs.size() && inputs[i + run] == inputs[i] && run < 0xFFFFFFFFu) ++run;
+        // Equal bits, not equal values: −0 and 0 steer alike but are not the same input.
+        while (i + run < inputs.size() && inputs[i + run].toBytes() == now && run < 0xFFFFFFFFu) ++run;
         std::uint8_t mask = 0;
         auto differs = [&](std::size_t from, std::size_t n) {
             return !std::equal(now.begin() + static_cast<long>(from), now.begin() + static_cast<long>(from + n),
