@@ -679,7 +679,7 @@ struct DrivingSceneBuilder {
         controls->scrubBar = scrub;
         auto* play = ui::createButton(bar->transform(), "Play", "II", Place::at({0.5f, 0}, {0, 16}, {140, 96}));
         play->onClick.addListener([controls] { controls->TogglePause(); });
-        controls->playText = play->gameObject().getComponentInChildren<engine::Text>();
+        controls->playText = play->gameObject().getComponentInChildren<engine::Text>(true);
         ui::createButton(bar->transform(), "Slower", "\u2212", Place::at({0.5f, 0}, {-360, 16}, {96, 96}),
                          ui::ButtonKind::Secondary)
             ->onClick.addListener([controls] { controls->Slower(); });
@@ -689,8 +689,8 @@ struct DrivingSceneBuilder {
         auto* camera = button(&bar->gameObject(), "Camera", "replay.camera_orbit", Place::at({0.5f, 0}, {310, 16}, {300, 96}),
                               [controls] { controls->ToggleCamera(); }, ui::ButtonKind::Secondary);
         // Its caption names the camera it switches to, written by the controls.
-        if (auto* fixed = camera->gameObject().getComponentInChildren<LocalizedText>()) fixed->setEnabled(false);
-        controls->cameraText = camera->gameObject().getComponentInChildren<engine::Text>();
+        if (auto* fixed = camera->gameObject().getComponentInChildren<LocalizedText>(true)) fixed->setEnabled(false);
+        controls->cameraText = camera->gameObject().getComponentInChildren<engine::Text>(true);
     }
 
     void buildFailPanel() {
