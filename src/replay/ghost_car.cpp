@@ -21,19 +21,13 @@ constexpr float kTeleportMetres = 12;
 // The ghost fades out for this long after its run ended.
 constexpr double kLingerSteps = 50;
 
-constexpr glm::vec4 kGhostColor{0.55f, 0.86f, 1.0f, 0.42f};
-constexpr glm::vec4 kGhostGlow{0.25f, 0.7f, 1.0f, 0.55f};
-constexpr glm::vec4 kHiddenColor{0.55f, 0.86f, 1.0f, 0.16f};
-constexpr glm::vec4 kBehindColor{1.0f, 0.42f, 0.35f, 1};  // the split when the player is behind
-constexpr glm::vec4 kAheadColor{0.35f, 0.9f, 0.45f, 1};   // and ahead
-
-engine::MaterialRef ghostMaterial(bool hidden) {
+engine::MaterialRef ghostMaterial(bool hidden, glm::vec4 color, glm::vec4 glow) {
     auto m = std::make_shared<engine::Material>();
     m->name = hidden ? "GhostHidden" : "Ghost";
     m->renderMode = engine::RenderMode::Transparent;
     m->depthTest = hidden ? engine::DepthTest::Behind : engine::DepthTest::Nearer;
-    m->setColor(hidden ? kHiddenColor : kGhostColor);
-    m->setColor("_EmissionColor", hidden ? glm::vec4(kGhostGlow.r, kGhostGlow.g, kGhostGlow.b, 0.3f) : kGhostGlow);
+    m->setColor(color);
+    m->setColor("_EmissionColor", hidden ? glm::vec4(glm::vec3(glow), glow.a * 0.5f) : glow);
     m->setFloat("_RimStrength", 1.0f);
     m->setFloat("_Glossiness", 0.8f);
     return m;
@@ -55,8 +49,8 @@ std::string splitText(double seconds) {
     return text;
 }
 
-void makeGhostly(engine::GameObject& object) {
-    const engine::MaterialRef seen = ghostMaterial(false), hidden = ghostMaterial(true);
+void makeGhostly(engine::GameObject& object, glm::vec4 color, glm::vec4 glow, glm::vec4 hiddenColor) {
+    const engine::MaterialRef seen = ghostMaterial(false, color, glow), hidden = ghostMaterial(true, hiddenColor, glow);
     for (engine::MeshRenderer* renderer : object.getComponentsInChildren<engine::MeshRenderer>(true)) {
         renderer->setSharedMaterial(seen);
         renderer->castShadows = false;
@@ -87,7 +81,7 @@ void GhostCar::start() {
         return;
     }
     look_->name = "Ghost";
-    makeGhostly(*look_);
+    makeGhostly(*look_, color, glow, hiddenColor);
     const GhostPose first = run_->ghost.front();
     look_->transform().setPosition(first.position);
     look_->transform().setRotation(first.rotation);
@@ -149,7 +143,7 @@ void GhostCar::showSplit(int checkpoint, int step) {
         const int ghosts = pass.step - run_->raceStartStep;
         const double seconds = (mine - ghosts) * static_cast<double>(run_->physicsStep);
         splitText->text = skyway::splitText(seconds);
-        splitText->color = std::round(seconds * 10) > 0 ? kBehindColor : kAheadColor;
+        splitText->color = std::round(seconds * 10) > 0 ? behindColor : aheadColor;
         show(&splitText->gameObject(), true);
         startSequence(HideSplitLater(++splitsShown_));
         return;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/scene/component.h"
 #include "engine/sequence/sequence.h"
 #include "src/replay/run_recording.h"
@@ -27,6 +29,13 @@ public:
     std::function<engine::GameObject*(int vehicle)> buildLook;
     engine::Text* splitText = nullptr;  // the split read-out, shown for a while at each checkpoint
     float splitSeconds = 2.5f;
+    glm::vec4 aheadColor{0.35f, 0.9f, 0.45f, 1};   // the split when the player is ahead of the ghost
+    glm::vec4 behindColor{1.0f, 0.42f, 0.35f, 1};  // and behind
+    // The ghost's look: its colour where nothing hides it, its glow, and its colour seen through
+    // what stands in front of it.
+    glm::vec4 color{0.55f, 0.86f, 1.0f, 0.42f};
+    glm::vec4 glow{0.25f, 0.7f, 1.0f, 0.55f};
+    glm::vec4 hiddenColor{0.55f, 0.86f, 1.0f, 0.16f};
 
     // The run the ghost drives, and its look, once the level is set up (none: no ghost here).
     const RunRecording* run() const { return run_ ? &*run_ : nullptr; }
@@ -52,8 +61,8 @@ private:
 };
 
 // Makes `object` and everything under it look like a ghost: every renderer draws in one translucent
-// glowing colour where nothing hides it, and fainter where the world stands in front. Shadows off.
-void makeGhostly(engine::GameObject& object);
+// glowing colour where nothing hides it, and in `hidden` where the world stands in front. No shadows.
+void makeGhostly(engine::GameObject& object, glm::vec4 color, glm::vec4 glow, glm::vec4 hidden);
 
 // "+1.2 s" or "−0.8 s" (a true minus sign): the player's time at a checkpoint against the ghost's.
 std::string splitText(double seconds);

@@ -122,6 +122,12 @@ struct DrivingSceneValues {
         Place bar = Place::at({0.5f, 0}, {0, 16}, {1200, 196});
         float readOutsRaise = 190;
     } replay;
+    // The best run's ghost and its splits.
+    struct Ghost {
+        glm::vec4 color{0.55f, 0.86f, 1.0f, 0.42f}, glow{0.25f, 0.7f, 1.0f, 0.55f}, hiddenColor{0.55f, 0.86f, 1.0f, 0.16f};
+        glm::vec4 aheadColor{0.35f, 0.9f, 0.45f, 1}, behindColor{1.0f, 0.42f, 0.35f, 1};
+        float splitSeconds = 2.5f;
+    } ghost;
     struct Panels {
         glm::vec2 pause{560, 520}, complete{820, 640}, fail{820, 580};
     } panels;
@@ -216,6 +222,14 @@ DrivingSceneValues DrivingSceneValues::read(SceneValues& f) {
     r.titleColor = f.color("replay.titleColor", r.titleColor);
     r.bar = f.place("replay.bar", r.bar);
     r.readOutsRaise = f.number("replay.readOutsRaise", r.readOutsRaise, 0, 720);
+
+    auto& g = v.ghost;
+    g.color = f.color("ghost.color", g.color);
+    g.glow = f.color("ghost.glow", g.glow);
+    g.hiddenColor = f.color("ghost.hiddenColor", g.hiddenColor);
+    g.aheadColor = f.color("ghost.aheadColor", g.aheadColor);
+    g.behindColor = f.color("ghost.behindColor", g.behindColor);
+    g.splitSeconds = f.number("ghost.splitSeconds", g.splitSeconds, 0.1f, 60);
 
     auto& p = v.panels;
     p.pause = f.pair("panels.pause", p.pause, 100, 1280);
@@ -315,6 +329,13 @@ struct DrivingSceneBuilder {
         } else {
             recorder = controller->addComponent<RunRecorder>();
             ghost = controller->addComponent<GhostCar>();
+            const auto& g = values.ghost;
+            ghost->color = g.color;
+            ghost->glow = g.glow;
+            ghost->hiddenColor = g.hiddenColor;
+            ghost->aheadColor = g.aheadColor;
+            ghost->behindColor = g.behindColor;
+            ghost->splitSeconds = g.splitSeconds;
             if (content.vehicleLook)
                 ghost->buildLook = [look = content.vehicleLook](int vehicle) {
                     return look(engine::Engine::current().world().activeScene(), vehicle);
