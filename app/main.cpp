@@ -1,4 +1,6 @@
 // skyway: the game, its headless runs and its developer commands.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "src/core/stored_keys.h"
 #include "src/gameplay/autopilot.h"
 #include "src/gameplay/test_track_level.h"
+#include "src/promo/promo_web.h"
 #include "src/replay/replay_player.h"
 #include "src/replay/run_store.h"
 #include "src/scenes/boot_scene.h"
@@ -103,6 +106,9 @@ int runGame(const app::Options& options, const std::function<int(engine::Engine&
     if (options.headless && engineOptions.fixedFrameTime <= 0) engineOptions.fixedFrameTime = 1.0f / 60.0f;
 
     engine::Engine engine(engineOptions, std::move(*backends));
+    if (!options.promoSettingsFile.empty()) skyway::PromoSettings::overrideFile = options.promoSettingsFile;
+    if (options.clockOffsetHours != 0)
+        engine.wallClock().setOffset(std::chrono::seconds(std::lround(options.clockOffsetHours * 3600.0)));
     skyway::registerGameScenes(engine.scenes());
     if (options.vehicle >= 0) skyway::TestTrack::startVehicle = static_cast<int>(options.vehicle);
     if (options.level >= 0) {

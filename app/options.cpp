@@ -1,12 +1,17 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
 
 #include "engine/platform/console.h"
+#include "engine/render/model.h"
 #include "src/gameplay/level_check.h"
 #include "src/garage/record_command.h"
 #include "src/localization/translate_command.h"
+#include "src/retention/notifications_command.h"
 
 namespace app {
 
@@ -72,6 +77,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             if (!parseNumber(v, o.level) || o.level < 0 || o.level > 14)
                 return (error = "--level needs a level number from 0 to 14"), false;
+        } else if (a == "--promo-settings") {
+            if (!value(o.promoSettingsFile)) return false;
+        } else if (a == "--clock-offset") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.clockOffsetHours) || !(std::fabs(o.clockOffsetHours) <= 24 * 3660))
+                return (error = "--clock-offset needs hours, at most ten years either way"), false;
         } else if (a == "--list-widgets") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.listWidgetsFrame) || o.listWidgetsFrame < 1)
@@ -112,6 +123,11 @@ options:
   --autopilot       with --mode/--level: drive the level along its AI path, print
                     "result: complete mode=M level=L time=S coins=N falls=N" (exit 0) or
                     "result: failed mode=M level=L reason=R" (exit 3)
+  --promo-settings FILE
+                    read the cross-promotion's addresses from FILE instead of assets/settings/promo.json
+                    (developers: the promo test server writes one)
+  --clock-offset H  move the calendar clock by H hours (may be negative or fractional): daily rewards
+                    and notifications see that time; for developers, never offered in the game
   --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
                     in scripts); without --frames the run ends there
   --version         print the version
@@ -126,6 +142,10 @@ commands:
                                    write a top-down PNG of every level into DIR
   translate --key KEY --text TEXT [--table FILE] [--host HOST]
                                    machine-translate TEXT and add it to the translation table
+  notifications [--data-dir DIR]   list the local notifications pending (due time, channel, id, text)
+  models check [FILE ...] [--assets DIR]
+                                   load each model as the game would (all of assets/models/ when no
+                                   file is named); exit 1 if any fails
   replay FILE [options]            watch a recorded run (the data folder's replays/ keeps the last
                                    run and each level's best); with --headless re-simulate it and
                                    print how it ended, exit 0 when that is the recording's own end
@@ -139,6 +159,61 @@ exit status:
 }
 
 namespace {
+
+// "skyway models check [FILE ...] [--assets DIR]": every file through the game's own loader.
+int runModelsCommand(const std::vector<std::string>& args) {
+    namespace fs = std::filesystem;
+    fs::path assets = SKYWAY_ASSETS_DIR;
+    std::vector<fs::path> files;
+    bool check = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--assets") {
+            if (i + 1 >= args.size()) {
+                std::cerr << "error: --assets needs a folder\n";
+                return 2;
+            }
+            assets = args[++i];
+        } else if (!check && args[i] == "check") {
+            check = true;
+        } else if (check) {
+            files.emplace_back(args[i]);
+        } else {
+            break;
+        }
+    }
+    if (!check) {
+        std::cerr << "usage: skyway models check [FILE ...] [--assets DIR]\n";
+        return 2;
+    }
+    if (files.empty()) {
+        const fs::path folder = assets / "models";
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string ext = it->path().extension().string();
+            if (it->is_regular_file() && (ext == ".glb" || ext == ".gltf")) files.push_back(it->path());
+        }
+        std::sort(files.begin(), files.end());
+        if (files.empty()) {
+            std::cout << folder.string() << ": no .glb or .gltf files\n";
+            return 0;
+        }
+    }
+    int failed = 0;
+    for (const auto& file : files) {
+        const auto model = engine::ModelCache::read(file);
+        if (model->ok()) {
+            size_t textures = 0;
+            for (const auto& t : model->textures) textures += t && t != engine::modelMissingTexture();
+            std::cout << file.string() << ": ok (" << model->nodes.size() << " nodes, " << model->triangleCount()
+                      << " triangles, " << textures << " textures)\n";
+        } else {
+            ++failed;
+            std::cout << file.string() << ": error: " << model->problemSummary() << "\n";
+        }
+    }
+    return failed ? 1 : 0;
+}
+
 struct Command {
     const char* name;
     int (*run)(const std::vector<std::string>& args);  // the words after the command's name
@@ -147,6 +222,8 @@ const Command kCommands[] = {
     {"record", skyway::runRecordCommand},
     {"translate", skyway::runTranslateCommand},
     {"levels", skyway::runLevelsCommand},
+    {"notifications", skyway::runNotificationsCommand},
+    {"models", runModelsCommand},
 };
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "engine/platform/main_thread_queue.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/services.h"
+#include "engine/platform/wall_clock.h"
 #include "engine/platform/web_request.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
@@ -78,6 +79,8 @@ public:
     const nlohmann::json& appSettings() const { return appSettings_; }
     UrlOpener& urlOpener() { return *urlOpener_; }
     ReachabilityMonitor& reachability() { return reachability_; }
+    // The calendar clock (daily rewards, notifications); not the game clock.
+    WallClock& wallClock() { return wallClock_; }
     // The physics world, made on first use; it then steps in every fixed step (engine/physics).
     PhysicsWorld& physics();
     WebRequests& webRequests() { return webRequests_; }
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<UrlOpener> urlOpener_;
     ReachabilityMonitor reachability_;
+    WallClock wallClock_;
     WebRequests webRequests_;
     // Declared after the services and torn down before them; sequences outlive their owners.
     SequenceScheduler sequences_;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include <curl/curl.h>
-#include <stb_image.h>
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "engine/platform/picture_decoder.h"
 
 namespace engine {
 
@@ -22,6 +22,7 @@ struct WebTransfer {
     double timeoutSeconds = WebRequest::kDefaultTimeoutSeconds;
     size_t maxBodyBytes = WebRequest::kDefaultMaxDocumentBytes;
     int maxImageSide = WebRequest::kDefaultMaxImageSide;
+    bool pngOrJpegOnly = false;
     bool useHttpContinue = true;
 
     bool sent = false;
@@ -81,37 +82,14 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 void decodeImage(WebTransfer& t) {
-    if (t.body.size() > static_cast<size_t>(INT_MAX)) {
-        t.complete(WebRequestResult::DataProcessingError, tooLargeText(INT_MAX));
-        return;
-    }
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(t.body.data());
-    const int length = static_cast<int>(t.body.size());
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
-        t.complete(WebRequestResult::DataProcessingError,
-                   std::string("Image couldn't be decoded: ") + stbi_failure_reason());
-        return;
-    }
-    if (width > t.maxImageSide || height > t.maxImageSide) {
-        t.complete(WebRequestResult::DataProcessingError,
-                   "Image of " + std::to_string(width) + "x" + std::to_string(height) +
-                       " pixels is larger than the limit of " + std::to_string(t.maxImageSide) + "x" +
-                       std::to_string(t.maxImageSide));
-        return;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
-    if (!pixels) {
-        t.complete(WebRequestResult::DataProcessingError,
-                   std::string("Image couldn't be decoded: ") + stbi_failure_reason());
-        return;
-    }
     auto texture = std::make_shared<Texture>();
+    std::string error;
+    if (!decodePicture(t.body, PictureLimits{t.maxImageSide, t.pngOrJpegOnly}, *texture, error)) {
+        if (t.pngOrJpegOnly) t.body.clear();
+        t.complete(WebRequestResult::DataProcessingError, error);
+        return;
+    }
     texture->name = t.url;
-    texture->width = width;
-    texture->height = height;
-    texture->pixels.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
-    stbi_image_free(pixels);
     t.texture = std::move(texture);
     t.body.clear();
     t.body.shrink_to_fit();
@@ -289,6 +267,7 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
         timeoutSeconds = other.timeoutSeconds;
         maxBodyBytes = other.maxBodyBytes;
         maxImageSide = other.maxImageSide;
+        pngOrJpegOnly = other.pngOrJpegOnly;
         useHttpContinue = other.useHttpContinue;
         transfer_ = std::move(other.transfer_);
     }
@@ -307,6 +286,7 @@ WebRequest::SendOperation WebRequest::send() {
     t.timeoutSeconds = timeoutSeconds;
     t.maxBodyBytes = maxBodyBytes;
     t.maxImageSide = maxImageSide;
+    t.pngOrJpegOnly = pngOrJpegOnly;
     t.useHttpContinue = useHttpContinue;
     if (!Engine::exists()) t.complete(WebRequestResult::ConnectionError, "No engine is running to send the request");
     else Engine::current().webRequests().start(transfer_);

@@ -16,7 +16,7 @@
 // - The WebRequest object owns its transfer: keep it alive until it is done. Destroying it (or the
 //   engine) aborts the transfer at once, so nothing on the network holds up a scene change or a
 //   shutdown; a sequence that owns its request as a local variable gets this for free.
-// - Set timeoutSeconds, maxBodyBytes, maxImageSide and useHttpContinue before send(); they are read
+// - Set timeoutSeconds, maxBodyBytes, maxImageSide, pngOrJpegOnly and useHttpContinue before send(); they are read
 //   then. A request is sent once.
 // - Every answer is bounded: a time-out and a body size limit (and for pictures a largest size in
 //   pixels) turn an oversized or stalled answer into an error with a clear text, never a crash.
@@ -70,6 +70,9 @@ public:
     double timeoutSeconds = kDefaultTimeoutSeconds;  // the whole transfer, connection included
     size_t maxBodyBytes;                            // 2 MiB for documents, 8 MiB for pictures
     int maxImageSide = kDefaultMaxImageSide;        // pictures: largest width and height accepted
+    // Pictures: accept only PNG and JPEG files (by their signature), refusing every other format
+    // the decoder knows before it looks further.
+    bool pngOrJpegOnly = false;
     // When false, a body-carrying request never waits for a "100 Continue" from the server (the
     // Expect header is left out).
     bool useHttpContinue = true;

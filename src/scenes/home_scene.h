@@ -16,6 +16,16 @@ struct AchievementEntry {
     int reward = 0;
 };
 
+// A notification the menu schedules each time it loads (a scene-placed NotificationInstance).
+struct MenuNotification {
+    std::string title, body;
+    int id = 0;
+    glm::vec3 time{0};  // hours, minutes, seconds: a delay, or a time of day
+    bool timeOfDay = false;
+    int channel = 2;     // 0 daily reward, 1 reminder to open the game, 2 news
+    bool repeat = false;
+};
+
 struct HomeContent {
     std::string drivingScene = "driving";
     float loadingSeconds = 5;
@@ -27,6 +37,7 @@ struct HomeContent {
     glm::vec2 achievementsSize{1080, 660};
     float achievementRowHeight = 118;
     std::vector<AchievementEntry> achievements;
+    std::vector<MenuNotification> notifications;
 
     // Reads ui/home.json of the assets folder; a missing file or a bad value is a console error naming
     // the value and keeps the defaults above for what could not be read (an achievement with a bad

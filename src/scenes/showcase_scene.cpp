@@ -9,8 +9,10 @@
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "engine/render/camera.h"
+#include "engine/render/car_paint.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/render/particles.h"
 
 namespace skyway {
@@ -199,6 +201,34 @@ void buildCar(Park& park, glm::vec3 position, float heading, const MaterialRef& 
     }
 }
 
+// The renderer's exhibits on a low shelf: spheres from rough to mirror in metal and in painted
+// plastic, and the car paint layer by layer (plain, flakes, decals, clear coat, all three).
+void buildMaterialShelf(Park& park, const MaterialRef& shelf) {
+    park.shape("Shelf", engine::Mesh::roundedBox({7.6f, 0.4f, 3.8f}, 0.12f, 3), shelf, {5.2f, 0.2f, -2.0f});
+    const MeshRef ball = engine::Mesh::sphere(0.4f, 48, 32);
+    constexpr int kSteps = 7;
+    for (int i = 0; i < kSteps; ++i) {
+        const float gloss = static_cast<float>(i) / (kSteps - 1);
+        const float x = 2.2f + 1.0f * i;
+        auto metal = paint(0xe9e6df, gloss);
+        metal->setFloat("_Metallic", 1);
+        metal->setFloat("_RimStrength", 0);
+        park.shape("Metal" + std::to_string(i), ball, metal, {x, 0.8f, -3.3f});
+        park.shape("Plastic" + std::to_string(i), ball, paint(0xe63946, gloss), {x, 0.8f, -2.25f});
+    }
+    const MeshRef big = engine::Mesh::sphere(0.5f, 64, 40);
+    const char* const layers[5][3] = {{}, {"FLAKES"}, {"DECALS"}, {"REF"}, {"FLAKES", "DECALS", "REF"}};
+    for (int i = 0; i < 5; ++i) {
+        auto carPaint = std::make_shared<engine::Material>(engine::kCarPaintShader);
+        carPaint->setColor("_Color", hex(0x1d4fd8));
+        carPaint->setColor("_SecondaryPaint", hex(0x5b1a9c));
+        carPaint->setFloat("_FlakesDistance", 0.03f);  // coarse enough to sparkle from the park's camera
+        for (const char* layer : layers[i])
+            if (layer) carPaint->enableKeyword(layer);
+        park.shape("CarPaint" + std::to_string(i), big, carPaint, {2.6f + 1.3f * i, 0.9f, -0.95f}, {0, 200, 0});
+    }
+}
+
 // The park's light and sky: ambient, fog and a warm sun.
 void buildWorld(engine::Scene& scene, const ShowcaseValues& v) {
     auto* settings = scene.createObject("RenderSettings")->addComponent<engine::RenderSettings>();
@@ -270,7 +300,20 @@ void buildPark(engine::Scene& scene, const ShowcaseOptions& options) {
     park.shape("RampStripe", engine::Mesh::box({0.3f, 0.04f, 9}), snow, {-1.5f, 0.17f, -1.5f});
     park.shape("Deck", engine::Mesh::roundedBox({4, 1.2f, 3}, 0.15f, 3), sunny, {-1.5f, 0.6f, 12});
 
-    buildCar(park, {-1.5f, 0.16f, -3.5f}, 0, ocean, paint(0xcfe9ff, 0.9f), paint(0x2b2f38, 0.2f), paint(0xe8ecf2, 0.8f));
+    // In the showcase the toy car is a loaded model (assets/models/showcase/toy_car.glb), repainted
+    // in its own copy of the car paint; the menu's park (and a showcase without the file) keeps the
+    // procedural one, which starts faster.
+    const auto car = options.exhibits
+                         ? engine::ModelCache::load(engine::Engine::current().assetsFolder() / "models/showcase/toy_car.glb")
+                         : nullptr;
+    if (car && !car->failed) {
+        auto* model = engine::instantiateModel(car, scene);
+        model->transform().setLocalPosition({-1.5f, 0.16f, -3.5f});
+        if (auto body = model->getComponent<engine::ModelInstance>()->ownMaterial("CarPaint")) body->setColor(hex(0x118ab2));
+    } else {
+        buildCar(park, {-1.5f, 0.16f, -3.5f}, 0, ocean, paint(0xcfe9ff, 0.9f), paint(0x2b2f38, 0.2f), paint(0xe8ecf2, 0.8f));
+    }
+    if (options.exhibits) buildMaterialShelf(park, paint(0xf6f7fb, 0.3f));
 
     // A checkpoint arch with a sparkle burst every few seconds.
     auto* arch = scene.createObject("Checkpoint");

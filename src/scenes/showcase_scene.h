@@ -1,6 +1,7 @@
 #pragma once
 // The showcase: a small sunny stunt park that shows off the renderer (lit shapes, shadows, sky,
-// fog, particles) with a panel of interface widgets over it (src/scenes/showcase_panel.h).
+// fog, particles, a loaded model, spheres from rough to mirror in metal and plastic, the car paint
+// layer by layer) with a panel of interface widgets over it (src/scenes/showcase_panel.h).
 #include "engine/scene/scene_manager.h"
 
 namespace skyway {
@@ -10,6 +11,9 @@ struct ShowcaseOptions {
     int extraProps = 0;
     // The panel of widgets over the park; the menu shows the park behind its own panels instead.
     bool widgetPanel = true;
+    // The renderer's exhibits: the loaded toy car and the shelf of spheres (metal and plastic from
+    // rough to mirror, the car paint's layers); the menu's park leaves them out.
+    bool exhibits = true;
 };
 
 void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options = {});

@@ -42,7 +42,7 @@ struct AutopilotRunResult {
     int exitCode;
     std::string line, output;
     int replayExitCode = -1;  // the run's recording replayed (-1: none was kept)
-    std::string replayLine, replayOutput;
+    std::string replayLine{}, replayOutput{};
 };
 
 AutopilotRunResult autopilot(int mode, int level, const std::string& extra = "") {

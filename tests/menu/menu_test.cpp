@@ -46,7 +46,9 @@ TEST_F(FirstRunTest, AnswersConsentAndPolicyThenPlaysLevelOneAndComesBackToTheMe
     EXPECT_EQ(game.engine().renderer().qualityLevel(), 2);
     EXPECT_FALSE(shown("Consent/Panel"));
 
+    // The first visit of the menu opens the daily reward's calendar: closed here.
     play("+1 click Canvas/PolicyPanel/Panel/Accept\n"
+         "+2 click Canvas/DailyRewardsPanel/Dialog/Panel/Close\n"
          "+3 click Canvas/MainPanel/Play\n"
          "+5 click Canvas/ModePanel/MegaRamps\n"
          "+7 click Canvas/VehicleSelectionPanel/Continue");
@@ -132,13 +134,15 @@ TEST_F(MenuTest, TheLoadingScreenCountsInThePlayersLanguage) {
 
 TEST_F(MenuTest, TapsAloneGetAFirstLaunchToTheLevelRow) {
     boot();
-    // Window pixels from the bottom left, on a 1280x720 window: Allow, Accept, Play, Mega Ramps, Next, Level 1.
+    // Window pixels from the bottom left, on a 1280x720 window: Allow, Accept, the daily reward
+    // calendar's close button (the first visit opens it), Play, Mega Ramps, Next, Level 1.
     play("+1 pointer_down 820 215\n+2 pointer_up 820 215\n"
          "+6 touch_begin 0 810 190\n+7 touch_end 0 810 190\n"
-         "+9 pointer_down 640 370\n+10 pointer_up 640 370\n"
-         "+12 touch_begin 1 390 350\n+13 touch_end 1 390 350\n"
-         "+15 pointer_down 640 115\n+16 pointer_up 640 115\n"
-         "+30 touch_begin 2 220 350\n+31 touch_end 2 220 350");
+         "+9 pointer_down 1156 536\n+10 pointer_up 1156 536\n"
+         "+12 pointer_down 640 370\n+13 pointer_up 640 370\n"
+         "+15 touch_begin 1 390 350\n+16 touch_end 1 390 350\n"
+         "+18 pointer_down 640 115\n+19 pointer_up 640 115\n"
+         "+33 touch_begin 2 220 350\n+34 touch_end 2 220 350");
     EXPECT_EQ(prefs().getInt("ConsentValue", -1), 1);
     EXPECT_EQ(prefs().getInt("PrivacyPolicy"), 1);
     EXPECT_EQ(prefs().getInt("Mode", -1), 0);

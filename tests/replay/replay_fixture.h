@@ -35,9 +35,9 @@ struct Drive {
     int mode = 0, level = 0;
     float frameTime = 1.0f / 60;
     // Runs before boot, with the engine made (another first scene, say).
-    std::function<void(engine::Engine&)> before;
+    std::function<void(engine::Engine&)> before{};
     // After every frame of the run.
-    std::function<void(engine::Engine&)> eachFrame;
+    std::function<void(engine::Engine&)> eachFrame{};
 };
 
 inline void clearRunStatics() {
@@ -77,7 +77,7 @@ inline LiveRun driveLevel(const Drive& d) {
 inline ReplayVerdict replayHeadless(const RunRecording& run, float frameTime = 1.0f / 60) {
     std::optional<ReplayVerdict> verdict;
     {
-        HeadlessGame game({frameTime});
+        HeadlessGame game({.frameTime = frameTime, .dataFolder = {}});
         engine::Engine& engine = game.engine();
         registerGameScenes(engine.scenes());
         std::string why;
