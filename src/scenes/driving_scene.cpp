@@ -113,14 +113,16 @@ struct DrivingSceneValues {
         // The split against the ghost at each checkpoint, under the timer.
         Label split{Place::at({0.5f, 1}, {0, -104}, {360, 64}), 48};
     } hud;
-    // The controls of a watched run: Back and the replay's name and time on top, the bar to jump
-    // with and the playback buttons below; the speed and gear read-outs move up over the bar.
+    // The controls of a watched run: Back and, under it, the replay's name and time on the left (the
+    // coins keep their corner), the bar to jump with and the playback buttons below; the speed and
+    // gear read-outs move to the right, over the bar's end, clear of the car.
     struct Replay {
         Place backButton = Place::at({0, 1}, {24, -24}, {200, 88});
-        Place badge = Place::at({1, 1}, {-32, -24}, {300, 88});
+        Place badge = Place::at({0, 1}, {24, -128}, {300, 88});
         glm::vec4 titleColor{1, 0.3f, 0.3f, 1};
         Place bar = Place::at({0.5f, 0}, {0, 16}, {1200, 196});
-        float readOutsRaise = 190;
+        Place speed = Place::at({1, 0}, {-150, 220}, {200, 96});
+        Place gear = Place::at({1, 0}, {-40, 220}, {100, 96});
     } replay;
     // The best run's ghost and its splits.
     struct Ghost {
@@ -221,7 +223,8 @@ DrivingSceneValues DrivingSceneValues::read(SceneValues& f) {
     r.badge = f.place("replay.badge", r.badge);
     r.titleColor = f.color("replay.titleColor", r.titleColor);
     r.bar = f.place("replay.bar", r.bar);
-    r.readOutsRaise = f.number("replay.readOutsRaise", r.readOutsRaise, 0, 720);
+    r.speed = f.place("replay.speed", r.speed);
+    r.gear = f.place("replay.gear", r.gear);
 
     auto& g = v.ghost;
     g.color = f.color("ghost.color", g.color);
@@ -487,8 +490,8 @@ struct DrivingSceneBuilder {
         GameManager* level = gm;
         if (watching) {
             // The recording drives; the read-outs sit above the replay's bar.
-            for (engine::Text* label : {gm->speedText, gm->gearText})
-                label->gameObject().getComponent<engine::RectTransform>()->anchoredPosition.y += values.replay.readOutsRaise;
+            values.replay.speed.applyTo(*gm->speedText->gameObject().getComponent<engine::RectTransform>());
+            values.replay.gear.applyTo(*gm->gearText->gameObject().getComponent<engine::RectTransform>());
         } else {
             ui::createButton(gameplay->transform(), "Pause", "II", h.pauseButton, ui::ButtonKind::Secondary)
                 ->onClick.addListener([level] { level->Pause(); });
