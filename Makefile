@@ -4,8 +4,12 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 PACKAGE_BUILD ?= build-package
+FUZZ_BUILD ?= build-fuzz
+# How long `make fuzz` runs each fuzz target (seconds), and how many at a time.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
 
-.PHONY: play test build build-game deps deps-tests deps-package bench asan package clean
+.PHONY: play test build build-game deps deps-tests deps-package bench asan fuzz fuzz-build package clean
 
 deps:
 	@tools/install-deps
@@ -38,9 +42,20 @@ asan: deps-tests
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSKYWAY_SANITIZE=ON -DSKYWAY_BENCH=OFF -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: build asan
+# The game's libraries and one libFuzzer program per reader of outside input, with clang and ASan + UBSan.
+fuzz-build: deps-tests
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DSKYWAY_FUZZ_BUILD=ON -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+test: build asan fuzz-build
 	@cd $(BUILD) && SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -LE slow
+	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+# Every fuzz target for FUZZ_SECONDS from its seeds and grown corpus; one line per target at the end.
+fuzz: fuzz-build
+	@FUZZ_JOBS=$(FUZZ_JOBS) tools/fuzz/run-all $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@$(BUILD)/bench/skyway_bench
@@ -55,4 +70,4 @@ package: deps-package
 	@ls $(PACKAGE_BUILD)/*.deb
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD)

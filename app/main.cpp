@@ -104,6 +104,9 @@ int runGame(const app::Options& options, const std::function<int(engine::Engine&
     engineOptions.dataFolder = setup->dataFolder;
     engineOptions.assetsFolder = setup->contentFolder;
     if (options.headless && engineOptions.fixedFrameTime <= 0) engineOptions.fixedFrameTime = 1.0f / 60.0f;
+    // Only the player's own run reaches out: headless, scripted and frame-limited runs (tests,
+    // screenshots, benchmarks) stay on this machine.
+    engineOptions.thisMachineOnly = options.headless || options.frames >= 0 || !options.scriptFile.empty();
 
     engine::Engine engine(engineOptions, std::move(*backends));
     if (!options.promoSettingsFile.empty()) skyway::PromoSettings::overrideFile = options.promoSettingsFile;
@@ -147,6 +150,8 @@ int runGame(const app::Options& options, const std::function<int(engine::Engine&
     if (options.listWidgetsFrame > 0 && !listed)
         engine::Console::error("The run ended before frame " + std::to_string(options.listWidgetsFrame) +
                                "; no widgets listed");
+    if (options.frameStats)
+        engine::Console::info("frame times: " + engine::FrameTimes::describe(engine.frameTimes().whole()));
     if (!options.screenshotFile.empty() && !engine.renderer().saveScreenshot(options.screenshotFile)) return 1;
     if (options.headless) {
         char line[256];

@@ -47,6 +47,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--frame-stats") o.frameStats = true;
         else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.frames) || o.frames < 1) return (error = "--frames needs a whole number ≥ 1"), false;
@@ -77,6 +78,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             if (!parseNumber(v, o.level) || o.level < 0 || o.level > 14)
                 return (error = "--level needs a level number from 0 to 14"), false;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            const size_t x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) || w < 160 ||
+                h < 160 || w > 7680 || h > 4320)
+                return (error = "--window needs WIDTHxHEIGHT in pixels, each 160..7680 (height up to 4320)"), false;
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (a == "--promo-settings") {
             if (!value(o.promoSettingsFile)) return false;
         } else if (a == "--clock-offset") {
@@ -123,6 +133,8 @@ options:
   --autopilot       with --mode/--level: drive the level along its AI path, print
                     "result: complete mode=M level=L time=S coins=N falls=N" (exit 0) or
                     "result: failed mode=M level=L reason=R" (exit 3)
+  --window WxH      the window's size in pixels (default 1280x720; 2340x1080, 1024x768… for
+                    phone and tablet shapes)
   --promo-settings FILE
                     read the cross-promotion's addresses from FILE instead of assets/settings/promo.json
                     (developers: the promo test server writes one)
@@ -130,6 +142,8 @@ options:
                     and notifications see that time; for developers, never offered in the game
   --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
                     in scripts); without --frames the run ends there
+  --frame-stats     at exit, print the median, 95th and 99th percentile frame time (the F3
+                    overlay shows those of the latest frames live)
   --version         print the version
   --help            print this help
 
@@ -140,7 +154,7 @@ commands:
   levels check [--assets DIR]      check every level against the content rules (exit 1 if any breaks one)
   levels preview DIR [--assets DIR]
                                    write a top-down PNG of every level into DIR
-  translate --key KEY --text TEXT [--table FILE] [--host HOST]
+  translate --key KEY --text TEXT [--table FILE] [--host HOST] [--deadline SECONDS]
                                    machine-translate TEXT and add it to the translation table
   notifications [--data-dir DIR]   list the local notifications pending (due time, channel, id, text)
   models check [FILE ...] [--assets DIR]

@@ -28,13 +28,15 @@
 #include "engine/scene/world.h"
 #include "engine/sequence/sequence.h"
 #include "engine/time/clock.h"
+#include "engine/time/frame_times.h"
 
 namespace engine {
 
 class PhysicsWorld;
 
 struct EngineOptions {
-    // Null window, renderer and audio unless backends are given.
+    // Null window, renderer and audio unless backends are given; the network counts as unreachable
+    // (nothing outside this machine is asked) until reachability().setOverride() says otherwise.
     bool headless = true;
     // When > 0 every frame advances the clock by exactly this much (headless runs and tests).
     float fixedFrameTime = 0;
@@ -42,6 +44,10 @@ struct EngineOptions {
     std::filesystem::path dataFolder;  // empty: the per-user data folder
     std::filesystem::path assetsFolder = SKYWAY_ASSETS_DIR;
     bool threadedSceneBuilds = true;
+    // Nothing of this run may reach beyond this machine: services that would contact a public
+    // address of the settings, such as the connectivity ping, use this machine's instead. Only the
+    // game in a window (the player's run) turns it off; tests and headless runs keep it.
+    bool thisMachineOnly = true;
 };
 
 struct Backends {
@@ -66,6 +72,8 @@ public:
     World& world() { return world_; }
     SceneManager& scenes() { return scenes_; }
     Clock& clock() { return clock_; }
+    // How long frames took to run (their work, not the wait for the target frame rate).
+    const FrameTimes& frameTimes() const { return frameTimes_; }
     Input& input() { return input_; }
     SequenceScheduler& sequences() { return sequences_; }
     MainThreadQueue& mainThread() { return mainThread_; }
@@ -115,6 +123,7 @@ private:
     nlohmann::json appSettings_;
     AppInfo appInfo_;
     Clock clock_;
+    FrameTimes frameTimes_;
     Input input_;
     MainThreadQueue mainThread_;
     std::unique_ptr<Preferences> preferences_;

@@ -6,7 +6,8 @@
 //
 //   engine::WebRequest request = engine::WebRequest::Get(url);
 //   co_await request.send();           // resumes in the frame the answer is complete
-//   if (request.result() != engine::WebRequestResult::Success) Console::warning(request.error());
+//   if (request.result() != engine::WebRequestResult::Success)
+//       Console::warning(request.failure("the ad configuration"));
 //   else use(request.text());
 //
 // and a picture arrives the same way through GetTexture(url) and texture(). Code outside a sequence
@@ -96,6 +97,10 @@ public:
     // "Couldn't connect to server: …", "Request timed out after 15 s",
     // "Response body is larger than the limit of 2097152 bytes".
     const std::string& error() const;
+    // The console line of a failed request, naming what was fetched and from where:
+    // failure("the ad configuration") → "Could not fetch the ad configuration from
+    // https://host/path: HTTP/1.1 500 Internal Server Error" (the query is left out).
+    std::string failure(std::string_view what) const;
     // The HTTP status of the last answer, 0 when none arrived.
     long responseCode() const;
     const std::string& text() const;

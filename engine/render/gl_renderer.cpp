@@ -1022,11 +1022,13 @@ struct GlRenderer::Impl {
         overlayList.clear();
         const auto& clock = Engine::current().clock();
         const float frameMs = clock.smoothDeltaTime() * 1000.0f;
+        const FrameTimes::Percentiles work = Engine::current().frameTimes().recent();
         char text[512];
         std::snprintf(text, sizeof text,
-                      "frame %.1f ms (%.0f fps)  render %.1f ms\ndraw calls %d (shadows %d, ui %d)\n"
-                      "triangles %lld\nrenderers %d  particles %d  sky bakes %d",
-                      frameMs, frameMs > 0 ? 1000.0f / frameMs : 0.0f, renderMilliseconds, lastStats.drawCalls,
+                      "frame %.1f ms (%.0f fps)  render %.1f ms\nwork median %.1f  95th %.1f  99th %.1f ms\n"
+                      "draw calls %d (shadows %d, ui %d)\ntriangles %lld\nrenderers %d  particles %d  sky bakes %d",
+                      frameMs, frameMs > 0 ? 1000.0f / frameMs : 0.0f, renderMilliseconds, work.median * 1000,
+                      work.p95 * 1000, work.p99 * 1000, lastStats.drawCalls,
                       lastStats.shadowDrawCalls, lastStats.uiDrawCalls, static_cast<long long>(lastStats.triangles),
                       lastStats.visibleRenderers, lastStats.particles, environmentBakes);
         struct EasyVertex {

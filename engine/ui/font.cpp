@@ -1,17 +1,19 @@
 #include "engine/ui/font.h"
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include <stb_truetype.h>
 
+#include "engine/platform/asset_file.h"
+
 namespace engine {
 
 namespace {
-constexpr uintmax_t kMaxFontBytes = 64u << 20;
+constexpr size_t kMaxFontBytes = 64u << 20;
 // Glyphs larger than this are drawn at this size and stretched; nothing needs bigger type.
 constexpr int kMaxPixelSize = 400;
 constexpr int kCircleDiameter = 128;
@@ -21,23 +23,17 @@ constexpr int kWhiteBlock = 4;
 // ---- Font ------------------------------------------------------------------------------------
 
 std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read " + file.string();
+    AssetBytes read = readAsset(file, kMaxFontBytes);
+    if (!read) {
+        error = file.string() + " " + read.error;
         return nullptr;
     }
-    if (bytes > kMaxFontBytes || bytes < 12) {
-        error = file.string() + " is not a font file of a sensible size";
+    if (read.bytes.size() < 12) {
+        error = file.string() + " is too small to be a font file";
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font);
-    font->data_.resize(bytes);
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(font->data_.data()), static_cast<std::streamsize>(bytes))) {
-        error = "cannot read " + file.string();
-        return nullptr;
-    }
+    font->data_ = std::move(read.bytes);
     font->info_ = std::make_unique<stbtt_fontinfo>();
     const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(font->info_.get(), font->data_.data(), offset)) {
@@ -100,31 +96,44 @@ void UiAtlas::reset(int size) {
     size_ = size;
     texture_->width = size;
     texture_->height = size;
-    texture_->pixels.assign(static_cast<size_t>(size) * size * 4, 0);
-    for (size_t i = 0; i < texture_->pixels.size(); i += 4) texture_->pixels[i] = texture_->pixels[i + 1] = texture_->pixels[i + 2] = 255;
+    texture_->pixels.clear();  // painted when first needed (a run that draws nothing never is)
+    painted_ = false;
     cursorX_ = cursorY_ = rowHeight_ = 0;
     glyphs_.clear();
     ++generation_;
     changed_ = true;
 
     // A white block for plain colour: sampled at its centre, all four neighbours are opaque.
-    glm::ivec2 at{0};
-    allocate(kWhiteBlock, kWhiteBlock, at);
-    for (int y = 0; y < kWhiteBlock; ++y)
-        for (int x = 0; x < kWhiteBlock; ++x) texture_->pixels[((at.y + y) * size_ + at.x + x) * 4 + 3] = 255;
-    whiteUv_ = (glm::vec2(at) + glm::vec2(kWhiteBlock / 2)) / float(size_);
-
+    allocate(kWhiteBlock, kWhiteBlock, whiteAt_);
+    whiteUv_ = (glm::vec2(whiteAt_) + glm::vec2(kWhiteBlock / 2)) / float(size_);
     // An anti-aliased disc (one transparent texel of padding around it) for rounded corners.
-    allocate(kCircleDiameter + 2, kCircleDiameter + 2, at);
+    allocate(kCircleDiameter + 2, kCircleDiameter + 2, circleAt_);
+    circle_ = regionOf(circleAt_ + glm::ivec2(1), glm::ivec2(kCircleDiameter));
+}
+
+void UiAtlas::paint() const {
+    if (painted_) return;
+    painted_ = true;
+    // Transparent white everywhere: one row texel by texel, then row by row.
+    auto& pixels = texture_->pixels;
+    const size_t row = static_cast<size_t>(size_) * 4;
+    pixels.resize(row * static_cast<size_t>(size_));
+    for (size_t i = 0; i < row; i += 4) {
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+        pixels[i + 3] = 0;
+    }
+    for (int y = 1; y < size_; ++y) std::memcpy(pixels.data() + row * static_cast<size_t>(y), pixels.data(), row);
+    for (int y = 0; y < kWhiteBlock; ++y)
+        for (int x = 0; x < kWhiteBlock; ++x) pixels[((whiteAt_.y + y) * size_ + whiteAt_.x + x) * 4 + 3] = 255;
     const float radius = kCircleDiameter / 2.0f;
     for (int y = 0; y < kCircleDiameter; ++y) {
         for (int x = 0; x < kCircleDiameter; ++x) {
             const float d = std::hypot(x + 0.5f - radius, y + 0.5f - radius);
             const float coverage = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-            texture_->pixels[((at.y + 1 + y) * size_ + at.x + 1 + x) * 4 + 3] = static_cast<uint8_t>(std::lround(coverage * 255));
+            pixels[((circleAt_.y + 1 + y) * size_ + circleAt_.x + 1 + x) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(coverage * 255));
         }
     }
-    circle_ = regionOf(at + glm::ivec2(1), glm::ivec2(kCircleDiameter));
 }
 
 bool UiAtlas::allocate(int width, int height, glm::ivec2& at) {
@@ -167,6 +176,7 @@ const AtlasGlyph* UiAtlas::glyph(const Font& font, int glyph, int pixelSize) {
         }
         std::vector<uint8_t> coverage(static_cast<size_t>(bitmap.x) * bitmap.y);
         font.rasterize(glyph, scale, coverage.data(), bitmap.x, bitmap.y, bitmap.x);
+        paint();
         for (int y = 0; y < bitmap.y; ++y)
             for (int x = 0; x < bitmap.x; ++x)
                 texture_->pixels[((at.y + 1 + y) * size_ + at.x + 1 + x) * 4 + 3] = coverage[y * bitmap.x + x];
@@ -180,6 +190,7 @@ const AtlasGlyph* UiAtlas::glyph(const Font& font, int glyph, int pixelSize) {
 
 void UiAtlas::publish() {
     if (!changed_) return;
+    paint();
     ++texture_->version;
     changed_ = false;
 }

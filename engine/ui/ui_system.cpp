@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <stb_image.h>
 
 #include "engine/engine.h"
+#include "engine/platform/asset_file.h"
 #include "engine/platform/console.h"
 #include "engine/ui/selectables.h"
 
@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kDefaultFont = "DejaVuSans";
-constexpr uintmax_t kMaxPictureBytes = 32u << 20;
+constexpr size_t kMaxPictureBytes = 32u << 20;
 constexpr int kMaxPictureSide = 8192;
 
 std::unordered_map<const Engine*, UiSystem*>& registry() {
@@ -97,32 +97,26 @@ TextureRef UiSystem::texture(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
     TextureRef loaded;
     std::string error;
-    const auto file = engine_.assetsFolder() / path;
-    std::error_code ec;
-    const auto bytes = isSafeAssetPath(path) ? std::filesystem::file_size(file, ec) : 0;
+    AssetBytes read;
     if (!isSafeAssetPath(path)) error = "not a path inside the assets folder";
-    else if (ec) error = "no such file";
-    else if (bytes == 0 || bytes > kMaxPictureBytes) error = "not a picture of a sensible size";
+    else if (read = readAsset(engine_.assetsFolder() / path, kMaxPictureBytes); !read) error = "the file " + read.error;
+    else if (read.bytes.empty()) error = "the file is empty";
     else {
-        std::vector<unsigned char> data(bytes);
-        std::ifstream in(file, std::ios::binary);
-        if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(bytes))) {
-            error = "cannot read it";
+        const unsigned char* data = read.bytes.data();
+        const int bytes = static_cast<int>(read.bytes.size());
+        int w = 0, h = 0, channels = 0;
+        if (!stbi_info_from_memory(data, bytes, &w, &h, &channels) || w <= 0 || h <= 0 || w > kMaxPictureSide ||
+            h > kMaxPictureSide) {
+            error = "not a picture this game can read";
+        } else if (unsigned char* pixels = stbi_load_from_memory(data, bytes, &w, &h, &channels, 4)) {
+            loaded = std::make_shared<Texture>();
+            loaded->name = path;
+            loaded->width = w;
+            loaded->height = h;
+            loaded->pixels.assign(pixels, pixels + size_t(w) * h * 4);
+            stbi_image_free(pixels);
         } else {
-            int w = 0, h = 0, channels = 0;
-            if (!stbi_info_from_memory(data.data(), int(bytes), &w, &h, &channels) || w <= 0 || h <= 0 ||
-                w > kMaxPictureSide || h > kMaxPictureSide) {
-                error = "not a picture this game can read";
-            } else if (unsigned char* pixels = stbi_load_from_memory(data.data(), int(bytes), &w, &h, &channels, 4)) {
-                loaded = std::make_shared<Texture>();
-                loaded->name = path;
-                loaded->width = w;
-                loaded->height = h;
-                loaded->pixels.assign(pixels, pixels + size_t(w) * h * 4);
-                stbi_image_free(pixels);
-            } else {
-                error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable picture";
-            }
+            error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable picture";
         }
     }
     if (!loaded) Console::error("Picture '" + path + "' couldn't be loaded: " + error);
@@ -217,18 +211,24 @@ void UiSystem::layoutNode(GameObject& object, const UiRect& parentRect, Inherite
     for (size_t i = 0; i < t.children().size(); ++i) layoutNode(t.children()[i]->gameObject(), rect, inherited, false, window);
 }
 
+void UiSystem::layoutIfDirty() const {
+    if (layoutDirty_) const_cast<UiSystem*>(this)->layout();
+}
+
 const UiSystem::Element* UiSystem::elementOf(const GameObject& object) const {
     auto it = elementIndex_.find(&object);
     return it == elementIndex_.end() ? nullptr : &elements_[it->second];
 }
 
 bool UiSystem::isVisible(const GameObject& object) const {
+    layoutIfDirty();
     const Element* e = elementOf(object);
     return e && !e->clippedAway;
 }
 
 float UiSystem::pixelsPerUnit(const GameObject& object) const {
-    if (const Element* e = elementOf(object)) return e->pixelsPerUnit;
+    // Every element carries its root canvas's scale: no layout is needed to know it.
+    if (const Element* e = layoutDirty_ ? nullptr : elementOf(object)) return e->pixelsPerUnit;
     if (const auto* canvas = object.getComponentInParent<Canvas>()) return canvas->scaleFactor();
     return 1;
 }
@@ -299,6 +299,8 @@ void UiSystem::beforeRender() {
     }
     layout();
     buildDrawList();
+    // What happens before the next frame's routing (scene changes, fixed steps) may change it again.
+    layoutDirty_ = true;
 }
 
 const UiDrawList& UiSystem::drawList() {
@@ -312,6 +314,7 @@ const UiDrawList& UiSystem::drawList() {
 // ---- Pointer routing ---------------------------------------------------------------------------
 
 UiSystem::Hit UiSystem::hitTest(glm::vec2 p) const {
+    layoutIfDirty();
     const Dropdown* open = openDropdown();
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const Element& e = *it;
@@ -491,8 +494,15 @@ void UiSystem::scroll(glm::vec2 position, glm::vec2 delta) {
 
 bool UiSystem::covered() const { return renderer_->uiDrawList() != &drawList_; }
 
+bool UiSystem::pointerBusy() const {
+    const Input& input = engine_.input();
+    return !input.touches().empty() || !pointers_.empty() || hovered_ || input.getMouseButtonDown(0) ||
+           input.getMouseButton(0) || input.getMouseButtonUp(0) || input.mouseScrollDelta() != glm::vec2(0) ||
+           (!touchSeen_ && input.mousePosition() != lastMouse_);
+}
+
 void UiSystem::frameStart() {
-    layout();
+    layoutDirty_ = true;  // input, scene changes and fixed steps came since the last layout
     if (covered()) {
         // Something full-screen drew instead of the interface (an advert): what isn't shown lets go
         // and takes no presses.
@@ -501,6 +511,8 @@ void UiSystem::frameStart() {
         hovered_ = nullptr;
         return;
     }
+    if (!pointerBusy()) return;
+    layout();
     dropLostTargets();
     Input& input = engine_.input();
     const auto& touches = input.touches();
@@ -532,6 +544,7 @@ void UiSystem::frameStart() {
     }
     if (layoutDirty_) layout();
     updateHover(mouse);
+    lastMouse_ = mouse;
     if (input.mouseScrollDelta() != glm::vec2(0)) scroll(mouse, input.mouseScrollDelta());
 }
 
@@ -539,6 +552,7 @@ void UiSystem::frameStart() {
 
 bool UiSystem::isPressable(const Selectable& widget) const {
     if (covered() || !widget.isActiveAndEnabled() || !widget.isInteractable()) return false;
+    layoutIfDirty();
     const Element* e = elementOf(widget.gameObject());
     if (!e || e->clippedAway) return false;
     UiRect shown = boundsOf(e->rect, e->toScreen);

@@ -12,6 +12,7 @@
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/rider_animation.h"
 #include "src/garage/record_file.h"
+#include "src/garage/saved_build.h"
 #include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
@@ -113,7 +114,7 @@ void BikeControl::applyBuild() {
         const auto path = recordFilePath(engine.dataFolder(), fileName);
         if (!path) return;  // recordFilePath said why
         engine::Console::info(path->string());
-        playerData = loadRecordFile(*path);
+        playerData = loadBuild(engine.preferences(), engine.dataFolder(), fileName);
     }
     if (!playerData) return;
     mountRim(playerData->currentRim);

@@ -16,7 +16,7 @@ engine::Sequence ChartboostManager::DownloadDocument() {
     engine::WebRequest request = promoDocumentRequest(serverlink, requestTimeoutSeconds);
     co_await request.send();
     if (request.result() != engine::WebRequestResult::Success) {
-        engine::Console::warning(request.error());
+        engine::Console::warning(request.failure("the promo banner document"));
         co_return;
     }
     std::string error;
@@ -46,7 +46,7 @@ engine::Sequence ChartboostManager::DownloadPicture() {
     engine::WebRequest request = promoPictureRequest(url, requestTimeoutSeconds);
     co_await request.send();
     if (request.result() != engine::WebRequestResult::Success) {
-        engine::Console::warning(request.error());
+        engine::Console::warning(request.failure("the promo banner picture"));
         co_return;
     }
     if (ChartboostImage) ChartboostImage->picture = request.texture();

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "src/promo/json_parsing.h"
 
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "src/promo/promo_documents.h"
@@ -36,7 +38,7 @@ engine::Sequence JsonParsing::DownloadLinks() {
     engine::WebRequest request = promoDocumentRequest(ServerUrlForLinks, requestTimeoutSeconds);
     co_await request.send();
     if (request.result() != engine::WebRequestResult::Success) {
-        engine::Console::warning(request.error());
+        engine::Console::warning(request.failure("the cross-promotion links"));
         co_return;
     }
     std::string error;
@@ -58,7 +60,7 @@ engine::Sequence JsonParsing::DownloadImages() {
         engine::WebRequest request = promoPictureRequest(GameImagesURLs[i], requestTimeoutSeconds);
         co_await request.send();
         if (request.result() != engine::WebRequestResult::Success) {
-            engine::Console::warning(request.error());
+            engine::Console::warning(request.failure("cross-promotion icon " + std::to_string(i + 1)));
             continue;
         }
         if (engine::Image* image = GameImageArray[i].get()) image->picture = request.texture();

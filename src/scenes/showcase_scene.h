@@ -11,6 +11,9 @@ struct ShowcaseOptions {
     int extraProps = 0;
     // The panel of widgets over the park; the menu shows the park behind its own panels instead.
     bool widgetPanel = true;
+    // The camera swings slowly to and fro by itself; without, it stands at the middle of its swing
+    // under a pivot "CameraPivot" at the park's middle (the menu turns the pivot).
+    bool swingingCamera = true;
     // The renderer's exhibits: the loaded toy car and the shelf of spheres (metal and plastic from
     // rough to mirror, the car paint's layers); the menu's park leaves them out.
     bool exhibits = true;

@@ -1,6 +1,7 @@
 #include "src/ui/menu_look.h"
 
 #include "src/localization/localized_text.h"
+#include "src/ui/ui_effects.h"
 
 namespace skyway::menu {
 
@@ -29,6 +30,14 @@ engine::GameObject* dialog(engine::Transform& parent, const std::string& name, g
     panel->color.a = 1;
     if (panelOut) *panelOut = panel;
     return root;
+}
+
+engine::Text* gradientTitle(engine::Text* title, glm::u8vec4 top, glm::u8vec4 bottom) {
+    if (!title) return title;
+    auto* gradient = title->gameObject().addComponent<TextGradient>();
+    gradient->StartColor = top;
+    gradient->EndColor = bottom;
+    return title;
 }
 
 engine::Image* coinIcon(engine::Transform& parent, const std::string& name, const ui::Place& place) {

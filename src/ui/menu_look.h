@@ -20,6 +20,11 @@ engine::Button* button(engine::Transform& parent, const std::string& name, const
 // A full-window object with a dimmed backdrop and a centred rounded panel (child "Panel").
 engine::GameObject* dialog(engine::Transform& parent, const std::string& name, glm::vec2 size,
                            engine::Image** panelOut = nullptr);
+// Gives a title its gradient: bright at the top, a cooler tint at the bottom (or the colours
+// given). Returns the text for chaining.
+engine::Text* gradientTitle(engine::Text* title, glm::u8vec4 top = {255, 255, 255, 255},
+                            glm::u8vec4 bottom = {184, 198, 226, 255});
+
 // A round gold coin with a ring.
 engine::Image* coinIcon(engine::Transform& parent, const std::string& name, const engine::ui::Place& place);
 

@@ -276,6 +276,27 @@ TEST_F(PromoTest, WithoutNetworkNothingIsFetchedShownOrCycled) {
     EXPECT_EQ(promo.requests, 0);
 }
 
+TEST_F(PromoTest, AFailedDownloadSaysWhatWasFetchedAndFromWhere) {
+    promo.server.routes().Get(".*", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    promo.start();
+    const nlohmann::json settings = promo.settings();
+    build(settings);
+    ASSERT_TRUE(downloadsDone());
+    banner.manager->showchartBoost();  // the first picture fails too
+    ASSERT_TRUE(downloadsDone());
+
+    std::vector<std::string> expected = {
+        "Could not fetch the cross-promotion links from " + promo.server.url("/links.json"),
+        "Could not fetch the promo banner document from " + promo.server.url("/banner.json"),
+        "Could not fetch the promo banner picture from " + promo.server.url("/banner_1.png"),
+    };
+    for (int i = 1; i <= 5; ++i)
+        expected.push_back("Could not fetch cross-promotion icon " + std::to_string(i) + " from " +
+                           promo.server.url("/icons/" + std::to_string(i) + ".png"));
+    for (const std::string& line : expected)
+        EXPECT_EQ(game.console().count(line + ": HTTP/1.1 500 Internal Server Error"), 1) << line;
+}
+
 TEST(PromoFaultTest, WhateverTheServerGetsWrongTheStripAndBannerStayAsTheyWereWithOneLineEach) {
     struct Fault {
         const char* name;

@@ -63,6 +63,10 @@ struct WebRequestTest : ::testing::Test {
         server.serve("/picture.png", png(3, 2, 40), 200, "image/png");
         server.serve("/huge.png", png(4097, 1, 0), 200, "image/png");
         server.serve("/not-a-picture.png", "GIF? no, just text", 200, "image/png");
+        // A small picture with a chunk that claims 1.3 GB after it.
+        std::string lying = png(2, 2, 0);
+        lying.insert(lying.size() - 12, std::string("\x4e\x00\x00\x11IDAT\x78\x9c", 10));
+        server.serve("/lying-chunk.png", lying, 200, "image/png");
         std::string bmp;
         const uint8_t pixel[3] = {1, 2, 3};
         stbi_write_bmp_to_func([](void* ctx, void* data, int size) {
@@ -171,6 +175,7 @@ TEST_F(WebRequestTest, PicturesDecodeIntoTexturesWithinTheirLimits) {
     const Case failures[] = {
         {"/huge.png", "Image of 4097x1 pixels is larger than the limit of 4096x4096"},
         {"/not-a-picture.png", "Image couldn't be decoded: "},
+        {"/lying-chunk.png", "Image couldn't be decoded: a PNG chunk of 1308622865 bytes runs past the end"},
         {"/picture.bmp", "Image is neither a PNG nor a JPEG file", true},
         {"/not-a-picture.png", "Image is neither a PNG nor a JPEG file", true},
     };

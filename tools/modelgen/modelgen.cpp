@@ -3,7 +3,7 @@
 // own mesh generators; the output is the same bytes on every run.
 //
 //   skyway_modelgen assets/models/showcase          the toy car
-//   skyway_modelgen --seeds tools/fuzz/seeds-fuzz_model_loader   small files for the fuzzer to start from
+//   skyway_modelgen --seeds tools/fuzz/seeds/model_loader   small files for the fuzzer to start from
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
