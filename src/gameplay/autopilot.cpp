@@ -114,7 +114,11 @@ float Autopilot::targetSpeed(glm::vec3 position, float) const {
 void Autopilot::finish(GameManager& gm, bool complete, std::string reason) {
     AutopilotResult r;
     r.complete = complete;
-    r.time = raceStartedAt_ < 0 ? 0 : engine::Time::time() - raceStartedAt_;
+    // The race time in physics steps when the level ended at one (as its recording counts it).
+    if (gm.endStep >= 0 && gm.raceStartStep >= 0)
+        r.time = (gm.endStep - gm.raceStartStep) * static_cast<double>(engine::Time::fixedDeltaTime());
+    else
+        r.time = raceStartedAt_ < 0 ? 0 : engine::Time::time() - raceStartedAt_;
     r.coins = coinsPicked(gm);
     r.falls = falls_;
     r.reason = std::move(reason);

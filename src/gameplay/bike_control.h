@@ -51,6 +51,9 @@ public:
     // changes, reset). In simple mode the keyboard axes stand in for its pedals, steering, hand
     // brake and nitro.
     DriveInput input;
+    // Set while a recorded run drives the vehicle: each physics step takes its value from here, and
+    // the controls (`input`, the keyboard axes) are not read.
+    DriveInputSource* inputSource = nullptr;
 
     // Read-outs.
     float speed = 0;
@@ -98,6 +101,7 @@ public:
 
 protected:
     void awake() override;
+    void onEnable() override;
     void start() override;
     void update() override;
     void fixedUpdate() override;
@@ -112,12 +116,13 @@ private:
     void driveWheels(float forwardMetres, bool grounded);
     void steadyInTheAir();
     void levelOnTheRoad();
-    void autoRecover();
+    void autoRecover(float dt);
+    engine::Sequence AfterEachStep();
     void standUpright();
     void placeAxles();
     void showBrakeLights();
     float gearTopSpeed(int gear) const;
-    float levelTime() const;
+    float levelTime() const;  // seconds of physics steps since the vehicle woke
 
     engine::Rigidbody* body_ = nullptr;
     engine::RaycastVehicle* wheels_ = nullptr;
@@ -132,7 +137,7 @@ private:
     bool brakeLightsLooked_ = false;    // the model's brake-light material is looked up once
     engine::MaterialRef brakeLights_;   // this vehicle's own copy of it
     glm::vec4 brakeLightsDim_{0};       // its glow at rest
-    double loadedAt_ = 0;       // game time when the vehicle woke (its level's start)
+    long long awokeAtStep_ = 0;  // the engine's physics step count when the vehicle woke (its level's start)
     double nextShiftAt_ = 0;    // level time before which no gear change is accepted
 };
 

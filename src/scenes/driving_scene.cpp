@@ -15,6 +15,7 @@
 #include "sdk/vehicle_physics/drive_controls.h"
 #include "sdk/vehicle_physics/follow_camera.h"
 #include "src/ads/show_ads_controller.h"
+#include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
 #include "src/gameplay/drive_pads.h"
 #include "src/gameplay/finish_show.h"
@@ -28,6 +29,11 @@
 #include "src/gameplay/stress_receiver.h"
 #include "src/gameplay/testing_script.h"
 #include "src/localization/localized_text.h"
+#include "src/replay/ghost_car.h"
+#include "src/replay/replay_controls.h"
+#include "src/replay/replay_player.h"
+#include "src/replay/run_recorder.h"
+#include "src/replay/run_store.h"
 #include "src/scenes/driven_vehicle.h"
 #include "src/scenes/scene_values.h"
 #include "src/ui/menu_look.h"
@@ -116,7 +122,25 @@ struct DrivingSceneValues {
         glm::vec2 countDownSize{600, 300};
         float countDownFontSize = 220;
         glm::vec4 countDownColor{1, 0.85f, 0.2f, 1};
+        // The split against the ghost at each checkpoint, under the timer.
+        Label split{Place::at({0.5f, 1}, {0, -104}, {360, 64}), 48};
     } hud;
+    // The controls of a watched run: Back and, under it, the replay's name and time on the left (the
+    // coins keep their corner), the bar to jump with and the playback buttons below; the speed and
+    // gear read-outs move to the right, over the bar's end, clear of the car.
+    struct Replay {
+        Place backButton = Place::at({0, 1}, {24, -24}, {200, 88});
+        Place badge = Place::at({0, 1}, {24, -128}, {300, 88});
+        glm::vec4 titleColor{1, 0.3f, 0.3f, 1};
+        Place bar = Place::at({0.5f, 0}, {0, 16}, {1200, 196});
+        Place gauge = Place::at({1, 0}, {-40, 220}, {380, 124});  // the speed gauge, above the bar
+    } replay;
+    // The best run's ghost and its splits.
+    struct Ghost {
+        glm::vec4 color{0.55f, 0.86f, 1.0f, 0.42f}, glow{0.25f, 0.7f, 1.0f, 0.55f}, hiddenColor{0.55f, 0.86f, 1.0f, 0.16f};
+        glm::vec4 aheadColor{0.35f, 0.9f, 0.45f, 1}, behindColor{1.0f, 0.42f, 0.35f, 1};
+        float splitSeconds = 2.5f;
+    } ghost;
     struct Panels {
         glm::vec2 pause{560, 520}, complete{820, 640}, fail{820, 580};
     } panels;
@@ -213,6 +237,22 @@ DrivingSceneValues DrivingSceneValues::read(SceneValues& f) {
     h.countDownSize = f.pair("hud.countDownSize", h.countDownSize, 1, 2000);
     h.countDownFontSize = f.number("hud.countDownFontSize", h.countDownFontSize, 4, 1000);
     h.countDownColor = f.color("hud.countDownColor", h.countDownColor);
+    label("split", h.split);
+
+    auto& r = v.replay;
+    r.backButton = f.place("replay.backButton", r.backButton);
+    r.badge = f.place("replay.badge", r.badge);
+    r.titleColor = f.color("replay.titleColor", r.titleColor);
+    r.bar = f.place("replay.bar", r.bar);
+    r.gauge = f.place("replay.gauge", r.gauge);
+
+    auto& g = v.ghost;
+    g.color = f.color("ghost.color", g.color);
+    g.glow = f.color("ghost.glow", g.glow);
+    g.hiddenColor = f.color("ghost.hiddenColor", g.hiddenColor);
+    g.aheadColor = f.color("ghost.aheadColor", g.aheadColor);
+    g.behindColor = f.color("ghost.behindColor", g.behindColor);
+    g.splitSeconds = f.number("ghost.splitSeconds", g.splitSeconds, 0.1f, 60);
 
     auto& p = v.panels;
     p.pause = f.pair("panels.pause", p.pause, 100, 1280);
@@ -282,6 +322,12 @@ struct DrivingSceneBuilder {
     const DrivingSceneValues& values;
     GameManager* gm = nullptr;
     engine::GameObject* canvas = nullptr;
+    // A run to watch replaces the drive controls with the replay's; a run played is recorded, and
+    // the level's best run drives beside it as a ghost.
+    const bool watching = GameManager::watching.has_value();
+    ReplayPlayer* player = nullptr;
+    RunRecorder* recorder = nullptr;
+    GhostCar* ghost = nullptr;
 
     void build() {
         buildLevelController();
@@ -301,6 +347,23 @@ struct DrivingSceneBuilder {
         gm = controller->addComponent<GameManager>();
         controller->addComponent<ScreenShotTaker>();
         gm->finishRiderAnimation = controller->addComponent<RiderCelebration>();
+        if (watching) {
+            player = controller->addComponent<ReplayPlayer>();
+        } else {
+            recorder = controller->addComponent<RunRecorder>();
+            ghost = controller->addComponent<GhostCar>();
+            const auto& g = values.ghost;
+            ghost->color = g.color;
+            ghost->glow = g.glow;
+            ghost->hiddenColor = g.hiddenColor;
+            ghost->aheadColor = g.aheadColor;
+            ghost->behindColor = g.behindColor;
+            ghost->splitSeconds = g.splitSeconds;
+            if (content.vehicleLook)
+                ghost->buildLook = [look = content.vehicleLook](int vehicle) {
+                    return look(engine::Engine::current().world().activeScene(), vehicle);
+                };
+        }
         std::string error;
         if (auto levels = loadLevelList(engine::Engine::current().assetsFolder(), error)) {
             gm->riveRaduLevels = levels->riveRadu;
@@ -470,11 +533,19 @@ struct DrivingSceneBuilder {
         caption->color = h.gearColor;
 
         GameManager* level = gm;
-        menu::iconButton(gameplay->transform(), "Pause", "pause", h.pauseButton, ui::ButtonKind::Secondary)
-            ->onClick.addListener([level] { level->Pause(); });
-        menu::iconButton(gameplay->transform(), "ResetBike", "reset", h.resetButton, ui::ButtonKind::Secondary)
-            ->onClick.addListener([level] { level->ResetBike(); });
-        buildDriveControls(gameplay);
+        if (watching) {
+            // The recording drives; the gauge sits above the replay's bar.
+            values.replay.gauge.applyTo(*gauge->gameObject().getComponent<engine::RectTransform>());
+        } else {
+            menu::iconButton(gameplay->transform(), "Pause", "pause", h.pauseButton, ui::ButtonKind::Secondary)
+                ->onClick.addListener([level] { level->Pause(); });
+            menu::iconButton(gameplay->transform(), "ResetBike", "reset", h.resetButton, ui::ButtonKind::Secondary)
+                ->onClick.addListener([level] { level->ResetBike(); });
+            buildDriveControls(gameplay);
+            auto* split = hudLabel(gameplay, "SplitText", h.split.place, h.split.fontSize);
+            hidden(&split->gameObject());
+            ghost->splitText = split;
+        }
         for (int i = 0; i < h.coinPopUps; ++i) {
             Place place = h.coinPopUp.place;
             place.position += h.coinPopUpStep * static_cast<float>(i);
@@ -578,6 +649,7 @@ struct DrivingSceneBuilder {
         // The rating prompt; however it closes, the level gets its complete sequence back.
         gm->rateUsPanel = buildRatePrompt(canvas->transform(), [level] { level->CloseRatePanel(); });
         buildAdDebugPanel();
+        if (watching) buildReplayControls();
         // The black screen of a fall, typing its line; it covers everything, presses included.
         auto* black = hidden(&ui::createImage(canvas->transform(), "BlackScreen", Place::fill(), {0, 0, 0, 1})->gameObject());
         gm->blackScreen = black;
@@ -622,10 +694,70 @@ struct DrivingSceneBuilder {
         button(completeButtons, "Next", "common.next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [level] { level->Next(); });
         gm->tripleRewardButton = button(completeButtons, "TripleReward", "complete.triple_reward",
                                         Place::at({0.5f, 1}, {-190, 0}, {360, 96}), [level] { level->TripleReward(); });
-        button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 0}, {360, 96}),
+        button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-262, 0}, {240, 96}),
                [level] { level->Restart(); }, ui::ButtonKind::Secondary);
-        button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {190, 0}, {360, 96}), [level] { level->Home(); },
+        RunRecorder* runs = recorder;
+        button(completeButtons, "Replay", "complete.replay", Place::at({0.5f, 0}, {0, 0}, {240, 96}),
+               [level, runs] { watchFinishedRun(*level, runs); }, ui::ButtonKind::Secondary);
+        button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {262, 0}, {240, 96}), [level] { level->Home(); },
                ui::ButtonKind::Secondary);
+    }
+
+    // The run just finished, played back; Back comes to its complete panel again. After a replay
+    // (the panel shown again) the run is the last one kept.
+    static void watchFinishedRun(GameManager& level, RunRecorder* runs) {
+        playOneShot(&SoundManager::buttonClickClip);
+        std::shared_ptr<const RunRecording> run = runs ? runs->finished() : nullptr;
+        if (!run) {
+            std::string why;
+            if (auto kept = loadRunRecording(RunStore(engine::Engine::current().dataFolder()).lastRunFile(), why))
+                run = std::make_shared<const RunRecording>(std::move(*kept));
+            else
+                return engine::Console::error("Replay: " + why);
+        }
+        std::string whyNot;
+        const bool tripled = level.tripleRewardButton && !level.tripleRewardButton->interactable;
+        if (watchRun(run, WatchOrigin::CompletePanel, tripled, whyNot))
+            engine::Engine::current().scenes().loadScene(drivingSceneName);
+        else
+            engine::Console::error("Replay: this run cannot be watched: " + whyNot);
+    }
+
+    void buildReplayControls() {
+        const auto& style = ui::Style::standard();
+        const auto& r = values.replay;
+        const auto& h = values.hud;
+        auto* root = ui::createRect(canvas->transform(), "ReplayPanel", Place::fill());
+        auto* controls = root->addComponent<ReplayControls>();
+        controls->player = player;
+
+        auto* badge = ui::createImage(root->transform(), "Badge", r.badge, h.padColor, h.padCornerRadius);
+        badge->raycastTarget = false;
+        engine::Text* name = menu::label(badge->transform(), "Title", "replay.title", Place::top(44, 4), ui::TextRole::Heading);
+        name->font = style.boldFont;
+        name->color = r.titleColor;
+        controls->timeText = hudLabel(&badge->gameObject(), "Time", Place::bottom({280, 40}, 4), 30);
+        button(root, "Back", "common.back", r.backButton, [controls] { controls->Back(); }, ui::ButtonKind::Secondary);
+
+        auto* bar = ui::createImage(root->transform(), "Bar", r.bar, h.padColor, h.padCornerRadius);
+        bar->raycastTarget = false;
+        engine::Slider* scrub = ui::createSlider(bar->transform(), "Scrub", Place::at({0.5f, 1}, {0, -16}, {1140, 60}), 0, 1, 0);
+        scrub->onValueChanged.addListener([controls](float value) { controls->Scrubbed(value); });
+        controls->scrubBar = scrub;
+        auto* play = ui::createButton(bar->transform(), "Play", "II", Place::at({0.5f, 0}, {0, 16}, {140, 96}));
+        play->onClick.addListener([controls] { controls->TogglePause(); });
+        controls->playText = play->gameObject().getComponentInChildren<engine::Text>(true);
+        ui::createButton(bar->transform(), "Slower", "\u2212", Place::at({0.5f, 0}, {-360, 16}, {96, 96}),
+                         ui::ButtonKind::Secondary)
+            ->onClick.addListener([controls] { controls->Slower(); });
+        controls->speedText = hudLabel(&bar->gameObject(), "Speed", Place::at({0.5f, 0}, {-245, 16}, {130, 96}), 40);
+        ui::createButton(bar->transform(), "Faster", "+", Place::at({0.5f, 0}, {-130, 16}, {96, 96}), ui::ButtonKind::Secondary)
+            ->onClick.addListener([controls] { controls->Faster(); });
+        auto* camera = button(&bar->gameObject(), "Camera", "replay.camera_orbit", Place::at({0.5f, 0}, {310, 16}, {300, 96}),
+                              [controls] { controls->ToggleCamera(); }, ui::ButtonKind::Secondary);
+        // Its caption names the camera it switches to, written by the controls.
+        if (auto* fixed = camera->gameObject().getComponentInChildren<LocalizedText>(true)) fixed->setEnabled(false);
+        controls->cameraText = camera->gameObject().getComponentInChildren<engine::Text>(true);
     }
 
     void buildFailPanel() {
@@ -700,6 +832,10 @@ void registerDrivingScene(engine::SceneManager& scenes) {
             if (*catalogue)
                 for (const auto& r : (*catalogue)->rims) out.push_back(buildRimTemplate(s, r));
             return out;
+        };
+        content.vehicleLook = [catalogue](engine::Scene& s, int vehicle) -> engine::GameObject* {
+            if (!*catalogue || vehicle < 0 || vehicle >= static_cast<int>((*catalogue)->vehicles.size())) return nullptr;
+            return buildVehicleDisplayModel(s, (*catalogue)->vehicles[static_cast<size_t>(vehicle)], nullptr);
         };
         buildDrivingScene(scene, content);
     });

@@ -457,7 +457,7 @@ struct HomeBuilder {
         auto* settings = settingsPanel->addComponent<Settings>();
         menu::gradientTitle(menu::label(p, "Title", "settings.title", Place::top(80, 20), TextRole::Title))->font = style.boldFont;
 
-        const float labelX = 40, firstY = -130, rowGap = 118;
+        const float labelX = 40, firstY = -124, rowGap = 104;
         auto rowLabel = [&](const char* name, const char* key, int row) {
             menu::label(p, name, key, Place::at({0, 1}, {labelX, firstY - row * rowGap}, {250, 90}), TextRole::Heading,
                         TextAnchor::MiddleLeft);
@@ -502,6 +502,10 @@ struct HomeBuilder {
         language->onValueChanged.addListener([](int value) {
             if (auto* l10n = LocalizationManager::Instance()) l10n->ChangeLanguage(value);
         });
+        rowLabel("GhostsLabel", "settings.ghosts", 4);
+        const float y4 = firstY - 4 * rowGap;
+        option("GhostsOn", "settings.on", 300, y4, 190, settings->ghostsOnHover, [settings] { settings->SetGhosts(true); });
+        option("GhostsOff", "settings.off", 510, y4, 190, settings->ghostsOffHover, [settings] { settings->SetGhosts(false); });
         menu::button(p, "Back", "common.back", Place::at({1, 0}, {-36, 36}, {240, 96}))
             ->onClick.addListener([m = menu] { m->CloseSettings(); });
 
