@@ -2,8 +2,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,10 +17,14 @@
 #include "engine/platform/folders.h"
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/ad_mediation.h"
-#include "src/promo/promo_web.h"
+#include "src/core/stored_keys.h"
 #include "src/gameplay/autopilot.h"
 #include "src/gameplay/test_track_level.h"
+#include "src/promo/promo_web.h"
+#include "src/replay/replay_player.h"
+#include "src/replay/run_store.h"
 #include "src/scenes/boot_scene.h"
+#include "src/scenes/driving_scene.h"
 #include "src/vehicles/vehicle_templates.h"
 
 // Brings SDL's own entry point on platforms that need one (Android starts the game through it).
@@ -78,7 +85,9 @@ std::optional<RunSetup> prepareRun(const app::Options& options) {
     return setup;
 }
 
-int runGame(const app::Options& options) {
+// `beforeRun`, when given, sets the engine up once it exists; a non-zero status it returns ends the
+// run there with that status.
+int runGame(const app::Options& options, const std::function<int(engine::Engine&)>& beforeRun = {}) {
     auto setup = prepareRun(options);
     if (!setup) return 2;
 
@@ -112,6 +121,8 @@ int runGame(const app::Options& options) {
         skyway::startLevelAfterBoot(choice);
     }
     if (options.autopilot) skyway::startAutopilot(engine);
+    if (beforeRun)
+        if (const int status = beforeRun(engine); status != 0) return status;
     if (setup->script) engine.setInputScript(std::move(*setup->script));
     const std::string first = options.scene.empty() ? "boot" : options.scene;
     if (!engine.scenes().hasScene(first)) {
@@ -165,10 +176,76 @@ int runAutopilot(const app::Options& options) {
     return result.complete ? 0 : 3;
 }
 
+// `skyway replay FILE [options]`: the recorded run re-simulated, in a window to be watched, or
+// headless to check it: its end is printed, and the status is 0 when it is the recording's own
+// (step, outcome and final position to the last bit), 3 when it is not, 2 for a file this game
+// cannot replay.
+int runReplay(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args[1].rfind("--", 0) == 0) {
+        std::cerr << "error: replay needs a recording file (skyway replay FILE [--headless])\n";
+        return 2;
+    }
+    app::Options options;
+    std::string error;
+    if (!app::parseOptions(std::vector<std::string>(args.begin() + 2, args.end()), options, error)) {
+        std::cerr << "error: " << error << " (see skyway --help)\n";
+        return 2;
+    }
+    if (options.level >= 0 || options.vehicle >= 0 || options.autopilot || !options.scene.empty()) {
+        std::cerr << "error: the recording chooses the level and the vehicle; --mode, --level, --vehicle, "
+                     "--autopilot and --scene do not go with replay\n";
+        return 2;
+    }
+    std::string whyNot;
+    auto run = skyway::loadRunRecording(args[1], whyNot);
+    if (!run) {
+        engine::Console::error("Replay: " + whyNot);
+        return 2;
+    }
+    auto recording = std::make_shared<const skyway::RunRecording>(std::move(*run));
+
+    // A check leaves the player's save alone: it runs on a folder of its own unless told otherwise.
+    std::filesystem::path scratch;
+    if (options.headless && options.dataFolder.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "skyway-replay-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) scratch = options.dataFolder = pattern;
+    }
+    const int status = runGame(options, [&](engine::Engine& engine) {
+        std::string why = skyway::whyThisGameCannotReplay(*recording, engine.assetsFolder());
+        if (why.empty()) skyway::watchRun(recording, skyway::WatchOrigin::CommandLine, false, why);
+        if (!why.empty()) {
+            engine::Console::error("Replay: \"" + args[1] + "\" cannot be replayed: " + why);
+            return 2;
+        }
+        skyway::setFirstPlayableScene(skyway::drivingSceneName);
+        if (options.headless) {
+            skyway::ReplayPlayer::request->verify = true;
+            skyway::ReplayPlayer::verdict.reset();
+            // A throw-away run: the first-run consent question is taken as answered.
+            if (engine.preferences().getInt(skyway::keys::kIsConsentSetted) == 0)
+                engine.preferences().setInt(skyway::keys::kIsConsentSetted, 1);
+            engine::UiSystem::of(engine).setDrawsWhenHeadless(false);
+        }
+        return 0;
+    });
+    if (!scratch.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+    if (status != 0 || !options.headless) return status;
+    sdk::AdMediation::shared().reset();  // no late event from the stand-in's thread after the line
+    const auto verdict = skyway::ReplayPlayer::verdict;
+    std::cout.flush();
+    std::cerr.flush();
+    std::cout << (verdict ? verdict->line : "replay: the run stopped before its end") << std::endl;
+    return verdict && verdict->matches ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "replay") return runReplay(args);
     if (!args.empty() && app::isCommand(args[0])) return app::runCommand(args);
 
     app::Options options;

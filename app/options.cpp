@@ -160,10 +160,15 @@ commands:
   models check [FILE ...] [--assets DIR]
                                    load each model as the game would (all of assets/models/ when no
                                    file is named); exit 1 if any fails
+  replay FILE [options]            watch a recorded run (the data folder's replays/ keeps the last
+                                   run and each level's best); with --headless re-simulate it and
+                                   print how it ended, exit 0 when that is the recording's own end
+                                   (3 when not, 2 for a file this game cannot replay)
 
 exit status:
   0 the run ended normally; 1 no window could be opened; 2 a bad command line, no game content
-  found, or a data folder the game cannot write in; 3 the autopilot did not finish its level
+  found, a data folder the game cannot write in, or a recording this game cannot replay; 3 the
+  autopilot did not finish its level, or a replay did not end as its recording
 )";
 }
 

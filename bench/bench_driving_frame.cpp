@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl_renderer.h"
+#include "src/core/stored_keys.h"
 #include "src/gameplay/autopilot.h"
 #include "src/gameplay/game_manager.h"
 #include "src/scenes/boot_scene.h"
@@ -77,6 +78,10 @@ void DrivingFrame(benchmark::State& state) {
     engine.preferences().setInt("Mode", 0);
     engine.preferences().setInt("CurrentLevel", 0);
     engine.preferences().setInt("CurrentVehicle", 0);
+    // The preset chosen before the level loads, as a player's is: the level is built for it (the
+    // Low preset's lighter models).
+    engine.preferences().setInt(skyway::keys::kQualityLevel, preset + 1);
+    engine.renderer().setQualityLevel(preset);
     skyway::setFirstPlayableScene(skyway::drivingSceneName);
     skyway::startAutopilot(engine);
     engine.scenes().loadScene("boot");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/physics/physics_world.h"
 #include "engine/platform/asset_file.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/console.h"
@@ -48,6 +49,10 @@ Engine::Engine(EngineOptions options, Backends backends) : options_(std::move(op
     if (current_) Console::warning("A second engine was started; the newest one is current");
     current_ = this;
     world_.setScheduler(&sequences_);
+    // Each scene starts with a physics world of its own making (see PhysicsWorld::renewIfEmpty).
+    world_.setBetweenScenesHook([this] {
+        if (physics_) physics_->renewIfEmpty();
+    });
     scenes_.setThreadedBuilds(options_.threadedSceneBuilds);
 
     dataFolder_ = options_.dataFolder.empty() ? defaultDataFolder() : options_.dataFolder;
@@ -114,6 +119,8 @@ void Engine::runFrame() {
     clock_.beginFrame(dt);
     sequences_.gameTime = clock_.time();
     sequences_.realTime = clock_.unscaledTime();
+    sequences_.fixedSteps = clock_.fixedStepCount();
+    sequences_.fixedDeltaTime = clock_.fixedDeltaTime();
 
     input_.beginFrame();
     if (!window_->pollEvents(input_)) quitting_ = true;
@@ -128,6 +135,7 @@ void Engine::runFrame() {
     world_.runStarts();
 
     while (clock_.beginFixedStep()) {
+        sequences_.fixedSteps = clock_.fixedStepCount();
         world_.runFixedUpdate();
         if (physicsStep_) physicsStep_(clock_.fixedDeltaTime());
         sequences_.resumeAfterFixedStep();

@@ -114,6 +114,16 @@ Transform& RaycastHit::transform() const { return collider->transform(); }
 
 PhysicsWorld::PhysicsWorld() {
     layerMasks_.fill(0xffffffffu);
+    createBullet();
+}
+
+void PhysicsWorld::createBullet() {
+    world_.reset();
+    solver_.reset();
+    filter_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    configuration_.reset();
     // Bullet's default pools hold 4096 contact manifolds and pair algorithms, about 4 MB written
     // through at start: a level has a few dozen pairs at a time, and past the pool Bullet takes
     // memory from the heap as usual.
@@ -144,6 +154,17 @@ PhysicsWorld::~PhysicsWorld() {
         if (v->inWorld_) world_->removeAction(v->vehicle_.get());
     for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i)
         world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+}
+
+bool PhysicsWorld::renewIfEmpty() {
+    if (stepping_ || !colliders_.empty() || !bodies_.empty() || !vehicles_.empty() || world_->getNumCollisionObjects() > 0)
+        return false;
+    pending_.clear();
+    touching_.clear();
+    touchingBefore_.clear();
+    reports_.clear();
+    createBullet();
+    return true;
 }
 
 PhysicsWorld& PhysicsWorld::current() { return Engine::current().physics(); }

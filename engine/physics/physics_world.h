@@ -69,6 +69,12 @@ public:
     std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kUnlimited,
                                        int layerMask = ~0, QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // Starts Bullet's world afresh when nothing is left in it (between scenes): what a scene does
+    // then depends on that scene alone, not on the scenes before it (Bullet's broadphase keeps the
+    // shape of its tree and its proxy numbers, which decide the order contacts are solved in).
+    // Gravity, sub-steps and layer rules stay. False, changing nothing, while anything is in it.
+    bool renewIfEmpty();
+
     // Bullet's own world, for benchmarks and engine parts built on it.
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     size_t bodyCount() const { return bodies_.size(); }
@@ -108,6 +114,7 @@ private:
         glm::vec3 velocityA{0}, velocityB{0};
     };
 
+    void createBullet();
     static void preTick(btDynamicsWorld* world, float timeStep);
     static void postTick(btDynamicsWorld* world, float timeStep);
     void placeNewCollider(Collider& collider);

@@ -728,11 +728,13 @@ struct GlRenderer::Impl {
                         break;
                 }
                 glDepthMask(it.material->renderMode == RenderMode::Opaque ? GL_TRUE : GL_FALSE);
+                glDepthFunc(it.material->depthTest == DepthTest::Behind ? GL_GREATER : GL_LEQUAL);
                 if (it.material->doubleSided) glDisable(GL_CULL_FACE);
                 else glEnable(GL_CULL_FACE);
             }
             drawBatch(*it.mesh, b.instanceOffset, b.count);
         }
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);

@@ -25,6 +25,12 @@ enum class RenderMode {
     Additive,     // glowing, adds light (flames, sparks)
 };
 
+// Where a material's surfaces show against what is already drawn.
+enum class DepthTest {
+    Nearer,  // the usual: where nothing nearer stands in front
+    Behind,  // only where something nearer stands in front: what is hidden, seen through it
+};
+
 // A shader as the library holds it: GLSL bodies (no #version line; the renderer prepends the one
 // the context needs) and the properties and keywords it understands, with their defaults.
 struct ShaderSource {
@@ -95,6 +101,7 @@ public:
     std::string variantKey() const;
 
     RenderMode renderMode = RenderMode::Opaque;
+    DepthTest depthTest = DepthTest::Nearer;  // Behind suits transparent materials (they leave no depth)
     // Both faces of every triangle are drawn (and lit from the side the camera sees).
     bool doubleSided = false;
 

@@ -344,6 +344,7 @@ std::unique_ptr<Scene> World::newScene(std::string name, int buildIndex) {
 
 void World::activate(std::unique_ptr<Scene> scene) {
     for (GameObject* root : active_->rootObjects()) destroyNow(*root);
+    if (betweenScenes_) betweenScenes_();
     active_ = std::move(scene);
     active_->live_ = true;
     for (GameObject* root : active_->rootObjects()) refreshActivation(*root);

@@ -107,6 +107,8 @@ public:
     std::unique_ptr<Scene> newScene(std::string name, int buildIndex);
     // Unloads the active scene (keeping the persistent one) and makes `scene` active and live.
     void activate(std::unique_ptr<Scene> scene);
+    // Called between the two: the old scene is gone, nothing of the new one is awake yet.
+    void setBetweenScenesHook(std::function<void()> hook) { betweenScenes_ = std::move(hook); }
 
     // Destroys every object of every scene now (shutdown).
     void destroyAll();
@@ -128,6 +130,7 @@ private:
     GameObject* cloneTree(const GameObject& original, Scene& scene, Transform* parent, CloneMap& map);
 
     SequenceScheduler* scheduler_ = nullptr;
+    std::function<void()> betweenScenes_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     // Awoken components with frame calls, one list per call (update, fixedUpdate, lateUpdate), each

@@ -1,6 +1,7 @@
 #include "engine/sequence/sequence.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/platform/console.h"
@@ -31,6 +32,12 @@ void WaitSeconds::await_suspend(Sequence::Handle h) const {
 void WaitRealSeconds::await_suspend(Sequence::Handle h) const {
     suspendOn(h, WaitKind::RealSeconds);
     rootOf(h).wakeTime = rootOf(h).scheduler->realTime + seconds;
+}
+void WaitFixedSeconds::await_suspend(Sequence::Handle h) const {
+    suspendOn(h, WaitKind::FixedSteps);
+    SequenceScheduler& s = *rootOf(h).scheduler;
+    const double steps = s.fixedDeltaTime > 0 ? seconds / s.fixedDeltaTime : 1;
+    rootOf(h).wakeStep = s.fixedSteps + std::max(1LL, std::llround(steps));
 }
 void NextFrame::await_suspend(Sequence::Handle h) const { suspendOn(h, WaitKind::NextFrame); }
 void EndOfFrame::await_suspend(Sequence::Handle h) const { suspendOn(h, WaitKind::EndOfFrame); }
@@ -142,7 +149,9 @@ void SequenceScheduler::resumeAtEndOfFrame() {
 }
 
 void SequenceScheduler::resumeAfterFixedStep() {
-    runPass([](SequenceRoot& r) { return r.wait == WaitKind::FixedStep; });
+    runPass([this](SequenceRoot& r) {
+        return r.wait == WaitKind::FixedStep || (r.wait == WaitKind::FixedSteps && fixedSteps >= r.wakeStep);
+    });
 }
 
 size_t SequenceScheduler::runningCount() const {

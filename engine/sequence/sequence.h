@@ -88,7 +88,7 @@ private:
 };
 
 // What a suspended sequence waits for.
-enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Condition, FixedStep };
+enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Condition, FixedStep, FixedSteps };
 
 struct SequenceRoot {
     Sequence::Handle top;
@@ -97,6 +97,7 @@ struct SequenceRoot {
     SequenceScheduler* scheduler = nullptr;
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;
+    long long wakeStep = 0;  // FixedSteps: the fixed step after which it resumes
     std::function<bool()> condition;
     bool conditionUntil = true;  // resume when condition() == conditionUntil
     unsigned long stamp = 0;     // scheduler pass in which the wait began
@@ -146,6 +147,15 @@ struct NextFixedStep {
     void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}
 };
+// Game seconds counted in whole physics steps (at least one) from the step now running or last run:
+// it resumes right after the step that completes them, before the next one, so what follows happens
+// at the same point of the simulation however the frames fall (a replay re-simulates it exactly).
+struct WaitFixedSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
 // Resumes in the first frame (after updates) in which the condition holds; checked from the next
 // frame on.
 struct WaitUntil {
@@ -184,6 +194,8 @@ public:
     // Clock for the awaitables of the current engine.
     double gameTime = 0;
     double realTime = 0;
+    long long fixedSteps = 0;     // fixed steps begun so far (the engine clock's count)
+    double fixedDeltaTime = 0.02;  // game seconds per fixed step
     unsigned long pass = 1;
 
 private:

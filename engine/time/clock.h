@@ -1,6 +1,8 @@
 #pragma once
 // The game clock of the frame loop. Game time advances at the time scale (1 normally, 0.35 in slow
-// motion, 0 while paused); unscaled time always advances. Physics runs in fixed steps of game time.
+// motion, 0 while paused) times the playback rate (1 but while a replay is watched faster, slower or
+// stood still); unscaled time always advances. Physics runs in fixed steps of game time, counted
+// from the engine's start.
 #include <cstdint>
 
 namespace engine {
@@ -20,10 +22,16 @@ public:
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     double fixedTime() const { return fixedTime_; }
     float timeScale() const { return timeScale_; }
+    float playbackRate() const { return playbackRate_; }
     int64_t frameCount() const { return frameCount_; }
+    // Fixed steps begun so far; inside a fixed step it counts that step.
+    int64_t fixedStepCount() const { return fixedStepCount_; }
     bool inFixedStep() const { return inFixedStep_; }
 
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // A factor on top of the time scale, left to the game's own rules: a replay at half speed keeps
+    // its slow-motion jumps slow. From the next frame on.
+    void setPlaybackRate(float rate) { playbackRate_ = rate > 0 ? rate : 0; }
     void setFixedDeltaTime(float step) { fixedDeltaTime_ = step > 0 ? step : kDefaultFixedStep; }
 
     // Frame loop: start a frame that took `realSeconds`.
@@ -31,6 +39,9 @@ public:
     // Whether another fixed step is due this frame (and, if so, enters it).
     bool beginFixedStep();
     void endFixedStep() { inFixedStep_ = false; }
+    // No more fixed steps this frame: game time stops at the step just run (a fast-forward that has
+    // reached the step it was after).
+    void endFixedStepsHere();
 
 private:
     double time_ = 0;
@@ -41,7 +52,9 @@ private:
     float smoothDeltaTime_ = 0;
     float fixedDeltaTime_ = kDefaultFixedStep;
     float timeScale_ = 1;
+    float playbackRate_ = 1;
     int64_t frameCount_ = 0;
+    int64_t fixedStepCount_ = 0;
     bool inFixedStep_ = false;
 };
 

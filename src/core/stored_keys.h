@@ -26,6 +26,7 @@ inline constexpr const char* kScreenshotNumber = "ssNo";      // number of the n
 inline constexpr const char* kSound = "Sound";                // float: master volume
 inline constexpr const char* kControls = "Controls";          // control scheme
 inline constexpr const char* kQualityLevel = "QualityLevel";  // graphics quality choice
+inline constexpr const char* kGhosts = "Ghosts";              // 1 (the default) the best run's ghost drives beside, 0 not
 inline constexpr const char* kPrivacyPolicy = "PrivacyPolicy";  // present once the policy was accepted
 inline constexpr const char* kIsConsentSetted = "IsConsentSetted";  // 1 once the consent question was answered
 inline constexpr const char* kConsentValue = "ConsentValue";        // the answer: 1 yes, 0 no

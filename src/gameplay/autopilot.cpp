@@ -18,6 +18,7 @@ namespace skyway {
 namespace {
 
 constexpr float kSpeedUnit = 2.7f;        // speed read-out units per m/s
+constexpr float kUprightToSteer = 0.7f;  // the car's up, upwards at least this much, to steer
 constexpr float kCruiseSpeed = 100;       // read-out units on a straight with nothing ahead
 constexpr float kBrakingDecel = 7;        // m/s² the autopilot plans its braking with
 constexpr float kLookAheadDistance = 120; // metres of path looked at for turns
@@ -113,7 +114,11 @@ float Autopilot::targetSpeed(glm::vec3 position, float) const {
 void Autopilot::finish(GameManager& gm, bool complete, std::string reason) {
     AutopilotResult r;
     r.complete = complete;
-    r.time = raceStartedAt_ < 0 ? 0 : engine::Time::time() - raceStartedAt_;
+    // The race time in physics steps when the level ended at one (as its recording counts it).
+    if (gm.endStep >= 0 && gm.raceStartStep >= 0)
+        r.time = (gm.endStep - gm.raceStartStep) * static_cast<double>(engine::Time::fixedDeltaTime());
+    else
+        r.time = raceStartedAt_ < 0 ? 0 : engine::Time::time() - raceStartedAt_;
     r.coins = coinsPicked(gm);
     r.falls = falls_;
     r.reason = std::move(reason);
@@ -213,7 +218,8 @@ void Autopilot::drive(GameManager& gm) {
     const float lock = s.steerAngle + (s.highSpeedSteerAngle - s.steerAngle) * std::clamp(std::abs(speed) / s.maxSpeed, 0.0f, 1.0f);
     float steer = std::clamp(wheelAngle / std::max(lock, 1.0f), -1.0f, 1.0f);
     const bool grounded = bike->groundedWheels() > 0;
-    if (!grounded) steer = 0;
+    // In the air, and up the wall of a loop (where the map of the path says nothing), hold straight.
+    if (!grounded || car.transformDirection(glm::vec3(0, 1, 0)).y < kUprightToSteer) steer = 0;
 
     // Stuck against something: back out once, then ask for a reset.
     float throttle = 0, brake = 0;

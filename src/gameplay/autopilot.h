@@ -20,7 +20,7 @@ class GameManager;
 
 struct AutopilotResult {
     bool complete = false;
-    double time = 0;  // seconds of game time from the end of the countdown to the finish
+    double time = 0;  // seconds of game time from the end of the countdown to the finish (in physics steps)
     int coins = 0;
     int falls = 0;
     std::string reason;  // why it failed

@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/console.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/scene/game_object.h"
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/rider_animation.h"
@@ -76,7 +77,7 @@ void BikeControl::awake() {
         engine::Console::error("BikeControl on '" + gameObject().name + "' needs a Rigidbody and wheels on its object");
         return;
     }
-    loadedAt_ = engine::Time::time();
+    awokeAtStep_ = engine::Engine::current().clock().fixedStepCount();
     // The wheels' configured grip, so the hand brake can take it away and give it back.
     grip_.clear();
     for (const auto& w : wheels_->wheels) grip_.push_back(w.frictionSlip);
@@ -93,18 +94,34 @@ void BikeControl::awake() {
 
 void BikeControl::start() { applyBuild(); }
 
+// Restarted each time the vehicle is switched on (switching it off ends a component's sequences).
+void BikeControl::onEnable() { startSequence(AfterEachStep()); }
+
+// Right after each physics step, on the pose it left: whether the vehicle has lain still on its
+// side or roof long enough to be set upright. Counted in steps, so a replay does it at the same one.
+engine::Sequence BikeControl::AfterEachStep() {
+    for (;;) {
+        co_await engine::NextFixedStep{};
+        if (body_) autoRecover(engine::Time::fixedDeltaTime());
+    }
+}
+
 void BikeControl::applyBuild() {
     engine::Engine& engine = engine::Engine::current();
-    const auto path = recordFilePath(engine.dataFolder(), fileName);
-    if (!path) return;  // recordFilePath said why
-    engine::Console::info(path->string());
-    playerData = loadBuild(engine.preferences(), engine.dataFolder(), fileName);
+    std::optional<PlayerData> recorded;
+    if (DrivingLevel::current && DrivingLevel::current->recordedBuild(recorded)) {
+        playerData = recorded;  // a replay: the build the run was recorded with
+    } else {
+        const auto path = recordFilePath(engine.dataFolder(), fileName);
+        if (!path) return;  // recordFilePath said why
+        engine::Console::info(path->string());
+        playerData = loadBuild(engine.preferences(), engine.dataFolder(), fileName);
+    }
     if (!playerData) return;
     mountRim(playerData->currentRim);
     // The body wears the paint bought in the garage (the garage's models have materials of their own).
-    if (engine::Transform* body = transform().find("Body"))
-        if (auto* look = body->gameObject().getComponent<engine::MeshRenderer>(); look && look->material())
-            look->material()->setColor({playerData->bodyRColor, playerData->bodyGColor, playerData->bodyBColor, 1});
+    if (auto paint = vehiclePaint(gameObject()))
+        paint->setColor({playerData->bodyRColor, playerData->bodyGColor, playerData->bodyBColor, 1});
     bikeSetting.bikePower += 2.0f * static_cast<float>(playerData->currentEngine);
     bikeSetting.brakePower += 500.0f * static_cast<float>(playerData->currentTires);
 }
@@ -127,10 +144,7 @@ void BikeControl::mountRim(int index) {
 
 void BikeControl::update() {
     if (!body_) return;
-    const float dt = engine::Time::deltaTime();
     const engine::Input& keys = engine::Engine::current().input();
-
-    autoRecover();
 
     if (keys.getKeyDown(engine::Key::J)) {
         engine::GameObject* front = bikeWheels.wheelFront;
@@ -153,8 +167,6 @@ void BikeControl::update() {
         if (keys.getKeyDown(engine::Key::PageDown)) input.gearDown = true;
     }
 
-    if (resetTime != 0) resetTime = std::max(0.0f, resetTime - dt);
-
     if (engineSound_) {
         // The hum follows the revs; nitro and a hard throttle add a little edge.
         engineSound_->setPitch(0.55f + 1.25f * revs_ + (nitro_ ? 0.1f : 0.0f));
@@ -162,7 +174,7 @@ void BikeControl::update() {
     }
 }
 
-void BikeControl::autoRecover() {
+void BikeControl::autoRecover(float dt) {
     if (speed >= 5) return;
     // Angles read back from the rotation carry float noise: 60° set reads 60.00001°.
     constexpr float slack = 0.001f;
@@ -171,7 +183,7 @@ void BikeControl::autoRecover() {
         autoResetTimer = 0;
         return;
     }
-    autoResetTimer += engine::Time::deltaTime();
+    autoResetTimer += dt;
     if (autoResetTimer > 3) {
         standUpright();
         autoResetTimer = 0;
@@ -204,7 +216,10 @@ void BikeControl::RiderCrashed(bool crashed) {
 
 // ---- gears ---------------------------------------------------------------------------------------
 
-float BikeControl::levelTime() const { return static_cast<float>(engine::Time::time() - loadedAt_); }
+float BikeControl::levelTime() const {
+    const engine::Clock& clock = engine::Engine::current().clock();
+    return static_cast<float>(clock.fixedStepCount() - awokeAtStep_) * clock.fixedDeltaTime();
+}
 
 bool BikeControl::ShiftUp() {
     const double now = levelTime();
@@ -272,6 +287,7 @@ void BikeControl::shiftAutomatically(float forwardMetres) {
 
 DriveInput BikeControl::inputForStep() {
     DriveInput step = input.takeStep();
+    if (inputSource) return inputSource->nextStep();
     if (controlMode == 1) {
         // Simple mode: the keyboard axes are the pedals (a negative "Vertical" is the brake) and the
         // steering goal.
@@ -303,7 +319,11 @@ void BikeControl::fixedUpdate() {
     // that cannot drive (a body held still at the finish), so none fires later.
     stepInput_ = inputForStep();
     const DriveInput& step = stepInput_;
-    if (!body_ || !wheels_ || body_->isKinematic()) return;
+    if (!body_) return;
+    // The reset's cool-down runs on physics steps, like everything else that moves the vehicle, so
+    // a recorded run re-simulates exactly.
+    if (resetTime != 0) resetTime = std::max(0.0f, resetTime - engine::Time::fixedDeltaTime());
+    if (!wheels_ || body_->isKinematic()) return;
     if (step.reset) ResetBike();
     if (step.gearUp) ShiftUp();
     if (step.gearDown) ShiftDown();
@@ -351,6 +371,8 @@ void BikeControl::driveWheels(float forwardMetres, bool grounded) {
         brakeAmount = std::max(brakeAmount, gas);
         gas = 0;
     }
+
+    braking_ = brakeAmount > 0.05f || handBrake_;
 
     // Revs follow the wheels in gear; in neutral they follow the pedal.
     const float gearTop = gearTopSpeed(gear);
@@ -428,7 +450,23 @@ void BikeControl::steadyInTheAir() {
 
 // ---- after the frame -----------------------------------------------------------------------------
 
-void BikeControl::lateUpdate() { placeAxles(); }
+void BikeControl::lateUpdate() {
+    placeAxles();
+    showBrakeLights();
+}
+
+void BikeControl::showBrakeLights() {
+    if (!brakeLightsLooked_) {
+        brakeLightsLooked_ = true;
+        if (engine::Transform* model = transform().find("Model"))
+            if (auto* instance = model->gameObject().getComponent<engine::ModelInstance>())
+                brakeLights_ = instance->ownMaterial("BrakeLight");
+        if (brakeLights_) brakeLightsDim_ = brakeLights_->getColor("_EmissionColor");
+    }
+    if (!brakeLights_) return;
+    const glm::vec4 glow = braking_ ? brakeLightsDim_ * bikeSetting.brakeLightGlow : brakeLightsDim_;
+    brakeLights_->setColor("_EmissionColor", glm::vec4(glm::vec3(glow), brakeLightsDim_.a));
+}
 
 void BikeControl::placeAxles() {
     if (!wheels_) return;
@@ -459,8 +497,14 @@ void BikeControl::placeAxles() {
         glm::vec3 p = axle->transform().localPosition();
         p.y = sag / static_cast<float>(n);
         axle->transform().setLocalPosition(p);
+        // Each hub of the mounted rim rides on its own wheel, as the tyre does.
         if (auto* pair = axle->getComponent<WheelPair>())
-            pair->poseRims(steerAngle / static_cast<float>(n), spinAngle / static_cast<float>(n));
+            for (int w = 0; w < wheels_->wheelCount(); ++w) {
+                const auto& settings = wheels_->wheels[static_cast<size_t>(w)];
+                if (settings.front != front) continue;
+                const engine::WheelState state = wheels_->wheelState(w);
+                pair->poseRim(settings.mountPoint.x < 0, state.position, state.rotation);
+            }
     }
 }
 

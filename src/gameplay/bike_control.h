@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "src/gameplay/drive_input.h"
 #include "src/garage/player_data.h"
@@ -50,6 +51,9 @@ public:
     // changes, reset). In simple mode the keyboard axes stand in for its pedals, steering, hand
     // brake and nitro.
     DriveInput input;
+    // Set while a recorded run drives the vehicle: each physics step takes its value from here, and
+    // the controls (`input`, the keyboard axes) are not read.
+    DriveInputSource* inputSource = nullptr;
 
     // Read-outs.
     float speed = 0;
@@ -97,6 +101,7 @@ public:
 
 protected:
     void awake() override;
+    void onEnable() override;
     void start() override;
     void update() override;
     void fixedUpdate() override;
@@ -111,11 +116,13 @@ private:
     void driveWheels(float forwardMetres, bool grounded);
     void steadyInTheAir();
     void levelOnTheRoad();
-    void autoRecover();
+    void autoRecover(float dt);
+    engine::Sequence AfterEachStep();
     void standUpright();
     void placeAxles();
+    void showBrakeLights();
     float gearTopSpeed(int gear) const;
-    float levelTime() const;
+    float levelTime() const;  // seconds of physics steps since the vehicle woke
 
     engine::Rigidbody* body_ = nullptr;
     engine::RaycastVehicle* wheels_ = nullptr;
@@ -126,7 +133,11 @@ private:
     float throttle_ = 0, steer_ = 0, revs_ = 0;
     bool handBrake_ = false, nitro_ = false, nitroWasOn_ = false;
     bool crashed_ = false;
-    double loadedAt_ = 0;       // game time when the vehicle woke (its level's start)
+    bool braking_ = false;              // the last step braked (the brake lights glow)
+    bool brakeLightsLooked_ = false;    // the model's brake-light material is looked up once
+    engine::MaterialRef brakeLights_;   // this vehicle's own copy of it
+    glm::vec4 brakeLightsDim_{0};       // its glow at rest
+    long long awokeAtStep_ = 0;  // the engine's physics step count when the vehicle woke (its level's start)
     double nextShiftAt_ = 0;    // level time before which no gear change is accepted
 };
 

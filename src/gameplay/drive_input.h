@@ -40,4 +40,12 @@ struct DriveInput {
     static std::optional<DriveInput> fromBytes(const Bytes& bytes);
 };
 
+// Where a vehicle takes its input from instead of its controls: the steps of a recorded run.
+class DriveInputSource {
+public:
+    virtual ~DriveInputSource() = default;
+    // The value of the physics step now being taken.
+    virtual DriveInput nextStep() = 0;
+};
+
 }  // namespace skyway

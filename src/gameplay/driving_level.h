@@ -3,7 +3,10 @@
 // order, the same order as the garage's) and whether the level has ended. The driving scene's level
 // controller registers itself here; the test track does too. With none registered the vehicle still
 // drives, mounts no rims and its rider may always crash.
+#include <optional>
 #include <vector>
+
+#include "src/garage/player_data.h"
 
 namespace engine {
 class GameObject;
@@ -21,6 +24,12 @@ public:
     virtual const std::vector<engine::GameObject*>& rimModels() const = 0;
     // Complete or failed: the rider no longer crashes.
     virtual bool levelOver() const = 0;
+    // A level that replays a recorded run gives the vehicle the build it was recorded with (none: it
+    // had no build record) and says true; otherwise the vehicle reads its own build file.
+    virtual bool recordedBuild(std::optional<PlayerData>& build) const {
+        (void)build;
+        return false;
+    }
 };
 
 }  // namespace skyway

@@ -1,5 +1,6 @@
 #include "src/gameplay/game_manager.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/engine.h"
@@ -34,6 +35,9 @@ constexpr int kCoinReward = 100;
 constexpr int kCountUpSteps = 50;
 constexpr float kRespawnSpacing = 5;         // seconds of game time between two respawns
 constexpr float kFinishShowScale = 1.25f;
+// The fall's line types itself out in this long whatever its length in the player's language, so
+// the respawn comes at the same step of every run (18 letters, three frames each at 60 fps).
+constexpr double kTypingSeconds = 0.9;
 const std::string kBetterLuck = "Better Luck Next Time";
 
 // Whether `text[i]` is the last byte of its letter: a typed line shows whole letters only, so an
@@ -56,6 +60,18 @@ void stopOneShots() {
 
 double gameTime() { return engine::Time::time(); }
 
+// Whole physics steps in `seconds` of game time.
+int stepsIn(double seconds) {
+    return static_cast<int>(std::lround(seconds / engine::Engine::current().clock().fixedDeltaTime()));
+}
+
+// The letters of a UTF-8 line (its lead bytes).
+int letterCount(const std::string& text) {
+    int n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 std::string twoDigits(int n) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", n);
@@ -69,17 +85,25 @@ std::string twoDigits(int n) {
 
 void GameManager::awake() {
     instance = this;
-    RewardReceiver::runningLevel = this;
     DrivingLevel::current = this;
     engine::Time::setTimeScale(1);
     gameState = GameState::Start;
+    stepAtAwake_ = engine::Engine::current().clock().fixedStepCount();
+    watch_ = watching;
+    if (!watch_ && returnToPanel) panelOnly_ = true;
+    // A watched run pays nothing: a video's payout arriving meanwhile goes to the store.
+    if (!watch_) RewardReceiver::runningLevel = this;
 
     if (!DatabaseManager::instance || !SoundManager::instance) {
         engine::Console::error("The driving scene needs the progress store and the sound manager; start it from the menu");
         return;
     }
     show(adDebugPanel, progress().isTesting);
-    if (runChoice) {
+    if (watch_) {
+        currentLevel = watch_->level.level;
+        currentBike = watch_->level.vehicle.value_or(0);
+        currentMode = watch_->level.mode;
+    } else if (runChoice) {
         currentLevel = runChoice->level;
         currentBike = runChoice->vehicle.value_or(progress().GetCurrentVehicle());
         currentMode = runChoice->mode;
@@ -98,10 +122,49 @@ void GameManager::awake() {
     startCoins = progress().GetCoins();
     startTime = static_cast<int>(gameTime());
 
+    if (panelOnly_) {
+        const CompletePanel panel = *returnToPanel;
+        returnToPanel.reset();
+        showCompletePanelAgain(panel);
+        return;
+    }
     SoundManager::instance->ChangeBGAudioSource(SoundManager::instance->gameplayClip);
     playOneShot(&SoundManager::engineStartClip);
-    sendAnalytics(LevelEvent::Start);
+    if (!watch_) sendAnalytics(LevelEvent::Start);
     startSequence(CountTextAnim());
+}
+
+int GameManager::levelStep() const {
+    return static_cast<int>(engine::Engine::current().clock().fixedStepCount() - stepAtAwake_);
+}
+
+bool GameManager::quickStart() const { return watch_ ? watch_->quickStart : progress().isTesting; }
+
+bool GameManager::recordedBuild(std::optional<PlayerData>& build) const {
+    if (!watch_) return false;
+    build = watch_->build;
+    return true;
+}
+
+void GameManager::fixedUpdate() {
+    if (levelReady_) stepStarting.raise(levelStep());
+}
+
+// The level as it stood when its complete panel came up, the panel with it: the finish show's
+// camera, the stars lit, the reward and the balance as they ended, the buttons ready.
+void GameManager::showCompletePanelAgain(const CompletePanel& panel) {
+    gameState = GameState::Complete;
+    show(countDown, false);
+    showFinish();
+    show(bikeObj, false);
+    show(gameplayPanel, false);
+    show(missionCompletePanel, true);
+    for (auto* star : stars) show(star, true);
+    const int reward = levelInfo->levelReward;
+    write(levelCompleteRewardText, std::to_string(panel.rewardTripled ? 3 * reward : reward));
+    write(coinsTextGameComplete, std::to_string(progress().GetCoins()));
+    if (tripleRewardButton) tripleRewardButton->interactable = !panel.rewardTripled;
+    show(levelCompleteButtons, true);
 }
 
 bool GameManager::buildLevel() {
@@ -114,6 +177,7 @@ bool GameManager::buildLevel() {
         return false;
     }
     std::string error;
+    levelFile_ = levels[currentLevel];
     auto data = loadLevelFile(levels[currentLevel], error);
     if (!data) {
         engine::Console::error("Level " + std::to_string(currentLevel) + " of " + modeName + " can't be built: " + error);
@@ -133,6 +197,13 @@ void GameManager::createGates() {
     };
     levelInfo->startPoint = place(startPointTemplate, levelInfo->startPointPos);
     levelInfo->finishPoint = place(finishPointTemplate, levelInfo->finishPointPos);
+    auto dress = [&](engine::GameObject* gate, const char* kind) {
+        if (!gate || gateSize.x <= 0 || !addGateLook(*gate, kind, gateSize, levelInfo->theme)) return;
+        for (engine::Transform* part : gate->transform().children())
+            if (part->gameObject().name == "Arch") part->gameObject().setActive(false);
+    };
+    dress(levelInfo->startPoint.get(), "start");
+    dress(levelInfo->finishPoint.get(), "finish");
 }
 
 bool GameManager::createVehicle() {
@@ -163,58 +234,59 @@ bool GameManager::createVehicle() {
 
 // Countdown: one row every two seconds from t = 1 s, fly-by shots behind the numbers.
 engine::Sequence GameManager::CountTextAnim() {
-    co_await StaticObjects::waitOneSecond;
-    if (!progress().isTesting) {
+    co_await StaticObjects::stepOneSecond;
+    if (!quickStart()) {
         setFollowCamera(false);
         auto image = [this](int i) { return countDown ? &countDown->transform().child(i)->gameObject() : nullptr; };
         show(image(0), true);
         playOneShot(&SoundManager::threeClip);
         playFlyBy(1);
-        co_await StaticObjects::waitOneSecond;
-        co_await StaticObjects::waitOneSecond;
+        co_await StaticObjects::stepOneSecond;
+        co_await StaticObjects::stepOneSecond;
 
         show(image(0), false);
         show(image(1), true);
         playOneShot(&SoundManager::twoClip);
         playFlyBy(2);
-        co_await StaticObjects::waitOneSecond;
-        co_await StaticObjects::waitOneSecond;
+        co_await StaticObjects::stepOneSecond;
+        co_await StaticObjects::stepOneSecond;
 
         show(image(1), false);
         show(image(2), true);
         playOneShot(&SoundManager::oneClip);
         playFlyBy(3);
-        co_await StaticObjects::waitOneSecond;
-        co_await StaticObjects::waitOneSecond;
+        co_await StaticObjects::stepOneSecond;
+        co_await StaticObjects::stepOneSecond;
 
         playOneShot(&SoundManager::goClip);
         show(image(2), false);
         show(image(3), true);
-        co_await StaticObjects::waitOneSecond;
-        co_await StaticObjects::waitOneSecond;
+        co_await StaticObjects::stepOneSecond;
+        co_await StaticObjects::stepOneSecond;
         show(image(3), false);
     }
     setFollowCamera(true);
     stopFlyBy();
     show(countDown, false);
     timeLeft = levelInfo->levelTime;
+    raceStartStep = levelStep();
     timerSequence = startSequence(TimerSequence());
     show(gameplayPanel, true);
 }
 
 // The timer: "m : s" for the first second, then "m : ss" down to 0 : 01; the level fails one second
-// after that, so 0 : 00 never shows.
+// after that, so 0 : 00 never shows. Its seconds are physics steps from the race start, so time
+// runs out at the same step of every run.
 engine::Sequence GameManager::TimerSequence() {
-    co_await engine::NextFrame{};
     write(timerText, std::to_string(timeLeft / 60) + colonText + std::to_string(timeLeft % 60));
-    co_await StaticObjects::waitOneSecond;
+    co_await StaticObjects::stepOneSecond;
     for (;;) {
         if (timeLeft <= 0) {
             if (gameState == GameState::Start) LevelFail(1);
             co_return;
         }
         write(timerText, std::to_string(timeLeft / 60) + colonText + twoDigits(timeLeft % 60));
-        co_await StaticObjects::waitOneSecond;
+        co_await StaticObjects::stepOneSecond;
         timeLeft -= 1;
     }
 }
@@ -224,7 +296,10 @@ engine::Sequence GameManager::TimerSequence() {
 
 void GameManager::update() {
     if (!levelReady_) return;
-    if (engine::Engine::current().input().getKeyDown(engine::Key::M)) LevelComplete();
+    if (!watch_ && engine::Engine::current().input().getKeyDown(engine::Key::M)) {
+        assisted = true;
+        LevelComplete();
+    }
     if (!bikeScript) return;
     write(speedText, std::to_string(static_cast<int>(bikeScript->speed)));
     gearst = bikeScript->currentGear;
@@ -254,6 +329,14 @@ void GameManager::Pause() {
     playOneShot(&SoundManager::buttonClickClip);
 }
 
+void GameManager::switchVehicleOffAndOn() {
+    if (!bikeObj) return;
+    if (auto* body = bikeObj->getComponent<engine::Rigidbody>()) velocity = body->velocity();
+    bikeObj->setActive(false);
+    bikeObj->setActive(true);
+    if (auto* body = bikeObj->getComponent<engine::Rigidbody>()) body->setVelocity(velocity);
+}
+
 void GameManager::Resume() {
     engine::Time::setTimeScale(1);
     gameState = GameState::Start;
@@ -263,6 +346,7 @@ void GameManager::Resume() {
     if (bikeObj) {
         bikeObj->setActive(true);
         if (auto* body = bikeObj->getComponent<engine::Rigidbody>()) body->setVelocity(velocity);
+        vehicleSwitchedOffAndOn.raise(levelStep());
     }
 }
 
@@ -308,8 +392,13 @@ void GameManager::Next() {
 
 void GameManager::CoinPicked() {
     playOneShot(&SoundManager::coinPickClip);
-    startSequence(CoinCountUp());
-    progress().AddCoins(kCoinReward);
+    runCoins += kCoinReward;
+    if (watch_) {
+        write(coinsTextGameplay, std::to_string(startCoins + runCoins));  // the balance is the player's own
+    } else {
+        startSequence(CoinCountUp());
+        progress().AddCoins(kCoinReward);
+    }
     if (!coinAnims.empty()) {
         startSequence(CoinPopUp(coinAnims[coinAnimCounter]));
         coinAnimCounter = (coinAnimCounter + 1) % static_cast<int>(coinAnims.size());
@@ -352,26 +441,40 @@ void GameManager::FallDown() {
     startSequence(FallSequence());
 }
 
+// Timed in physics steps: the respawn comes at the same step of every run.
 engine::Sequence GameManager::FallSequence() {
     write(writeText, "");
     show(blackScreen, true);
-    co_await StaticObjects::waitHalfSecond;
+    co_await StaticObjects::stepHalfSecond;
+    // Letter k of n shows after k/n of the typing time.
     const std::string line = localized(StaticObjects::getAnotherChance);
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (writeText) writeText->text += line[i];
-        if (!endsLetter(line, i)) continue;
-        for (int frame = 0; frame < 3; ++frame) co_await engine::NextFrame{};
+    const int letters = letterCount(line);
+    const int steps = std::max(1, stepsIn(kTypingSeconds));
+    size_t at = 0;
+    int typed = 0;
+    auto typeDue = [&](int step) {
+        while (typed < letters && static_cast<long>(typed) * steps <= static_cast<long>(step) * letters) {
+            do {
+                if (writeText) writeText->text += line[at];
+            } while (!endsLetter(line, at++));
+            ++typed;
+        }
+    };
+    typeDue(0);
+    for (int step = 1; step <= steps; ++step) {
+        co_await engine::NextFixedStep{};
+        typeDue(step);
     }
     ResetVehicle();
-    co_await StaticObjects::waitOneSecond;
+    co_await StaticObjects::stepOneSecond;
     show(blackScreen, false);
     isInFallDown = false;
 }
 
 void GameManager::ResetVehicle() {
-    const float now = static_cast<float>(gameTime());
-    if (now - resetTime < kRespawnSpacing) return;
-    resetTime = now;
+    if (levelStep() - resetStep_ < stepsIn(kRespawnSpacing)) return;
+    resetStep_ = levelStep();
+    resetTime = static_cast<float>(gameTime());
     if (!bikeObj) return;
     bikeObj->setActive(true);
     if (auto* controller = carController()) controller->ResetVehicle();
@@ -384,7 +487,7 @@ engine::Sequence GameManager::WreckSequence() {
     playOneShot(&SoundManager::explosionClip);
     if (explosionParticle && bikeObj) explosionParticle->transform().setPosition(bikeObj->transform().position());
     show(explosionParticle, true);
-    for (int i = 0; i < 3; ++i) co_await StaticObjects::waitOneSecond;
+    for (int i = 0; i < 3; ++i) co_await StaticObjects::stepOneSecond;
     if (auto* animation = riderAnimation()) animation->EnablePlayer();
     FallDown();
     show(explosionParticle, false);
@@ -401,10 +504,18 @@ void GameManager::LevelComplete() {
     if (gameState == GameState::Complete || gameState == GameState::Failed) return;
     if (!levelReady_) return;
     gameState = GameState::Complete;
-    sendAnalytics(LevelEvent::Complete);
-    CalculateGameTime();
+    endRun(RunOutcome::Complete);
     stopSequence(timerSequence);
     show(nitroPS, false);
+    if (watch_) {
+        // Watched: the finish show, and nothing paid or counted.
+        showFinish();
+        show(gameplayPanel, false);
+        show(confettiParticles, true);
+        return;
+    }
+    sendAnalytics(LevelEvent::Complete);
+    CalculateGameTime();
 
     showFinish();
     progress().AddCoins(levelInfo->levelReward);
@@ -562,6 +673,13 @@ engine::Sequence GameManager::LevelCompleteSequence() {
 void GameManager::LevelFail(int reason) {
     if (gameState == GameState::Complete || gameState == GameState::Failed) return;
     gameState = GameState::Failed;
+    endRun(reason == 1 ? RunOutcome::TimeUp : RunOutcome::OutOfLives);
+    if (watch_) {
+        stopSequence(timerSequence);
+        show(nitroPS, false);
+        show(gameplayPanel, false);
+        return;
+    }
     sendAnalytics(LevelEvent::Fail);
     CalculateGameTime();
     stopSequence(timerSequence);
@@ -651,7 +769,7 @@ void GameManager::makeAchievementAvailable(int n) {
 
 void GameManager::onDestroy() {
     // Leaving the scene (home, restart, next, skip, quitting) counts the play time once more.
-    if (levelReady_) CalculateGameTime();
+    if (playing()) CalculateGameTime();
     // An end sequence cut short (Restart while the consolation line types) gives the music back.
     while (musicHalvings_ > 0) scaleMusic(2.0f);
     if (instance == this) instance = nullptr;
@@ -686,6 +804,21 @@ void GameManager::playFlyBy(int take) {
 
 void GameManager::stopFlyBy() {
     if (auto* animator = flyBy()) animator->setEnabled(false);
+}
+
+void GameManager::endRun(RunOutcome outcome) {
+    RunEnd end;
+    end.outcome = outcome;
+    end.step = endStep = levelStep();
+    if (bikeObj) end.position = bikeObj->transform().position();
+    runEnded.raise(end);
+}
+
+void GameManager::CheckpointReached(engine::GameObject& marker) {
+    if (!levelInfo || !levelInfo->checkpoints) return;
+    const auto& markers = levelInfo->checkpoints->transform();
+    for (int i = 0; i < static_cast<int>(markers.childCount()); ++i)
+        if (markers.child(i) == &marker.transform()) checkpointPassed.raise(i, levelStep());
 }
 
 void GameManager::playCheckpointEffect() {

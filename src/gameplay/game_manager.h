@@ -16,9 +16,11 @@
 #include "engine/scene/object.h"
 #include "engine/sequence/sequence.h"
 #include "src/core/data_container.h"
+#include "src/core/event.h"
 #include "src/gameplay/drive_relays.h"
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/level_info.h"
+#include "src/garage/player_data.h"
 
 namespace engine {
 class Button;
@@ -48,6 +50,22 @@ struct LevelChoice {
     std::optional<int> vehicle;   // none: the stored vehicle
 };
 
+// How a run ended, at the physics step it ended in.
+enum class RunOutcome { Complete = 0, OutOfLives = 1, TimeUp = 2, Abandoned = 3 };
+struct RunEnd {
+    RunOutcome outcome = RunOutcome::Complete;
+    int step = 0;             // the level step it ended in
+    glm::vec3 position{0};    // the vehicle's then (before the finish show puts it on its podium)
+};
+
+// A recorded run played back to be watched: the level controller builds the level and the vehicle
+// as the recording says, and pays, unlocks, counts, sends and stores nothing.
+struct WatchedRun {
+    LevelChoice level;                // its vehicle is always set
+    std::optional<PlayerData> build;  // the build the vehicle drove with (none: it had no record)
+    bool quickStart = false;          // the countdown was skipped (the developer switch)
+};
+
 // The on-screen controls' relays (RaceInput, BrakeInput, SteerInput, HandBrakeInput, NitroInput,
 // ResetBike) and the driven vehicle `bikeScript` come from `DriveRelays`.
 class GameManager : public engine::Component, public RewardReceiver, public DrivingLevel, public DriveRelays {
@@ -56,6 +74,16 @@ public:
     // The run's developer choice, if any. Restart plays it again; Next and a skipped level move its
     // level on (in memory); going back to the menu ends it, so levels picked there are the player's.
     static inline std::optional<LevelChoice> runChoice;
+    // Set by the replay viewer before it loads the scene: the next scenes watch this run instead of
+    // playing one, until it is cleared.
+    static inline std::optional<WatchedRun> watching;
+    // Set before loading the scene to come back to the complete panel of the level just finished
+    // (after watching its replay): the level shows finished with its panel, and nothing is paid,
+    // unlocked or counted again. Used up by the scene that shows it.
+    struct CompletePanel {
+        bool rewardTripled = false;  // the triple reward was paid already
+    };
+    static inline std::optional<CompletePanel> returnToPanel;
 
     // Set by the scene.
     engine::GameObject* pausePanel = nullptr;
@@ -66,6 +94,9 @@ public:
     std::vector<engine::GameObject*> tyreTemplates;  // index = rim index of the build record
     std::vector<std::filesystem::path> riveRaduLevels, raRizoruLevels;  // level content files
     engine::GameObject* startPointTemplate = nullptr;
+    // The gates' size (width, height, depth): drawn from the level's kit where it has gates, which
+    // then stand in for the templates' plain "Arch" shapes.
+    glm::vec3 gateSize{0};
     engine::GameObject* finishPointTemplate = nullptr;
     engine::GameObject* confettiParticles = nullptr;
     engine::GameObject* levelCompleteButtons = nullptr;
@@ -113,6 +144,28 @@ public:
     LevelInfo* levelInfo = nullptr;
     engine::GameObject* bikeObj = nullptr;
 
+    // A run, step by step: everything that moves the vehicle or decides the run happens at a
+    // physics step, counted from the level's start, so a recording of the input at each step
+    // drives it again exactly.
+    int levelStep() const;
+    int raceStartStep = -1;  // the step the countdown ended in (the timer started); -1 before
+    int endStep = -1;        // the step the level was completed or failed in; -1 before
+    int runCoins = 0;        // coins picked up in this run
+    bool assisted = false;   // a developer key moved the vehicle or ended the level
+    Event<int> stepStarting;           // first thing in each physics step of the level: its number
+    Event<const RunEnd&> runEnded;     // complete or failed, in the step it happened
+    Event<int, int> checkpointPassed;  // checkpoint index (course order), level step
+    // Resume after Pause: between this step and the next the vehicle was switched off and on again.
+    Event<int> vehicleSwitchedOffAndOn;
+    // What Pause and Resume do to the vehicle, done at once (a replay repeats a pause with it).
+    void switchVehicleOffAndOn();
+    // The run shown: watched, played by the player (or the autopilot), or neither (the panel shown
+    // again after a replay).
+    const WatchedRun* watched() const { return watch_ ? &*watch_ : nullptr; }
+    bool playing() const { return levelReady_ && !watch_ && !panelOnly_; }
+    // The level's content file (none before the level is built).
+    const std::filesystem::path* levelFile() const { return levelFile_.empty() ? nullptr : &levelFile_; }
+
     // On-screen controls (besides the drive relays).
     void Pause();
     void Resume();
@@ -138,10 +191,13 @@ public:
 
     // Plays `checkPointPS` once more: a checkpoint was passed.
     void playCheckpointEffect();
+    // The vehicle entered this checkpoint marker (reported by its contact rules).
+    void CheckpointReached(engine::GameObject& marker);
 
     // What the driven vehicle asks of its level.
     const std::vector<engine::GameObject*>& rimModels() const override { return tyreTemplates; }
     bool levelOver() const override { return gameState == GameState::Complete || gameState == GameState::Failed; }
+    bool recordedBuild(std::optional<PlayerData>& build) const override;
 
     // Whether the level was built (a bad level file or index leaves the scene without one).
     bool levelReady() const { return levelReady_; }
@@ -151,6 +207,7 @@ public:
 protected:
     void awake() override;
     void update() override;
+    void fixedUpdate() override;
     void onDestroy() override;
     // Nitro shows the flames behind the vehicle and blurs the screen while it burns.
     void nitroSwitched(bool on) override;
@@ -177,6 +234,9 @@ private:
     enum class LevelEvent { Start, Complete, Fail };
     void sendAnalytics(LevelEvent event);
     void setFollowCamera(bool on);
+    void endRun(RunOutcome outcome);
+    void showCompletePanelAgain(const CompletePanel& panel);
+    bool quickStart() const;
 
     engine::Sequence CountTextAnim();
     engine::Sequence TimerSequence();
@@ -189,6 +249,11 @@ private:
     engine::Sequence LevelFailSequence();
 
     bool levelReady_ = false;
+    bool panelOnly_ = false;
+    std::optional<WatchedRun> watch_;
+    std::filesystem::path levelFile_;
+    long long stepAtAwake_ = 0;
+    int resetStep_ = -1000000;  // level step of the last respawn
     // Music halved by an end sequence and not yet restored (put right if the scene goes first).
     int musicHalvings_ = 0;
 };

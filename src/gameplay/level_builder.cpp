@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/platform/asset_file.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -15,9 +16,11 @@
 #include "engine/scene/game_object.h"
 #include "src/gameplay/ai_path.h"
 #include "src/gameplay/airplane_controller.h"
+#include "src/gameplay/boost_pad.h"
 #include "src/gameplay/coins.h"
 #include "src/gameplay/level_info.h"
 #include "src/gameplay/piece_mover.h"
+#include "src/gameplay/piece_shapes.h"
 #include "src/gameplay/trauma_inducer.h"
 #include "src/gameplay/track_kit.h"
 
@@ -49,10 +52,39 @@ std::shared_ptr<engine::CollisionMesh> wedge(const glm::vec3& size) {
     return mesh;
 }
 
-void addVolume(engine::GameObject& object, const PieceKind& kind, const glm::vec3& size) {
+// A shaped piece's slab as triangles (a static or kinematic collider may be hollow).
+std::shared_ptr<engine::CollisionMesh> sweptMesh(const PieceData& piece) {
+    const ShapeSurface surface = shapeSurface(piece);
+    auto mesh = std::make_shared<engine::CollisionMesh>();
+    mesh->vertices = surface.vertices;
+    mesh->indices = surface.indices;
+    return mesh;
+}
+
+engine::MeshRef sweptLook(const PieceData& piece) {
+    const ShapeSurface surface = shapeSurface(piece);
+    auto mesh = std::make_shared<engine::Mesh>();
+    for (size_t i = 0; i < surface.vertices.size(); ++i) {
+        engine::MeshVertex v;
+        v.position = surface.vertices[i];
+        v.normal = surface.normals[i];
+        v.uv = {surface.vertices[i].x / 4, surface.along[i] / 4};
+        mesh->vertices.push_back(v);
+    }
+    mesh->indices = surface.indices;
+    mesh->orientTriangles();
+    mesh->recalculateBounds();
+    return mesh;
+}
+
+void addVolume(engine::GameObject& object, const PieceData& piece, const PieceKind& kind, const glm::vec3& size) {
     if (kind.volume == PieceVolume::None) return;
     const bool trigger = kind.volume == PieceVolume::Trigger;
-    if (kind.name == "ramp") {
+    if (isShapedPiece(kind.name)) {
+        auto* collider = object.addComponent<engine::MeshCollider>();
+        collider->mesh = sweptMesh(piece);
+        collider->friction = kRoadFriction;
+    } else if (kind.name == "ramp") {
         auto* collider = object.addComponent<engine::MeshCollider>();
         collider->mesh = wedge(size);
         collider->convex = true;
@@ -84,7 +116,9 @@ constexpr PieceLook kLooks[] = {
     {"road", {0.32f, 0.34f, 0.38f}},     {"platform", {0.42f, 0.44f, 0.5f}}, {"ramp", {0.95f, 0.55f, 0.15f}},
     {"wall", {0.85f, 0.85f, 0.9f}},      {"scenery", {0.55f, 0.5f, 0.42f}},  {"coin", {1.0f, 0.8f, 0.15f}},
     {"checkpoint", {0.2f, 0.9f, 0.4f}},  {"hurdle", {0.9f, 0.15f, 0.15f}},   {"bumper", {0.85f, 0.2f, 0.85f}},
-    {"prop", {1.0f, 0.45f, 0.05f}},
+    {"prop", {1.0f, 0.45f, 0.05f}},      {"slope", {0.34f, 0.36f, 0.42f}},   {"megaRamp", {0.95f, 0.5f, 0.12f}},
+    {"landingRamp", {0.2f, 0.6f, 0.9f}}, {"bankedCurve", {0.36f, 0.36f, 0.44f}}, {"loop", {0.9f, 0.25f, 0.2f}},
+    {"boost", {0.1f, 0.9f, 1.0f}},
 };
 
 // One material per colour, shared by every piece of that colour (drawn together).
@@ -100,6 +134,8 @@ engine::MaterialRef paint(const glm::vec3& color) {
 
 engine::MeshRef meshFor(std::string_view kind, const glm::vec3& size) {
     if (kind == "ramp") return engine::Mesh::wedge(size);
+    // A boost pad shows as a thin glowing plate on the road.
+    if (kind == "boost") return engine::Mesh::box({size.x, 0.08f, size.z});
     if (kind == "coin") return engine::Mesh::cylinder(size.x * 0.45f, 0.15f, 20);
     if (kind == "bumper") return engine::Mesh::cylinder(size.x / 2, std::max(size.y, size.x), 20);
     if (kind == "prop") return engine::Mesh::cone(size.x / 2, size.y, 16);
@@ -119,7 +155,8 @@ void addLook(engine::GameObject& object, const PieceData& piece) {
         holder = object.world().createObject("Banner", &object.transform());
         holder->transform().setLocalPosition({0, piece.size.y / 2, 0});
     }
-    holder->addComponent<engine::MeshRenderer>(meshFor(piece.kind, piece.size), paint(piece.color.value_or(look->color)));
+    const engine::MeshRef mesh = isShapedPiece(piece.kind) ? sweptLook(piece) : meshFor(piece.kind, piece.size);
+    holder->addComponent<engine::MeshRenderer>(mesh, paint(piece.color.value_or(look->color)));
 }
 
 // Kinds whose kit look joins the level's merged meshes when they stand still: the rest (coins that
@@ -166,7 +203,7 @@ void addWorld(const LevelData& level, engine::World& world, engine::Transform& p
     if (!model || model->failed) return;
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (const PieceData& piece : level.pieces)
-        if (piece.kind == "road" || piece.kind == "platform" || piece.kind == "ramp") {
+        if (piece.kind == "road" || piece.kind == "platform" || piece.kind == "ramp" || isShapedPiece(piece.kind)) {
             lo = glm::min(lo, piece.pose.position);
             hi = glm::max(hi, piece.pose.position);
         }
@@ -177,15 +214,38 @@ void addWorld(const LevelData& level, engine::World& world, engine::Transform& p
     const nlohmann::json& extras = root >= 0 ? model->nodes[static_cast<size_t>(root)].extras : nlohmann::json();
     if (!extras.is_object() || !extras.contains("sky") || !extras["sky"].is_object()) return;
     const nlohmann::json& sky = extras["sky"];
+    // A colour of the world's sky: three numbers; anything else leaves `out` as it was.
+    auto colour = [&sky](const char* key, glm::vec4& out) {
+        if (!sky.contains(key) || !sky[key].is_array() || sky[key].size() != 3) return;
+        for (const auto& c : sky[key])
+            if (!c.is_number()) return;
+        out = {sky[key][0].get<float>(), sky[key][1].get<float>(), sky[key][2].get<float>(), 1};
+    };
     if (auto* settings = world.findFirstOfType<engine::RenderSettings>()) {
         if (sky.contains("fogStart") && sky["fogStart"].is_number()) settings->fogStart = sky["fogStart"].get<float>();
         if (sky.contains("fogEnd") && sky["fogEnd"].is_number()) settings->fogEnd = sky["fogEnd"].get<float>();
-        if (sky.contains("fog") && sky["fog"].is_array() && sky["fog"].size() == 3)
-            settings->fogColor = {sky["fog"][0].get<float>(), sky["fog"][1].get<float>(), sky["fog"][2].get<float>(), 1};
+        colour("fog", settings->fogColor);
     }
+    // The cameras that draw the sky draw this world's: its zenith, and its horizon fading into the fog.
+    for (auto* camera : world.findAllOfType<engine::Camera>())
+        if (camera->clear == engine::CameraClear::Sky) {
+            colour("zenith", camera->sky.zenith);
+            colour("horizon", camera->sky.horizon);
+        }
 }
 
 }  // namespace
+
+bool addGateLook(engine::GameObject& gate, std::string_view kind, glm::vec3 size, std::string_view theme) {
+    if (theme.empty() || !engine::Engine::exists()) return false;
+    const std::optional<TrackKit> kit = TrackKit::load(engine::Engine::current().assetsFolder(), theme);
+    if (!kit || !kit->has(kind)) return false;
+    MergedLook look;
+    // The kit's gate is centred on its box; the gate object's origin is its foot on the road.
+    kit->build(kind, size, glm::translate(glm::mat4(1), {0, size.y / 2, 0}), look);
+    showMerged(gate.world(), gate.transform(), "Look", look);
+    return true;
+}
 
 engine::GameObject* buildPiece(const PieceData& piece, engine::World& world, engine::Transform& parent) {
     return buildPieceWith(piece, world, parent, nullptr, nullptr);
@@ -217,8 +277,10 @@ engine::GameObject* buildPieceWith(const PieceData& piece, engine::World& world,
         mover->period = piece.motion->period;
         mover->spin = piece.motion->spin;
     }
-    addVolume(*object, *kind, piece.size);
-    if (kit && kit->has(piece.kind))
+    addVolume(*object, piece, *kind, piece.size);
+    if (piece.kind == "boost") object->addComponent<BoostPad>()->push = piece.shape.push;
+    // Shaped pieces are drawn from their own sweep, so the look follows the piece's numbers.
+    if (kit && kit->has(piece.kind) && !isShapedPiece(piece.kind))
         addKitLook(*object, piece, *kit, piece.motion ? nullptr : level);
     else
         addLook(*object, piece);
@@ -233,6 +295,7 @@ engine::GameObject* buildLevel(const LevelData& level, engine::World& world) {
     info->levelReward = level.levelReward;
     info->levelTime = level.levelTime;
     info->levelType = level.levelType;
+    info->theme = level.theme;
     auto& t = root->transform();
     info->spawnPoint = marker(world, t, "SpawnPoint", level.spawnPoint);
     info->startPointPos = marker(world, t, "StartPointPos", level.startPointPos);

@@ -12,6 +12,11 @@ namespace skyway {
 engine::GameObject* buildLevel(const LevelData& level, engine::World& world);
 
 // A piece on its own (the level tools use it too), under `parent`.
+// Draws a gate ("start", "finish") from the kit of `theme` under `gate` as its child "Look", fitted
+// to `size` (width, height, depth; its origin at the middle of its foot). False, drawing nothing,
+// when the theme has no kit or the kit no such gate.
+bool addGateLook(engine::GameObject& gate, std::string_view kind, glm::vec3 size, std::string_view theme);
+
 engine::GameObject* buildPiece(const PieceData& piece, engine::World& world, engine::Transform& parent);
 
 }  // namespace skyway

@@ -4,9 +4,15 @@
 #include <cmath>
 #include <iostream>
 
+#include <fstream>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/folders.h"
 #include "engine/scene/transform.h"
 #include "src/gameplay/level_preview.h"
+#include "src/gameplay/piece_shapes.h"
 
 namespace skyway {
 
@@ -23,6 +29,12 @@ struct Box {
 // The world box around a piece, including the whole reach of its slide.
 Box boundsOf(const PieceData& piece) {
     Box box;
+    if (isShapedPiece(piece.kind)) {
+        const glm::mat4 pose = glm::translate(glm::mat4(1), piece.pose.position) *
+                               glm::mat4_cast(engine::quatFromEuler(piece.pose.rotation));
+        for (const glm::vec3& v : shapeSurface(piece).vertices) box.add(pose * glm::vec4(v, 1));
+        return box;
+    }
     const glm::quat rotation = engine::quatFromEuler(piece.pose.rotation);
     const glm::vec3 half = piece.size / 2.0f;
     const bool ramp = piece.kind == "ramp";  // a wedge stands on its origin
@@ -44,13 +56,13 @@ Box boundsOf(const PieceData& piece) {
 
 bool isSolidCourse(const std::string& kind) {
     return kind == "road" || kind == "platform" || kind == "ramp" || kind == "wall" || kind == "hurdle" ||
-           kind == "bumper";
+           kind == "bumper" || isShapedPiece(kind);
 }
 
 // A drivable surface under `point` within a few metres.
 bool standsOnCourse(const LevelData& level, glm::vec3 point) {
     for (const PieceData& piece : level.pieces) {
-        if (piece.kind != "road" && piece.kind != "platform" && piece.kind != "ramp") continue;
+        if (piece.kind != "road" && piece.kind != "platform" && piece.kind != "ramp" && !isShapedPiece(piece.kind)) continue;
         const Box b = boundsOf(piece);
         if (point.x >= b.low.x && point.x <= b.high.x && point.z >= b.low.z && point.z <= b.high.z &&
             point.y >= b.high.y - 3 && point.y <= b.high.y + 4)
@@ -103,8 +115,161 @@ constexpr int kObstaclesFromLevel = 2;   // the third level
 
 }  // namespace
 
-std::vector<std::string> checkLevel(const LevelData& level, int index, LevelType mode) {
+namespace {
+
+// Where a ramp throws the car: a mega ramp at its lip, a plain ramp where it stands.
+glm::vec3 launchPoint(const PieceData& ramp) {
+    if (ramp.kind != "megaRamp") return ramp.pose.position;
+    const glm::mat4 pose = glm::translate(glm::mat4(1), ramp.pose.position) *
+                           glm::mat4_cast(engine::quatFromEuler(ramp.pose.rotation));
+    return pose * glm::vec4(rampLip(ramp).position, 1);
+}
+
+constexpr float kGravity = 9.81f;
+constexpr float kSpeedUnit = 2.7f;      // speed read-out units per metre per second
+constexpr float kFlightStep = 0.02f;    // seconds between samples of a jump's flight
+constexpr float kLongestFlight = 12;    // seconds
+constexpr float kLoopRoofMargin = 1.5f; // times g·r of speed² still left at a loop's roof
+
+glm::mat4 poseOf(const PieceData& piece) {
+    return glm::translate(glm::mat4(1), piece.pose.position) * glm::mat4_cast(engine::quatFromEuler(piece.pose.rotation));
+}
+
+// A drivable top triangle in world space, and the piece it belongs to.
+struct Top {
+    glm::vec3 a, b, c;
+    size_t piece;
+};
+
+std::vector<Top> drivableTops(const LevelData& level) {
+    std::vector<Top> tops;
+    for (size_t i = 0; i < level.pieces.size(); ++i) {
+        const PieceData& piece = level.pieces[i];
+        const glm::mat4 pose = poseOf(piece);
+        const auto world = [&](glm::vec3 v) { return glm::vec3(pose * glm::vec4(v, 1)); };
+        if (piece.kind == "road" || piece.kind == "platform") {
+            const glm::vec3 h = piece.size / 2.0f;
+            const glm::vec3 p[4] = {world({-h.x, h.y, -h.z}), world({h.x, h.y, -h.z}), world({h.x, h.y, h.z}), world({-h.x, h.y, h.z})};
+            tops.push_back({p[0], p[1], p[2], i});
+            tops.push_back({p[0], p[2], p[3], i});
+        } else if (isShapedPiece(piece.kind)) {
+            const ShapeSurface surface = shapeSurface(piece);
+            for (size_t t = 0; t < surface.topTriangles; ++t)
+                tops.push_back({world(surface.vertices[surface.indices[3 * t]]), world(surface.vertices[surface.indices[3 * t + 1]]),
+                                world(surface.vertices[surface.indices[3 * t + 2]]), i});
+        }
+    }
+    return tops;
+}
+
+// The height of `top` under `p` when `p` lies over it.
+std::optional<float> heightOver(const Top& top, glm::vec3 p) {
+    const glm::vec2 a{top.a.x, top.a.z}, b{top.b.x, top.b.z}, c{top.c.x, top.c.z}, q{p.x, p.z};
+    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (std::abs(area) < 1e-6f) return std::nullopt;
+    const float u = ((b.x - q.x) * (c.y - q.y) - (c.x - q.x) * (b.y - q.y)) / area;
+    const float v = ((c.x - q.x) * (a.y - q.y) - (a.x - q.x) * (c.y - q.y)) / area;
+    const float w = 1 - u - v;
+    if (u < 0 || v < 0 || w < 0) return std::nullopt;
+    return u * top.a.y + v * top.b.y + w * top.c.y;
+}
+
+// The pace (read-out units) the AI path holds where it passes `point`: its node's pace there, or
+// the top speed, never above it.
+float paceAt(const LevelData& level, glm::vec3 point, float topSpeed) {
+    float best = 1e30f, pace = 0;
+    for (size_t i = 1; i < level.aiPath.size(); ++i) {
+        const glm::vec3 a = level.aiPath[i - 1].position, ab = level.aiPath[i].position - a;
+        const float l2 = glm::dot(ab, ab);
+        const float t = l2 < 1e-6f ? 0 : std::clamp(glm::dot(point - a, ab) / l2, 0.0f, 1.0f);
+        const float d = glm::length(a + ab * t - point);
+        if (d < best) best = d, pace = level.aiPath[i - 1].speed;
+    }
+    return pace > 0 ? std::min(pace, topSpeed) : topSpeed;
+}
+
+}  // namespace
+
+std::optional<float> slowestTopSpeed(const std::filesystem::path& assets, std::string& error) {
+    const auto file = assets / "vehicles" / "vehicles.json";
+    std::ifstream in(file);
+    const nlohmann::json document = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    float slowest = 1e30f;
+    if (document.is_object() && document.contains("vehicles") && document["vehicles"].is_array())
+        for (const auto& vehicle : document["vehicles"])
+            if (vehicle.is_object() && vehicle.contains("maxSpeed") && vehicle["maxSpeed"].is_number())
+                slowest = std::min(slowest, vehicle["maxSpeed"].get<float>());
+    if (slowest > 1e29f || !(slowest > 0)) {
+        error = file.string() + ": no vehicle with a \"maxSpeed\"";
+        return std::nullopt;
+    }
+    return slowest;
+}
+
+std::vector<std::string> checkStunts(const LevelData& level, float topSpeed) {
     std::vector<std::string> problems;
+    const std::vector<Top> tops = drivableTops(level);
+    float lowestTop = 1e30f;
+    for (const Top& t : tops) lowestTop = std::min({lowestTop, t.a.y, t.b.y, t.c.y});
+    for (size_t i = 0; i < level.pieces.size(); ++i) {
+        const PieceData& ramp = level.pieces[i];
+        if (ramp.kind != "megaRamp") continue;
+        // Leaving the lip at the run-up's pace less what the climb took.
+        const glm::mat4 pose = poseOf(ramp);
+        const RampLip lip = rampLip(ramp);
+        const glm::vec3 from = pose * glm::vec4(lip.position, 1);
+        const float run = paceAt(level, pose * glm::vec4(0, 0, 0, 1), topSpeed) / kSpeedUnit;
+        const float speed = std::sqrt(std::max(0.0f, run * run - 2 * kGravity * ramp.shape.rise));
+        const glm::vec3 heading = glm::normalize(glm::vec3(pose * glm::vec4(0, 0, 1, 0)) * glm::vec3(1, 0, 1));
+        const float angle = glm::radians(lip.angle);
+        const glm::vec3 velocity = heading * (speed * std::cos(angle)) + glm::vec3(0, speed * std::sin(angle), 0);
+        bool landed = false;
+        glm::vec3 last = from;
+        for (float t = kFlightStep; t < kLongestFlight && !landed; t += kFlightStep) {
+            const glm::vec3 p = from + velocity * t - glm::vec3(0, 0.5f * kGravity * t * t, 0);
+            if (p.y < lowestTop - 1) break;
+            for (const Top& top : tops) {
+                if (top.piece == i) continue;
+                const auto h = heightOver(top, p);
+                // Coming down through the top between two samples.
+                if (h && p.y <= *h && last.y >= *h - 0.5f && p.y < last.y) {
+                    landed = true;
+                    break;
+                }
+            }
+            last = p;
+        }
+        if (!landed) {
+            char text[160];
+            std::snprintf(text, sizeof text, "the landing after the mega ramp at %s is out of reach at %.0f (%.1f m/s off the lip)",
+                          at(ramp.pose.position).c_str(), run * kSpeedUnit, speed);
+            problems.push_back(text);
+        }
+    }
+    for (const PieceData& loop : level.pieces) {
+        if (loop.kind != "loop") continue;
+        const float entry = paceAt(level, loop.pose.position, topSpeed) / kSpeedUnit;
+        const float needed = std::sqrt(kGravity * loop.shape.radius * (4 + kLoopRoofMargin));
+        if (entry < needed) {
+            char text[160];
+            std::snprintf(text, sizeof text, "the loop at %s is entered at %.0f, needs %.0f or more",
+                          at(loop.pose.position).c_str(), entry * kSpeedUnit, needed * kSpeedUnit);
+            problems.push_back(text);
+        }
+    }
+    if (!(level.autopilotTime > 0)) {
+        problems.push_back("has no autopilotTime (the autopilot's time when the level was made)");
+    } else if (level.levelTime < kTimeLimitOverAutopilot * level.autopilotTime) {
+        char text[160];
+        std::snprintf(text, sizeof text, "levelTime %d is below %.1f times the autopilot's %.1f s", level.levelTime,
+                      kTimeLimitOverAutopilot, level.autopilotTime);
+        problems.push_back(text);
+    }
+    return problems;
+}
+
+std::vector<std::string> checkLevel(const LevelData& level, int index, LevelType mode, float topSpeed) {
+    std::vector<std::string> problems = checkStunts(level, topSpeed);
     if (level.levelType != mode)
         problems.push_back(std::string("levelType is ") + levelTypeName(level.levelType) + " in the list of " +
                            levelTypeName(mode));
@@ -174,8 +339,8 @@ std::vector<std::string> checkLevel(const LevelData& level, int index, LevelType
     bool jumpZone = false;
     for (const PieceData& zone : level.pieces)
         for (const PieceData& ramp : level.pieces)
-            if (zone.kind == "slowMo" && ramp.kind == "ramp" &&
-                glm::length(zone.pose.position - ramp.pose.position) <= kSlowMoToRamp)
+            if (zone.kind == "slowMo" && (ramp.kind == "ramp" || ramp.kind == "megaRamp") &&
+                glm::length(zone.pose.position - launchPoint(ramp)) <= kSlowMoToRamp)
                 jumpZone = true;
     if (!jumpZone) problems.push_back("no slow-motion zone at a ramp");
 
@@ -234,6 +399,12 @@ std::optional<std::vector<std::pair<LevelType, std::vector<Loaded>>>> loadAll(co
 int check(const std::filesystem::path& assets) {
     auto modes = loadAll(assets);
     if (!modes) return 1;
+    std::string error;
+    const auto topSpeed = slowestTopSpeed(assets, error);
+    if (!topSpeed) {
+        std::cerr << "error: " << error << "\n";
+        return 1;
+    }
     int broken = 0, total = 0;
     for (auto& [type, levels] : *modes) {
         for (size_t i = 0; i < levels.size(); ++i) {
@@ -242,7 +413,7 @@ int check(const std::filesystem::path& assets) {
             std::vector<std::string> problems;
             if (!l.level) problems.push_back(l.error);
             else {
-                problems = checkLevel(*l.level, static_cast<int>(i), type);
+                problems = checkLevel(*l.level, static_cast<int>(i), type, *topSpeed);
                 if (i > 0 && levels[i - 1].level)
                     for (auto& p : checkLevelOrder(*levels[i - 1].level, *l.level, static_cast<int>(i))) problems.push_back(p);
             }

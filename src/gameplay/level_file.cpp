@@ -1,5 +1,7 @@
 #include "src/gameplay/level_file.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/json_reader.h"
@@ -45,6 +47,30 @@ PieceMotion readMotion(const JsonValue& value) {
     return motion;
 }
 
+// The numbers of the shaped kinds and boost pads, each kept within what the sweep can build.
+void readShape(const JsonValue& value, PieceData& piece) {
+    PieceShape& shape = piece.shape;
+    const auto number = [&](const char* key, float low, float high) {
+        return value[key].required().asFloat(0, low, high);
+    };
+    const std::string& kind = piece.kind;
+    if (kind == "slope") {
+        shape.rise = number("rise", -100, 100);
+        if (std::abs(shape.rise) > piece.size.z * 0.4f) value["rise"].fail("is too steep for the slope's length");
+    } else if (kind == "megaRamp" || kind == "landingRamp") {
+        shape.rise = number("rise", 1, 100);
+        shape.lip = number("lip", 5, 60);
+    } else if (kind == "bankedCurve") {
+        shape.radius = number("radius", 5, 500);
+        shape.angle = number("angle", -180, 180);
+        shape.bank = number("bank", 0, 45);
+    } else if (kind == "loop") {
+        shape.radius = number("radius", 4, 40);
+    } else if (kind == "boost") {
+        shape.push = number("push", 0, 40);
+    }
+}
+
 PieceData readPiece(const JsonValue& value, const PieceKind& kind) {
     PieceData piece;
     piece.kind = std::string(kind.name);
@@ -57,6 +83,7 @@ PieceData readPiece(const JsonValue& value, const PieceKind& kind) {
     }
     if (const JsonValue color = value["color"]; color.present()) piece.color = color.asVec3(glm::vec3(1), 0, 1);
     if (const JsonValue move = value["move"]; move.present()) piece.motion = readMotion(move);
+    readShape(value, piece);
     return piece;
 }
 
@@ -199,6 +226,7 @@ void readLevel(const JsonValue& root, LevelData& level) {
     if (const JsonValue path = root["aiPath"]; path.present()) level.aiPath = readAiPath(path);
     if (const JsonValue planes = root["airplanes"]; planes.present()) level.airplanes = readAirplanes(planes);
     if (const JsonValue blasts = root["explosions"]; blasts.present()) level.explosions = readExplosions(blasts);
+    level.autopilotTime = root["autopilotTime"].asFloat(0, 0, 36000);
 }
 
 std::optional<LevelData> parseWith(const JsonReader& reader, const json& document, std::string& error) {
@@ -229,6 +257,12 @@ const std::vector<PieceKind>& pieceKinds() {
         {"prop", StaticObjects::PropTag, PieceVolume::Trigger, {0.8f, 1.2f, 0.8f}},
         {"cameraUpStart", StaticObjects::StartFixCameraUpTag, PieceVolume::Trigger, {10, 6, 1}},
         {"cameraUpEnd", StaticObjects::EndFixCameraUpTag, PieceVolume::Trigger, {10, 6, 1}},
+        {"slope", "Untagged", PieceVolume::Solid, {12, 1, 40}},
+        {"megaRamp", "Untagged", PieceVolume::Solid, {12, 1.5f, 1}},
+        {"landingRamp", "Untagged", PieceVolume::Solid, {14, 1.5f, 1}},
+        {"bankedCurve", "Untagged", PieceVolume::Solid, {12, 1, 1}},
+        {"loop", "Untagged", PieceVolume::Solid, {8, 0.8f, 1}},
+        {"boost", "Untagged", PieceVolume::Trigger, {6, 1, 4}},
     };
     return kinds;
 }

@@ -14,6 +14,7 @@
 //       {"kind": "hurdle", "position": [2, 1, 70], "size": [1, 2, 1], "move": {"offset": [-4, 0, 0], "period": 3}}
 //     ],
 //     "aiPath": [[0, 0.5, -4], [0, 0.5, 60, 80], [0, 0.5, 180]],
+//     "autopilotTime": 41.5,
 //     "airplanes": [{"speed": 10, "waypoints": [[-60, 40, 0], [60, 40, 0], [0, 45, 150]]}],
 //     "explosions": [{"position": [30, 2, 90], "delay": 1, "maximumStress": 0.6, "range": 45}]
 //   }
@@ -23,7 +24,14 @@
 // run-up of just the right pace.
 //
 // Positions are in metres, rotations Euler angles in degrees, sizes full extents. Each piece kind
-// stands for one marker tag and volume (see `pieceKinds`).
+// stands for one marker tag and volume (see `pieceKinds`). Shaped pieces carry their own numbers:
+//       {"kind": "slope", "position": [0, 0, 40], "size": [12, 1, 60], "rise": 20},
+//       {"kind": "megaRamp", "position": [0, 20, 100], "size": [12, 1.5, 1], "rise": 12, "lip": 30},
+//       {"kind": "landingRamp", "position": [0, 25, 190], "size": [14, 1.5, 1], "rise": 25, "lip": 30},
+//       {"kind": "bankedCurve", "position": [0, 0, 250], "size": [12, 1, 1], "radius": 30, "angle": 90, "bank": 20},
+//       {"kind": "loop", "position": [0, 0, 300], "size": [8, 0.8, 1], "radius": 9},
+//       {"kind": "boost", "position": [0, 0.2, 320], "size": [6, 1, 4], "push": 8}
+// "autopilotTime" is what the autopilot took when the level was made (the time limit's yardstick).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -61,10 +69,21 @@ struct PieceMotion {
     glm::vec3 spin{0};    // degrees per second about its own axes
 };
 
+// The numbers of a shaped piece (see piece_shapes.h) and of a boost pad.
+struct PieceShape {
+    float rise = 0;    // slope, megaRamp, landingRamp: metres up (down for a landing ramp)
+    float lip = 0;     // megaRamp, landingRamp: degrees off level at the high end
+    float radius = 0;  // bankedCurve, loop: metres to the middle of the deck
+    float angle = 0;   // bankedCurve: degrees turned, right when above 0
+    float bank = 0;    // bankedCurve: degrees the deck tilts into the turn at most
+    float push = 0;    // boost: metres per second the pad adds along its +z
+};
+
 struct PieceData {
     std::string kind;
     Pose pose;
     glm::vec3 size{1};
+    PieceShape shape;
     std::optional<glm::vec3> color;
     std::optional<PieceMotion> motion;
 };
@@ -98,6 +117,7 @@ struct LevelData {
     std::vector<AiPathNode> aiPath;      // the racing line, in course order
     std::vector<AirplaneData> airplanes;
     std::vector<ExplosionData> explosions;
+    float autopilotTime = 0;  // seconds the autopilot took when the level was made; 0: not measured
 };
 
 // Reads a level; on bad content returns none and puts what is wrong (with its place) in `error`,

@@ -20,6 +20,7 @@ public:
     int levelReward = 0;  // coins paid for completing the level
     int levelTime = 60;   // seconds on the timer
     LevelType levelType = LevelType::RiveRadu;
+    std::string theme;    // the look of its track and world ("canyon", "sky"; empty: plain shapes)
     engine::Ref<engine::GameObject> spawnPoint;      // vehicle creation, and its first respawn point
     engine::Ref<engine::GameObject> startPointPos;   // where the start gate goes
     engine::Ref<engine::GameObject> finishPointPos;  // where the finish gate goes

@@ -46,9 +46,16 @@ void M_CarController::start() {
 }
 
 void M_CarController::update() {
-    stabilise();
-    if (engine::Engine::current().input().getKeyDown(engine::Key::N)) jumpToNextCheckpoint();
+    auto* level = GameManager::instance;
+    if (level && level->watched()) return;
+    if (engine::Engine::current().input().getKeyDown(engine::Key::N)) {
+        if (level) level->assisted = true;
+        jumpToNextCheckpoint();
+    }
 }
+
+// The push works on the physics: once per step, whatever the frame rate.
+void M_CarController::fixedUpdate() { stabilise(); }
 
 // Pushes back towards level when the nose or a side is up or down by 10° to 80°, and caps the
 // nose-up spin so a ramp cannot flip the vehicle over backwards.
@@ -129,6 +136,7 @@ void M_CarController::onTriggerEnter(engine::Collider& collider) {
         level->startSequence(JumpSequence());
     } else if (other.compareTag(StaticObjects::CheckPointTag)) {
         lastSavedPos = &other;
+        level->CheckpointReached(other);
         other.setActive(false);
         level->playCheckpointEffect();
         playOneShot(&SoundManager::checkPointClip);
@@ -143,9 +151,9 @@ engine::Sequence M_CarController::WreckSequence() {
     };
     if (auto* animation = rider()) animation->PlyerDead();
     playOneShot(&SoundManager::explosionClip);
-    for (int i = 0; i < 3; ++i) co_await StaticObjects::waitOneSecond;
+    for (int i = 0; i < 3; ++i) co_await StaticObjects::stepOneSecond;
     if (auto* level = GameManager::instance) level->FallDown();
-    co_await StaticObjects::waitOneSecond;
+    co_await StaticObjects::stepOneSecond;
     if (levelRunning())
         if (auto* animation = rider()) animation->EnablePlayer();
 }
@@ -163,9 +171,9 @@ engine::Sequence M_CarController::JumpSequence() {
     if (camera && vehicle) camera->transform().setParent(&vehicle->transform(), true);
     engine::Time::setTimeScale(jumpTimeScale);
 
-    co_await StaticObjects::waitOneSecond;
+    co_await StaticObjects::stepOneSecond;
     playOneShot(&SoundManager::brilliantClip);
-    co_await StaticObjects::waitOneSecond;
+    co_await StaticObjects::stepOneSecond;
 
     engine::Time::setTimeScale(1);
     if (camera) {

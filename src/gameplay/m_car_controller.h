@@ -35,6 +35,7 @@ public:
 protected:
     void start() override;
     void update() override;
+    void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
 

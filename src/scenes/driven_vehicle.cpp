@@ -46,11 +46,15 @@ engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDesc
             wheels->wheels.push_back(w);
         }
 
+    // The vehicle's model (its light version on the Low preset), procedural shapes when it is missing.
+    // Either way the body's paint is a material of its own, for the garage's paint to change.
     auto* look = car->addComponent<ShapeLook>();
     look->style = v.style;
-    look->parts = vehicleBodyParts(v);
-    // The body's paint is a material of its own, for the garage's paint to change.
-    showLook(*car, *look, plainMaterial(v.color, 0.65f));
+    const bool modelled = showModel(*car, v.model, useLightModels()) != nullptr;
+    if (!modelled) {
+        look->parts = vehicleBodyParts(v);
+        showLook(*car, *look, plainMaterial(v.color, 0.65f));
+    }
 
     auto* bike = car->addComponent<BikeControl>();
     bike->fileName = v.fileName;
@@ -78,24 +82,32 @@ engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDesc
     riderShape->radius = 0.25f;
     riderShape->height = 1.3f;
     rider->addComponent<engine::AudioSource>();
+    // The seated figure's origin is the vehicle's seat, where the rider sits.
     auto* riderLook = rider->addComponent<ShapeLook>();
-    riderLook->parts = seatedDriverParts(driverSuit(number));
-    showLook(*rider, *riderLook, nullptr);
+    riderLook->style = "driver:" + std::to_string(((number % 4) + 4) % 4);
+    if (!showModel(*rider, "drivers/driver" + std::to_string(((number % 4) + 4) % 4))) {
+        riderLook->parts = seatedDriverParts(driverSuit(number));
+        showLook(*rider, *riderLook, nullptr);
+    }
     auto* riderAnimation = rider->addComponent<RiderAnimation>();
     riderAnimation->bike = bike;
     bike->rider = rider;
 
-    // A tyre on each wheel, whatever rim is mounted.
-    const engine::MaterialRef rubber = plainMaterial({0.07f, 0.07f, 0.08f}, 0.1f);
-    auto tyreMesh = std::make_shared<engine::Mesh>();
-    tyreMesh->append(*engine::Mesh::torus(v.wheelRadius * 0.76f, v.wheelRadius * 0.24f, 28, 10),
-                     glm::mat4_cast(glm::angleAxis(-1.5707964f, glm::vec3(0, 0, 1))));  // round the X axis
-    engine::GameObject* tyreGroup = scene.createObject("Tyres", &car->transform());
-    for (size_t w = 0; w < wheels->wheels.size(); ++w) {
-        engine::GameObject* tyre = scene.createObject("Tyre" + std::to_string(w), &tyreGroup->transform());
-        tyre->transform().setLocalPosition(wheels->wheels[w].mountPoint - glm::vec3(0, v.suspensionRest, 0));
-        tyre->addComponent<engine::MeshRenderer>(tyreMesh, rubber);
-        bike->tyres.push_back(tyre);
+    // A tyre on each wheel, whatever rim is mounted: the model's wheel pivots carry theirs.
+    if (modelled) {
+        bike->tyres = modelWheels(*car);
+    } else {
+        const engine::MaterialRef rubber = plainMaterial({0.07f, 0.07f, 0.08f}, 0.1f);
+        auto tyreMesh = std::make_shared<engine::Mesh>();
+        tyreMesh->append(*engine::Mesh::torus(v.wheelRadius * 0.76f, v.wheelRadius * 0.24f, 28, 10),
+                         glm::mat4_cast(glm::angleAxis(-1.5707964f, glm::vec3(0, 0, 1))));  // round the X axis
+        engine::GameObject* tyreGroup = scene.createObject("Tyres", &car->transform());
+        for (size_t w = 0; w < wheels->wheels.size(); ++w) {
+            engine::GameObject* tyre = scene.createObject("Tyre" + std::to_string(w), &tyreGroup->transform());
+            tyre->transform().setLocalPosition(wheels->wheels[w].mountPoint - glm::vec3(0, v.suspensionRest, 0));
+            tyre->addComponent<engine::MeshRenderer>(tyreMesh, rubber);
+            bike->tyres.push_back(tyre);
+        }
     }
 
     // The engine's hum and its one-shots (gear changes, nitro), switched off as one at level end.

@@ -15,6 +15,7 @@
 #include "sdk/vehicle_physics/drive_controls.h"
 #include "sdk/vehicle_physics/follow_camera.h"
 #include "src/ads/show_ads_controller.h"
+#include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
 #include "src/gameplay/drive_pads.h"
 #include "src/gameplay/finish_show.h"
@@ -28,6 +29,11 @@
 #include "src/gameplay/stress_receiver.h"
 #include "src/gameplay/testing_script.h"
 #include "src/localization/localized_text.h"
+#include "src/replay/ghost_car.h"
+#include "src/replay/replay_controls.h"
+#include "src/replay/replay_player.h"
+#include "src/replay/run_recorder.h"
+#include "src/replay/run_store.h"
 #include "src/scenes/driven_vehicle.h"
 #include "src/scenes/scene_values.h"
 #include "src/ui/menu_look.h"
@@ -84,13 +90,24 @@ struct DrivingSceneValues {
         };
         float timerHeight = 84, timerMargin = 16, timerFontSize = 60;
         Label coins{Place::at({1, 1}, {-32, -24}, {300, 72}), 44};
-        Label speed{Place::at({0.5f, 0}, {-60, 40}, {200, 96}), 72};
-        Label gear{Place::at({0.5f, 0}, {90, 40}, {100, 96}), 56};
+        float coinIconGap = 10;  // the coin icon right of the count, as tall as the count's font
+        // The gauge at the bottom middle: a speed icon, the speed over its unit, the gear in a chip
+        // (places inside the gauge).
+        Place gauge = Place::at({0.5f, 0}, {0, 24}, {380, 124});
+        glm::vec4 gaugeColor{0.08f, 0.1f, 0.14f, 0.7f}, gearChipColor{1, 0.78f, 0.18f, 1}, gearColor{0.08f, 0.1f, 0.14f, 1};
+        float gaugeCornerRadius = 40;
+        Place speedIcon = Place::at({0, 0.5f}, {18, 0}, {50, 50});
+        Label speed{Place::at({0, 0.5f}, {76, 10}, {170, 84}), 68};
+        Label speedUnit{Place::at({0, 0}, {76, 8}, {170, 28}), 22};
+        Place gearChip = Place::at({1, 0.5f}, {-16, 0}, {100, 100});
+        Label gear{Place::at({0.5f, 0.5f}, {0, 8}, {80, 64}), 54};
+        Label gearCaption{Place::at({0.5f, 0}, {0, 12}, {80, 22}), 17};
+        float padIconInset = 34;  // the icon on a drive pad, in from the pad's edges
         Place pauseButton = Place::at({0, 1}, {24, -24}, {104, 96});
         Place resetButton = Place::at({0, 1}, {24, -136}, {160, 96});
         // The drive pads (x, y, width, height, origin bottom left): thumb-sized, in the bottom corners.
         glm::vec4 padColor{0.1f, 0.12f, 0.17f, 0.55f}, padHeldColor{0.35f, 0.45f, 0.6f, 0.75f};
-        float padCornerRadius = 28, padSignFontSize = 40;
+        float padCornerRadius = 28;
         glm::vec4 leftPad{40, 40, 150, 150}, rightPad{210, 40, 150, 150}, brakePad{920, 40, 150, 150},
             racePad{1090, 40, 150, 150}, nitroPad{1090, 210, 150, 150};
         glm::vec4 steeringWheel{60, 40, 300, 300};
@@ -105,7 +122,25 @@ struct DrivingSceneValues {
         glm::vec2 countDownSize{600, 300};
         float countDownFontSize = 220;
         glm::vec4 countDownColor{1, 0.85f, 0.2f, 1};
+        // The split against the ghost at each checkpoint, under the timer.
+        Label split{Place::at({0.5f, 1}, {0, -104}, {360, 64}), 48};
     } hud;
+    // The controls of a watched run: Back and, under it, the replay's name and time on the left (the
+    // coins keep their corner), the bar to jump with and the playback buttons below; the speed and
+    // gear read-outs move to the right, over the bar's end, clear of the car.
+    struct Replay {
+        Place backButton = Place::at({0, 1}, {24, -24}, {200, 88});
+        Place badge = Place::at({0, 1}, {24, -128}, {300, 88});
+        glm::vec4 titleColor{1, 0.3f, 0.3f, 1};
+        Place bar = Place::at({0.5f, 0}, {0, 16}, {1200, 196});
+        Place gauge = Place::at({1, 0}, {-40, 220}, {380, 124});  // the speed gauge, above the bar
+    } replay;
+    // The best run's ghost and its splits.
+    struct Ghost {
+        glm::vec4 color{0.55f, 0.86f, 1.0f, 0.42f}, glow{0.25f, 0.7f, 1.0f, 0.55f}, hiddenColor{0.55f, 0.86f, 1.0f, 0.16f};
+        glm::vec4 aheadColor{0.35f, 0.9f, 0.45f, 1}, behindColor{1.0f, 0.42f, 0.35f, 1};
+        float splitSeconds = 2.5f;
+    } ghost;
     struct Panels {
         glm::vec2 pause{560, 520}, complete{820, 640}, fail{820, 580};
     } panels;
@@ -166,14 +201,24 @@ DrivingSceneValues DrivingSceneValues::read(SceneValues& f) {
     h.timerMargin = f.number("hud.timerMargin", h.timerMargin, 0, 720);
     h.timerFontSize = f.number("hud.timerFontSize", h.timerFontSize, 4, 400);
     label("coins", h.coins);
+    h.coinIconGap = f.number("hud.coinIconGap", h.coinIconGap, 0, 200);
+    h.gauge = f.place("hud.gauge", h.gauge);
+    h.gaugeColor = f.color("hud.gaugeColor", h.gaugeColor);
+    h.gearChipColor = f.color("hud.gearChipColor", h.gearChipColor);
+    h.gearColor = f.color("hud.gearColor", h.gearColor);
+    h.gaugeCornerRadius = f.number("hud.gaugeCornerRadius", h.gaugeCornerRadius, 0, 200);
+    h.speedIcon = f.place("hud.speedIcon", h.speedIcon);
     label("speed", h.speed);
+    label("speedUnit", h.speedUnit);
+    h.gearChip = f.place("hud.gearChip", h.gearChip);
     label("gear", h.gear);
+    label("gearCaption", h.gearCaption);
+    h.padIconInset = f.number("hud.padIconInset", h.padIconInset, 0, 100);
     h.pauseButton = f.place("hud.pauseButton", h.pauseButton);
     h.resetButton = f.place("hud.resetButton", h.resetButton);
     h.padColor = f.color("hud.padColor", h.padColor);
     h.padHeldColor = f.color("hud.padHeldColor", h.padHeldColor);
     h.padCornerRadius = f.number("hud.padCornerRadius", h.padCornerRadius, 0, 200);
-    h.padSignFontSize = f.number("hud.padSignFontSize", h.padSignFontSize, 4, 400);
     h.leftPad = f.rect("hud.leftPad", h.leftPad);
     h.rightPad = f.rect("hud.rightPad", h.rightPad);
     h.brakePad = f.rect("hud.brakePad", h.brakePad);
@@ -192,6 +237,22 @@ DrivingSceneValues DrivingSceneValues::read(SceneValues& f) {
     h.countDownSize = f.pair("hud.countDownSize", h.countDownSize, 1, 2000);
     h.countDownFontSize = f.number("hud.countDownFontSize", h.countDownFontSize, 4, 1000);
     h.countDownColor = f.color("hud.countDownColor", h.countDownColor);
+    label("split", h.split);
+
+    auto& r = v.replay;
+    r.backButton = f.place("replay.backButton", r.backButton);
+    r.badge = f.place("replay.badge", r.badge);
+    r.titleColor = f.color("replay.titleColor", r.titleColor);
+    r.bar = f.place("replay.bar", r.bar);
+    r.gauge = f.place("replay.gauge", r.gauge);
+
+    auto& g = v.ghost;
+    g.color = f.color("ghost.color", g.color);
+    g.glow = f.color("ghost.glow", g.glow);
+    g.hiddenColor = f.color("ghost.hiddenColor", g.hiddenColor);
+    g.aheadColor = f.color("ghost.aheadColor", g.aheadColor);
+    g.behindColor = f.color("ghost.behindColor", g.behindColor);
+    g.splitSeconds = f.number("ghost.splitSeconds", g.splitSeconds, 0.1f, 60);
 
     auto& p = v.panels;
     p.pause = f.pair("panels.pause", p.pause, 100, 1280);
@@ -261,6 +322,12 @@ struct DrivingSceneBuilder {
     const DrivingSceneValues& values;
     GameManager* gm = nullptr;
     engine::GameObject* canvas = nullptr;
+    // A run to watch replaces the drive controls with the replay's; a run played is recorded, and
+    // the level's best run drives beside it as a ghost.
+    const bool watching = GameManager::watching.has_value();
+    ReplayPlayer* player = nullptr;
+    RunRecorder* recorder = nullptr;
+    GhostCar* ghost = nullptr;
 
     void build() {
         buildLevelController();
@@ -280,6 +347,23 @@ struct DrivingSceneBuilder {
         gm = controller->addComponent<GameManager>();
         controller->addComponent<ScreenShotTaker>();
         gm->finishRiderAnimation = controller->addComponent<RiderCelebration>();
+        if (watching) {
+            player = controller->addComponent<ReplayPlayer>();
+        } else {
+            recorder = controller->addComponent<RunRecorder>();
+            ghost = controller->addComponent<GhostCar>();
+            const auto& g = values.ghost;
+            ghost->color = g.color;
+            ghost->glow = g.glow;
+            ghost->hiddenColor = g.hiddenColor;
+            ghost->aheadColor = g.aheadColor;
+            ghost->behindColor = g.behindColor;
+            ghost->splitSeconds = g.splitSeconds;
+            if (content.vehicleLook)
+                ghost->buildLook = [look = content.vehicleLook](int vehicle) {
+                    return look(engine::Engine::current().world().activeScene(), vehicle);
+                };
+        }
         std::string error;
         if (auto levels = loadLevelList(engine::Engine::current().assetsFolder(), error)) {
             gm->riveRaduLevels = levels->riveRadu;
@@ -374,6 +458,7 @@ struct DrivingSceneBuilder {
         spot->transform().setLocalPosition(m.riderSpot);
         script->playerEndPos = spot;
         gm->finishPointTemplate = finish;
+        gm->gateSize = {2 * m.archHalfWidth + m.postSize.x, m.beamHeight + m.beamSize.y / 2, m.postSize.z};
     }
 
     // The camera rig carries the chase camera, its fly-bys and the jump's orbit camera, which all
@@ -419,16 +504,48 @@ struct DrivingSceneBuilder {
         auto* gameplay = hidden(ui::createRect(canvas->transform(), "GameplayPanel", Place::fill()));
         gm->gameplayPanel = gameplay;
         gm->timerText = hudLabel(gameplay, "TimerText", Place::top(h.timerHeight, h.timerMargin), h.timerFontSize);
-        gm->coinsTextGameplay = hudLabel(gameplay, "CoinsTextGameplay", h.coins.place, h.coins.fontSize,
+        // The coin count with the coin icon at its right: the count's place gives up the icon's width.
+        Place coins = h.coins.place;
+        const float coinIcon = h.coins.fontSize * 1.15f;
+        coins.size.x -= coinIcon + h.coinIconGap;
+        coins.position.x -= (coinIcon + h.coinIconGap) * coins.pivot.x;
+        gm->coinsTextGameplay = hudLabel(gameplay, "CoinsTextGameplay", coins, h.coins.fontSize,
                                          engine::TextAnchor::MiddleRight);
-        gm->speedText = hudLabel(gameplay, "SpeedText", h.speed.place, h.speed.fontSize, engine::TextAnchor::MiddleRight);
-        gm->gearText = hudLabel(gameplay, "GearText", h.gear.place, h.gear.fontSize);
+        menu::coinIcon(gm->coinsTextGameplay->transform(), "CoinIcon",
+                       Place{{1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {h.coinIconGap, 0}, {coinIcon, coinIcon}});
+
+        auto* gauge = ui::createImage(gameplay->transform(), "SpeedGauge", h.gauge, h.gaugeColor, h.gaugeCornerRadius);
+        gauge->raycastTarget = false;
+        menu::icon(gauge->transform(), "SpeedIcon", "speed", h.speedIcon, {1, 1, 1, 0.85f});
+        gm->speedText = hudLabel(&gauge->gameObject(), "SpeedText", h.speed.place, h.speed.fontSize,
+                                 engine::TextAnchor::MiddleRight);
+        auto* unit = hudLabel(&gauge->gameObject(), "SpeedUnit", h.speedUnit.place, h.speedUnit.fontSize,
+                              engine::TextAnchor::MiddleRight);
+        unit->gameObject().addComponent<LocalizedText>("hud.speed_unit");
+        unit->color.a = 0.75f;
+        auto* chip = ui::createImage(gauge->transform(), "GearChip", h.gearChip, h.gearChipColor, h.gearChip.size.x / 2);
+        chip->raycastTarget = false;
+        gm->gearText = hudLabel(&chip->gameObject(), "GearText", h.gear.place, h.gear.fontSize);
+        gm->gearText->color = h.gearColor;
+        engine::Text* caption = menu::label(chip->transform(), "Caption", "hud.gear", h.gearCaption.place);
+        caption->fontSize = h.gearCaption.fontSize;
+        caption->bestFit = true;
+        caption->color = h.gearColor;
+
         GameManager* level = gm;
-        ui::createButton(gameplay->transform(), "Pause", "II", h.pauseButton, ui::ButtonKind::Secondary)
-            ->onClick.addListener([level] { level->Pause(); });
-        button(gameplay, "ResetBike", "hud.reset", h.resetButton, [level] { level->ResetBike(); },
-               ui::ButtonKind::Secondary);
-        buildDriveControls(gameplay);
+        if (watching) {
+            // The recording drives; the gauge sits above the replay's bar.
+            values.replay.gauge.applyTo(*gauge->gameObject().getComponent<engine::RectTransform>());
+        } else {
+            menu::iconButton(gameplay->transform(), "Pause", "pause", h.pauseButton, ui::ButtonKind::Secondary)
+                ->onClick.addListener([level] { level->Pause(); });
+            menu::iconButton(gameplay->transform(), "ResetBike", "reset", h.resetButton, ui::ButtonKind::Secondary)
+                ->onClick.addListener([level] { level->ResetBike(); });
+            buildDriveControls(gameplay);
+            auto* split = hudLabel(gameplay, "SplitText", h.split.place, h.split.fontSize);
+            hidden(&split->gameObject());
+            ghost->splitText = split;
+        }
         for (int i = 0; i < h.coinPopUps; ++i) {
             Place place = h.coinPopUp.place;
             place.position += h.coinPopUpStep * static_cast<float>(i);
@@ -460,15 +577,13 @@ struct DrivingSceneBuilder {
         auto* pads = controls->addComponent<DrivePadsForScheme>();
         pads->controls = drive;
         // Each drive button also shows as a round-cornered pad with its sign.
-        auto driveButton = [&](const char* name, glm::vec4 rect, const char* sign) {
+        auto driveButton = [&](const char* name, glm::vec4 rect, const char* sign) {  // sign: its icon
             auto* b = scene.createObject(name, &controls->transform())->addComponent<sdk::DriveButton>();
             b->rect = rect;
             auto* pad = ui::createImage(parent->transform(), std::string(name) + "Pad",
                                         Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w}), h.padColor, h.padCornerRadius);
             pad->raycastTarget = false;  // fingers are the drive button's own business
-            auto* label = hudLabel(&pad->gameObject(), "Sign", Place::fill(12), h.padSignFontSize);
-            label->text = sign;
-            if (std::isalpha(static_cast<unsigned char>(sign[0]))) label->gameObject().addComponent<LocalizedText>(sign);
+            menu::icon(pad->transform(), "Sign", sign, Place::fill(h.padIconInset), {1, 1, 1, 0.9f});
             auto* glow = pad->gameObject().addComponent<DrivePadGlow>();
             glow->button = b;
             glow->pad = pad;
@@ -476,11 +591,11 @@ struct DrivingSceneBuilder {
             glow->heldColor = h.padHeldColor;
             return b;
         };
-        drive->leftButton = driveButton("LeftButton", h.leftPad, "<");
-        drive->rightButton = driveButton("RightButton", h.rightPad, ">");
-        drive->brakeButton = driveButton("BrakeButton", h.brakePad, "BRAKE");
-        drive->raceButton = driveButton("RaceButton", h.racePad, "GO");
-        drive->nitroButton = driveButton("NitroButton", h.nitroPad, "NITRO");
+        drive->leftButton = driveButton("LeftButton", h.leftPad, "steer_left");
+        drive->rightButton = driveButton("RightButton", h.rightPad, "steer_right");
+        drive->brakeButton = driveButton("BrakeButton", h.brakePad, "brake");
+        drive->raceButton = driveButton("RaceButton", h.racePad, "gas");
+        drive->nitroButton = driveButton("NitroButton", h.nitroPad, "nitro");
         for (const char* name : {"LeftButtonPad", "RightButtonPad"})
             pads->touchSteeringPads.push_back(&parent->transform().find(name)->gameObject());
 
@@ -508,8 +623,8 @@ struct DrivingSceneBuilder {
         // Tilt: a hint in the steering corner that the phone itself steers.
         auto* tilt = ui::createImage(parent->transform(), "TiltHint", h.tiltHint, h.padColor, h.padCornerRadius);
         tilt->raycastTarget = false;
-        hudLabel(&tilt->gameObject(), "Left", Place::at({0, 0.5f}, {16, 0}, {50, 80}), h.padSignFontSize)->text = "<";
-        hudLabel(&tilt->gameObject(), "Right", Place::at({1, 0.5f}, {-16, 0}, {50, 80}), h.padSignFontSize)->text = ">";
+        menu::icon(tilt->transform(), "Left", "steer_left", Place::at({0, 0.5f}, {12, 0}, {60, 60}));
+        menu::icon(tilt->transform(), "Right", "steer_right", Place::at({1, 0.5f}, {-12, 0}, {60, 60}));
         engine::Text* tiltText = menu::label(tilt->transform(), "Text", "settings.tilt", Place::fill(0), ui::TextRole::Heading);
         tiltText->font = ui::Style::standard().boldFont;
         pads->tiltHint = &tilt->gameObject();
@@ -534,6 +649,7 @@ struct DrivingSceneBuilder {
         // The rating prompt; however it closes, the level gets its complete sequence back.
         gm->rateUsPanel = buildRatePrompt(canvas->transform(), [level] { level->CloseRatePanel(); });
         buildAdDebugPanel();
+        if (watching) buildReplayControls();
         // The black screen of a fall, typing its line; it covers everything, presses included.
         auto* black = hidden(&ui::createImage(canvas->transform(), "BlackScreen", Place::fill(), {0, 0, 0, 1})->gameObject());
         gm->blackScreen = black;
@@ -578,10 +694,70 @@ struct DrivingSceneBuilder {
         button(completeButtons, "Next", "common.next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [level] { level->Next(); });
         gm->tripleRewardButton = button(completeButtons, "TripleReward", "complete.triple_reward",
                                         Place::at({0.5f, 1}, {-190, 0}, {360, 96}), [level] { level->TripleReward(); });
-        button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 0}, {360, 96}),
+        button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-262, 0}, {240, 96}),
                [level] { level->Restart(); }, ui::ButtonKind::Secondary);
-        button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {190, 0}, {360, 96}), [level] { level->Home(); },
+        RunRecorder* runs = recorder;
+        button(completeButtons, "Replay", "complete.replay", Place::at({0.5f, 0}, {0, 0}, {240, 96}),
+               [level, runs] { watchFinishedRun(*level, runs); }, ui::ButtonKind::Secondary);
+        button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {262, 0}, {240, 96}), [level] { level->Home(); },
                ui::ButtonKind::Secondary);
+    }
+
+    // The run just finished, played back; Back comes to its complete panel again. After a replay
+    // (the panel shown again) the run is the last one kept.
+    static void watchFinishedRun(GameManager& level, RunRecorder* runs) {
+        playOneShot(&SoundManager::buttonClickClip);
+        std::shared_ptr<const RunRecording> run = runs ? runs->finished() : nullptr;
+        if (!run) {
+            std::string why;
+            if (auto kept = loadRunRecording(RunStore(engine::Engine::current().dataFolder()).lastRunFile(), why))
+                run = std::make_shared<const RunRecording>(std::move(*kept));
+            else
+                return engine::Console::error("Replay: " + why);
+        }
+        std::string whyNot;
+        const bool tripled = level.tripleRewardButton && !level.tripleRewardButton->interactable;
+        if (watchRun(run, WatchOrigin::CompletePanel, tripled, whyNot))
+            engine::Engine::current().scenes().loadScene(drivingSceneName);
+        else
+            engine::Console::error("Replay: this run cannot be watched: " + whyNot);
+    }
+
+    void buildReplayControls() {
+        const auto& style = ui::Style::standard();
+        const auto& r = values.replay;
+        const auto& h = values.hud;
+        auto* root = ui::createRect(canvas->transform(), "ReplayPanel", Place::fill());
+        auto* controls = root->addComponent<ReplayControls>();
+        controls->player = player;
+
+        auto* badge = ui::createImage(root->transform(), "Badge", r.badge, h.padColor, h.padCornerRadius);
+        badge->raycastTarget = false;
+        engine::Text* name = menu::label(badge->transform(), "Title", "replay.title", Place::top(44, 4), ui::TextRole::Heading);
+        name->font = style.boldFont;
+        name->color = r.titleColor;
+        controls->timeText = hudLabel(&badge->gameObject(), "Time", Place::bottom({280, 40}, 4), 30);
+        button(root, "Back", "common.back", r.backButton, [controls] { controls->Back(); }, ui::ButtonKind::Secondary);
+
+        auto* bar = ui::createImage(root->transform(), "Bar", r.bar, h.padColor, h.padCornerRadius);
+        bar->raycastTarget = false;
+        engine::Slider* scrub = ui::createSlider(bar->transform(), "Scrub", Place::at({0.5f, 1}, {0, -16}, {1140, 60}), 0, 1, 0);
+        scrub->onValueChanged.addListener([controls](float value) { controls->Scrubbed(value); });
+        controls->scrubBar = scrub;
+        auto* play = ui::createButton(bar->transform(), "Play", "II", Place::at({0.5f, 0}, {0, 16}, {140, 96}));
+        play->onClick.addListener([controls] { controls->TogglePause(); });
+        controls->playText = play->gameObject().getComponentInChildren<engine::Text>(true);
+        ui::createButton(bar->transform(), "Slower", "\u2212", Place::at({0.5f, 0}, {-360, 16}, {96, 96}),
+                         ui::ButtonKind::Secondary)
+            ->onClick.addListener([controls] { controls->Slower(); });
+        controls->speedText = hudLabel(&bar->gameObject(), "Speed", Place::at({0.5f, 0}, {-245, 16}, {130, 96}), 40);
+        ui::createButton(bar->transform(), "Faster", "+", Place::at({0.5f, 0}, {-130, 16}, {96, 96}), ui::ButtonKind::Secondary)
+            ->onClick.addListener([controls] { controls->Faster(); });
+        auto* camera = button(&bar->gameObject(), "Camera", "replay.camera_orbit", Place::at({0.5f, 0}, {310, 16}, {300, 96}),
+                              [controls] { controls->ToggleCamera(); }, ui::ButtonKind::Secondary);
+        // Its caption names the camera it switches to, written by the controls.
+        if (auto* fixed = camera->gameObject().getComponentInChildren<LocalizedText>(true)) fixed->setEnabled(false);
+        controls->cameraText = camera->gameObject().getComponentInChildren<engine::Text>(true);
     }
 
     void buildFailPanel() {
@@ -656,6 +832,10 @@ void registerDrivingScene(engine::SceneManager& scenes) {
             if (*catalogue)
                 for (const auto& r : (*catalogue)->rims) out.push_back(buildRimTemplate(s, r));
             return out;
+        };
+        content.vehicleLook = [catalogue](engine::Scene& s, int vehicle) -> engine::GameObject* {
+            if (!*catalogue || vehicle < 0 || vehicle >= static_cast<int>((*catalogue)->vehicles.size())) return nullptr;
+            return buildVehicleDisplayModel(s, (*catalogue)->vehicles[static_cast<size_t>(vehicle)], nullptr);
         };
         buildDrivingScene(scene, content);
     });

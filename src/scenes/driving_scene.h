@@ -16,9 +16,14 @@ struct DrivingSceneContent {
     // Templates made in the scene; index = vehicle index / rim index.
     std::function<std::vector<engine::GameObject*>(engine::Scene&)> vehicleTemplates;
     std::function<std::vector<engine::GameObject*>(engine::Scene&)> rimModels;
+    // The look of vehicle n without physics, made in the running scene (the best run's ghost wears
+    // it); null when there is none.
+    std::function<engine::GameObject*(engine::Scene&, int vehicle)> vehicleLook;
 };
 
-// Builds the scene's objects; the level itself is built when the level controller wakes.
+// Builds the scene's objects; the level itself is built when the level controller wakes. With a run
+// to watch (`GameManager::watching`) the scene replays it under the replay controls; otherwise the
+// run is recorded, and the level's best run (if any) drives beside it as a ghost.
 void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content);
 
 // The game's driving scene: the vehicles and rims of assets/vehicles/.

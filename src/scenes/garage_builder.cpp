@@ -1,12 +1,14 @@
 #include "src/scenes/garage_builder.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/render/post_effects.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/style.h"
@@ -227,7 +229,7 @@ struct PaintStudio {
             return t ? &t->gameObject() : nullptr;
         }
         for (Transform* child : holder.children())
-            if (Transform* body = child->find("Body")) return &body->gameObject();
+            if (GameObject* body = vehicleBody(child->gameObject())) return body;
         return nullptr;
     }
 
@@ -267,6 +269,7 @@ struct GarageBuilder {
     CustomizationManager* garage = nullptr;
     VehicleSelection* selection = nullptr;
     Transform* activePos = nullptr;
+    std::optional<glm::vec3> driverSpot = std::nullopt;  // the room's own, where it has one
     CameraRotate* cameraRotate = nullptr;
     engine::TextureRef livery{};  // the decals' bands, shared by every vehicle on show
     // The paint studio's pieces; its buttons hold it (the builder is gone once the scene is built).
@@ -296,6 +299,17 @@ struct GarageBuilder {
         root->transform().setEulerAngles({0, v.displayTurn, 0});
         garage = root->addComponent<CustomizationManager>();
         Transform& r = root->transform();
+        // The modelled room (floor, walls, lights, turntable, backdrop) where it is there; else a
+        // floor, a platform and a ring of lamps of plain shapes.
+        if (GameObject* room = showModel(*root, "worlds/garage")) {
+            room->name = "Room";
+            GameObject* spot = scene.createObject("ActivePos", &r);
+            if (GameObject* mark = engine::findModelNode(*room, "vehicle_spot"))
+                spot->transform().setPosition(mark->transform().position());
+            if (GameObject* mark = engine::findModelNode(*room, "driver_spot")) driverSpot = mark->transform().localPosition();
+            activePos = &spot->transform();
+            return r;
+        }
         solid("Floor", engine::Mesh::cylinder(v.floor.radius, v.floor.height, 64), v.floor.color,
               {0, -v.floor.height / 2, 0}, &r, v.floor.gloss);
         solid("Platform", engine::Mesh::cylinder(v.platform.radius, v.platform.height, 64), v.platform.color,
@@ -331,9 +345,11 @@ struct GarageBuilder {
                 auto* info = holder->addComponent<VehicleInfo>();
                 info->fileName = v.fileName;
                 info->defaultTyre = v.defaultRim;
-                if (Transform* body = model->transform().find("Body"))
-                    if (auto* renderer = body->gameObject().getComponent<engine::MeshRenderer>()) {
-                        renderer->setSharedMaterial(carPaint(renderer->sharedMaterial()->color()));
+                // The body's own paint (a procedural body gets the car paint a model's CarPaint has),
+                // the same material the paint studio edits.
+                if (GameObject* body = vehicleBody(*model))
+                    if (auto* renderer = body->getComponent<engine::MeshRenderer>()) {
+                        if (body->name == "Body") renderer->setSharedMaterial(carPaint(renderer->sharedMaterial()->color()));
                         info->bodyMat = renderer->material();
                     }
                 for (const char* axle : {"WheelFront", "WheelBack"})
@@ -345,8 +361,8 @@ struct GarageBuilder {
             }
         }
         for (int i = 0; i < 4; ++i) {
-            GameObject* figure = buildDriverFigure(scene, "Driver" + std::to_string(i), driverSuit(i), &r);
-            figure->transform().setLocalPosition(values.driverSpot);
+            GameObject* figure = buildDriverFigure(scene, "Driver" + std::to_string(i), i, &r);
+            figure->transform().setLocalPosition(driverSpot.value_or(values.driverSpot));
             figure->transform().setLocalEulerAngles({0, values.driverTurn, 0});
             figure->setActive(false);
             garage->characters.push_back(figure);

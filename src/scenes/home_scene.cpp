@@ -30,6 +30,7 @@
 #include "src/ui/reward_entry.h"
 #include "src/ui/settings.h"
 #include "src/ui/store.h"
+#include "src/gameplay/screenshot_taker.h"
 #include "src/ui/vehicle_selection.h"
 
 namespace skyway {
@@ -237,18 +238,20 @@ struct HomeBuilder {
             const char* name;
             const char* key;
             std::function<void()> action;
+            const char* icon;  // of the interface icons, or none
         };
         const Item row[] = {
-            {"Store", "store.title", [m = menu] { m->OpenStore(); }},
-            {"Achievements", "achievements.title", [a = achievements] { a->OpenAchievements(); }},
+            {"Store", "store.title", [m = menu] { m->OpenStore(); }, "store"},
+            {"Achievements", "achievements.title", [a = achievements] { a->OpenAchievements(); }, "achievements"},
             {"Settings", "settings.title",
              [m = menu, row = developerRow] {
                  m->OpenSettings();
                  show(*row, DatabaseManager::instance && DatabaseManager::instance->isTesting);
-             }},
-            {"RateUs", "home.rate_us", [m = menu] { m->RateUs(); }},
-            {"MoreGames", "home.more_games", [p = promo] { p->MoreGames(); }},
-            {"Quit", "home.quit", [m = menu] { m->Quit(); }},
+             },
+             "settings"},
+            {"RateUs", "home.rate_us", [m = menu] { m->RateUs(); }, "star"},
+            {"MoreGames", "home.more_games", [p = promo] { p->MoreGames(); }, "play"},
+            {"Quit", "home.quit", [m = menu] { m->Quit(); }, nullptr},
         };
         const float width = 186, gap = 18, total = 6 * width + 5 * gap;
         for (int i = 0; i < 6; ++i) {
@@ -256,6 +259,7 @@ struct HomeBuilder {
             Button* b = menu::button(p, row[i].name, row[i].key, Place::at({0.5f, 0}, {x, 96}, {width, 100}),
                                      i == 0 ? ButtonKind::Primary : i == 5 ? ButtonKind::Danger : ButtonKind::Secondary);
             b->onClick.addListener(row[i].action);
+            if (row[i].icon) menu::addButtonIcon(*b, row[i].icon, 40);
             if (i == 4) moreGamesButton = &b->gameObject();
             if (i == 0) b->gameObject().getComponent<Image>()->color = menu::kGreen;
             if (i == 1) {
@@ -453,7 +457,7 @@ struct HomeBuilder {
         auto* settings = settingsPanel->addComponent<Settings>();
         menu::gradientTitle(menu::label(p, "Title", "settings.title", Place::top(80, 20), TextRole::Title))->font = style.boldFont;
 
-        const float labelX = 40, firstY = -130, rowGap = 118;
+        const float labelX = 40, firstY = -124, rowGap = 104;
         auto rowLabel = [&](const char* name, const char* key, int row) {
             menu::label(p, name, key, Place::at({0, 1}, {labelX, firstY - row * rowGap}, {250, 90}), TextRole::Heading,
                         TextAnchor::MiddleLeft);
@@ -498,6 +502,10 @@ struct HomeBuilder {
         language->onValueChanged.addListener([](int value) {
             if (auto* l10n = LocalizationManager::Instance()) l10n->ChangeLanguage(value);
         });
+        rowLabel("GhostsLabel", "settings.ghosts", 4);
+        const float y4 = firstY - 4 * rowGap;
+        option("GhostsOn", "settings.on", 300, y4, 190, settings->ghostsOnHover, [settings] { settings->SetGhosts(true); });
+        option("GhostsOff", "settings.off", 510, y4, 190, settings->ghostsOffHover, [settings] { settings->SetGhosts(false); });
         menu::button(p, "Back", "common.back", Place::at({1, 0}, {-36, 36}, {240, 96}))
             ->onClick.addListener([m = menu] { m->CloseSettings(); });
 
@@ -627,13 +635,15 @@ struct HomeBuilder {
         localize(chest + "Open/Label", "timed.open");
 
         Transform& p = t(mainPanel);
-        Button* daily = menu::button(p, "DailyRewards", "daily.title", Place::at({0, 1}, {24, -24}, {230, 92}),
+        // Placed from the panel's middle, where the 16:9 layout has its left edge: on a narrow
+        // window the panel shrinks about its middle and they keep clear of the title.
+        Button* daily = menu::button(p, "DailyRewards", "daily.title", Place::at({0.5f, 1}, {-501, -24}, {230, 92}),
                                      ButtonKind::Secondary);
         daily->gameObject().getComponent<Image>()->color = menu::kOrange;
-        Button* gift = menu::button(p, "FreeGift", "timed.title", Place::at({0, 1}, {24, -130}, {230, 92}),
+        Button* gift = menu::button(p, "FreeGift", "timed.title", Place::at({0.5f, 1}, {-501, -130}, {230, 92}),
                                     ButtonKind::Secondary);
         gift->gameObject().getComponent<Image>()->color = {0.45f, 0.28f, 0.78f, 1};
-        engine::Text* countdown = ui::createLabel(p, "FreeGiftCountdown", "", Place::at({0, 1}, {24, -226}, {230, 36}),
+        engine::Text* countdown = ui::createLabel(p, "FreeGiftCountdown", "", Place::at({0.5f, 1}, {-501, -226}, {230, 36}),
                                                   TextRole::Caption);
         countdown->font = style.boldFont;
         countdown->color = menu::kGold;
@@ -698,6 +708,7 @@ struct HomeBuilder {
 
     void build() {
         scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
+        scene.createObject("ScreenShotTaker")->addComponent<ScreenShotTaker>();  // developers: L saves the frame
         buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .swingingCamera = false, .exhibits = false});
 
         GameObject* root = ui::createCanvas(scene);

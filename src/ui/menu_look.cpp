@@ -1,5 +1,6 @@
 #include "src/ui/menu_look.h"
 
+#include "engine/ui/rect_transform.h"
 #include "src/localization/localized_text.h"
 #include "src/ui/ui_effects.h"
 
@@ -32,6 +33,34 @@ engine::GameObject* dialog(engine::Transform& parent, const std::string& name, g
     return root;
 }
 
+engine::Image* icon(engine::Transform& parent, const std::string& name, const std::string& icon, const ui::Place& place,
+                    glm::vec4 tint) {
+    engine::Image* image = ui::createImage(parent, name, place, tint);
+    image->texture = "icons/ui/" + icon + "-128.png";
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Button* iconButton(engine::Transform& parent, const std::string& name, const std::string& iconName,
+                           const ui::Place& place, ui::ButtonKind kind, float inset) {
+    engine::Button* b = ui::createButton(parent, name, "", place, kind);
+    icon(b->transform(), "Icon", iconName, ui::Place::fill(inset));
+    return b;
+}
+
+void addButtonIcon(engine::Button& button, const std::string& iconName, float size) {
+    const float inset = size * 0.3f;
+    icon(button.transform(), "Icon", iconName, ui::Place::at({0, 0.5f}, {inset, 0}, {size, size}));
+    if (engine::Transform* caption = button.transform().find("Label"))
+        if (auto* rect = caption->gameObject().getComponent<engine::RectTransform>()) {
+            // The caption keeps its insets but starts right of the icon.
+            const float shift = size + inset;
+            rect->anchoredPosition.x += shift * (1 - rect->pivot.x);
+            rect->sizeDelta.x -= shift;
+        }
+}
+
 engine::Text* gradientTitle(engine::Text* title, glm::u8vec4 top, glm::u8vec4 bottom) {
     if (!title) return title;
     auto* gradient = title->gameObject().addComponent<TextGradient>();
@@ -41,13 +70,7 @@ engine::Text* gradientTitle(engine::Text* title, glm::u8vec4 top, glm::u8vec4 bo
 }
 
 engine::Image* coinIcon(engine::Transform& parent, const std::string& name, const ui::Place& place) {
-    const float radius = place.size.x * 0.5f;
-    engine::Image* coin = ui::createImage(parent, name, place, kGold, radius);
-    engine::Image* inner =
-        ui::createImage(coin->transform(), "Inner", ui::Place::fill(place.size.x * 0.16f), {0.93f, 0.62f, 0.08f, 1}, radius);
-    inner->raycastTarget = false;
-    coin->raycastTarget = false;
-    return coin;
+    return icon(parent, name, "coin", place);
 }
 
 }  // namespace skyway::menu

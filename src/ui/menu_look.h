@@ -20,6 +20,16 @@ engine::Button* button(engine::Transform& parent, const std::string& name, const
 // A full-window object with a dimmed backdrop and a centred rounded panel (child "Panel").
 engine::GameObject* dialog(engine::Transform& parent, const std::string& name, glm::vec2 size,
                            engine::Image** panelOut = nullptr);
+// Interface icon `icon` of assets/icons/ui (white shapes the colour tints; the coin is gold of its
+// own), fitted into `place` at its own aspect; it lets presses through.
+engine::Image* icon(engine::Transform& parent, const std::string& name, const std::string& icon,
+                    const engine::ui::Place& place, glm::vec4 tint = {1, 1, 1, 1});
+// A button that shows an icon instead of a caption (its "Label" stays, empty, for the button's look).
+engine::Button* iconButton(engine::Transform& parent, const std::string& name, const std::string& icon,
+                           const engine::ui::Place& place, engine::ui::ButtonKind kind = engine::ui::ButtonKind::Primary,
+                           float inset = 14);
+// Puts `icon` at the left of a captioned button, the caption moved right to make room for it.
+void addButtonIcon(engine::Button& button, const std::string& icon, float size);
 // Gives a title its gradient: bright at the top, a cooler tint at the bottom (or the colours
 // given). Returns the text for chaining.
 engine::Text* gradientTitle(engine::Text* title, glm::u8vec4 top = {255, 255, 255, 255},

@@ -43,6 +43,9 @@ void Settings::start() {
     show(buttonsHover, scheme == 0);
     show(tiltHover, scheme == 1);
     show(steeringHover, scheme == 2);
+    const bool ghosts = prefs().getInt(keys::kGhosts, 1) != 0;
+    show(ghostsOnHover, ghosts);
+    show(ghostsOffHover, !ghosts);
 }
 
 void Settings::applyLevel(int level) {
@@ -93,6 +96,13 @@ void Settings::chooseControls(int scheme) {
 void Settings::SetButtonsControl() { chooseControls(0); }
 void Settings::SetTiltControl() { chooseControls(1); }
 void Settings::SetSteeringnsControl() { chooseControls(2); }
+
+void Settings::SetGhosts(bool on) {
+    playOneShot(&SoundManager::buttonClickClip);
+    show(ghostsOnHover, on);
+    show(ghostsOffHover, !on);
+    prefs().setInt(keys::kGhosts, on ? 1 : 0);
+}
 
 void Settings::Back() { gameObject().setActive(false); }
 

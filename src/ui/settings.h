@@ -1,6 +1,7 @@
 #pragma once
-// The settings panel: three graphics-quality levels, the master volume, the touch control scheme
-// and the interface language, each stored and applied at once. And two small layout helpers that
+// The settings panel: three graphics-quality levels, the master volume, the touch control scheme,
+// the interface language and whether the best run's ghost drives beside the player, each stored and
+// applied at once. And two small layout helpers that
 // fit interface pieces to the screen.
 #include <glm/glm.hpp>
 
@@ -21,6 +22,7 @@ class Settings : public engine::Component {
 public:
     engine::Ref<engine::GameObject> lowQualityHover, mediumQualityHover, highQualityHover;
     engine::Ref<engine::GameObject> tiltHover, buttonsHover, steeringHover;
+    engine::Ref<engine::GameObject> ghostsOnHover, ghostsOffHover;
     engine::Ref<engine::Slider> soundSlider;
     // The language picker; shows the language in use when the panel opens.
     engine::Ref<engine::Dropdown> languageDropdown;
@@ -36,6 +38,7 @@ public:
     void SetButtonsControl();
     void SetTiltControl();
     void SetSteeringnsControl();
+    void SetGhosts(bool on);
     void Back();
 
     const char* typeName() const override { return "Settings"; }

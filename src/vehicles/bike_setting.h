@@ -24,6 +24,7 @@ struct BikeSetting {
     float airStability = 1.5f;       // how fast pitch and roll spin settle in the air, per second
     glm::vec3 accelCenter{0, -0.45f, -0.15f};  // centre of mass while accelerating (object space)
     glm::vec3 brakeCenter{0, -0.45f, 0.1f};    // otherwise
+    float brakeLightGlow = 4;        // the brake lights' glow while braking, times their glow at rest
     float idleRpm = 900;
     float maxRpm = 7000;
 };

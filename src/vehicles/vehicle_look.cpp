@@ -4,7 +4,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/engine.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
@@ -53,6 +56,45 @@ void showLook(engine::GameObject& object, const ShapeLook& look, const engine::M
             ->addComponent<engine::MeshRenderer>(details, plainMaterial(glm::vec3(1), 0.4f));
 }
 
+bool useLightModels() { return engine::Engine::exists() && engine::Engine::current().renderer().qualityLevel() == 0; }
+
+engine::GameObject* showModel(engine::GameObject& object, const std::string& name, bool light) {
+    if (name.empty() || !engine::Engine::exists()) return nullptr;
+    const auto file = engine::Engine::current().assetsFolder() / "models" / (name + (light ? "_lod1.glb" : ".glb"));
+    engine::ModelRef model = engine::ModelCache::load(file);
+    if (!model || model->failed) return nullptr;
+    engine::GameObject* root = engine::instantiateModel(model, object.transform());
+    if (root) root->name = "Model";
+    return root;
+}
+
+engine::MaterialRef vehiclePaint(engine::GameObject& vehicle) {
+    if (engine::Transform* model = vehicle.transform().find("Model"))
+        if (auto* instance = model->gameObject().getComponent<engine::ModelInstance>())
+            if (auto paint = instance->ownMaterial("CarPaint")) return paint;
+    if (engine::Transform* body = vehicle.transform().find("Body"))
+        if (auto* renderer = body->gameObject().getComponent<engine::MeshRenderer>()) return renderer->material();
+    return nullptr;
+}
+
+engine::GameObject* vehicleBody(engine::GameObject& vehicle) {
+    if (engine::Transform* body = vehicle.transform().find("Body")) return &body->gameObject();
+    engine::Transform* model = vehicle.transform().find("Model");
+    return model ? engine::findModelNode(model->gameObject(), "body") : nullptr;
+}
+
+std::vector<engine::GameObject*> modelWheels(engine::GameObject& vehicle) {
+    engine::Transform* model = vehicle.transform().find("Model");
+    if (!model) return {};
+    std::vector<engine::GameObject*> wheels;
+    for (const char* name : {"wheel_FL", "wheel_FR", "wheel_RL", "wheel_RR"}) {
+        engine::GameObject* wheel = engine::findModelNode(model->gameObject(), name);
+        if (!wheel) return {};
+        wheels.push_back(wheel);
+    }
+    return wheels;
+}
+
 void WheelPair::dressRim(engine::GameObject& rim) const {
     engine::Transform* hub = rim.transform().find("Hub");
     if (!hub) return;
@@ -64,13 +106,15 @@ void WheelPair::dressRim(engine::GameObject& rim) const {
     left->transform().setLocalRotation(glm::angleAxis(2 * kHalfPi, glm::vec3(0, 1, 0)));  // its face looks out
 }
 
-void WheelPair::poseRims(float steer, float spin) const {
+void WheelPair::poseRim(bool left, glm::vec3 position, glm::quat rotation) const {
     const engine::Transform& axle = gameObject().transform();
     if (axle.childCount() == 0) return;
-    const glm::quat turn = glm::angleAxis(steer, glm::vec3(0, 1, 0)) * glm::angleAxis(spin, glm::vec3(1, 0, 0));
     const glm::quat faceOut = glm::angleAxis(2 * kHalfPi, glm::vec3(0, 1, 0));
-    for (engine::Transform* hub : axle.child(0)->children())
-        hub->setLocalRotation(hub->gameObject().name == "HubLeft" ? turn * faceOut : turn);
+    for (engine::Transform* hub : axle.child(0)->children()) {
+        if ((hub->gameObject().name == "HubLeft") != left) continue;
+        hub->setPosition(position);
+        hub->setRotation(left ? rotation * faceOut : rotation);
+    }
 }
 
 }  // namespace skyway

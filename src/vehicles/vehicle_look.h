@@ -41,6 +41,24 @@ engine::MaterialRef plainMaterial(glm::vec3 color, float gloss = 0.3f);
 // that draw `look` on its object.
 void showLook(engine::GameObject& object, const ShapeLook& look, const engine::MaterialRef& paint);
 
+// ---- the modelled look (assets/models, made by tools/art) ----
+
+// True on the Low quality preset: the models' light versions ("…_lod1.glb") are drawn.
+bool useLightModels();
+// Draws assets/models/<name>.glb (with `light`, <name>_lod1.glb) under `object` as its child "Model"
+// (the instance's root, with its ModelInstance). Null when there is no engine or the file can't be
+// drawn (the loader has said why on the console): the caller keeps a procedural look then.
+engine::GameObject* showModel(engine::GameObject& object, const std::string& name, bool light = false);
+// The material the body paint goes on: the vehicle model's own copy of "CarPaint", or, for a
+// procedural look, the "Body" renderer's material. Null when there is neither.
+engine::MaterialRef vehiclePaint(engine::GameObject& vehicle);
+// The object that draws the vehicle's body: the procedural look's "Body", or the model's "body" node
+// (its first renderer draws the CarPaint). Null when there is neither.
+engine::GameObject* vehicleBody(engine::GameObject& vehicle);
+// A vehicle model's four wheel pivots in the physics wheels' order (front left, front right, rear
+// left, rear right; each carries its tyre). Empty when `vehicle` has no model with all four.
+std::vector<engine::GameObject*> modelWheels(engine::GameObject& vehicle);
+
 // An axle point: the rim mounted on it shows at both hubs, `halfTrack` to either side.
 class WheelPair : public engine::Cloneable<WheelPair> {
 public:
@@ -51,8 +69,9 @@ public:
     // Sets a freshly mounted rim up on both hubs: its "Hub" goes to the right wheel, scaled to the
     // wheel, and a mirrored copy "HubLeft" to the left.
     void dressRim(engine::GameObject& rim) const;
-    // Turns the mounted rims' hubs by the wheels' steering and spin (radians).
-    void poseRims(float steer, float spin) const;
+    // Puts the mounted rim's hub of one side on its wheel (world pose: centre, and the rotation
+    // with steering and spin); the left hub keeps its face turned out.
+    void poseRim(bool left, glm::vec3 position, glm::quat rotation) const;
     const char* typeName() const override { return "WheelPair"; }
 };
 

@@ -61,6 +61,7 @@ void readVehicle(const JsonValue& e, VehicleDescription& v) {
     d.nitroBoost = e["nitroBoost"].asFloat(d.nitroBoost, 1, 5);
     d.steerAngle = e["steerAngle"].asFloat(d.steerAngle, 5, 50);
     d.highSpeedSteerAngle = e["highSpeedSteerAngle"].asFloat(d.highSpeedSteerAngle, 1, 50);
+    d.brakeLightGlow = e["brakeLightGlow"].asFloat(d.brakeLightGlow, 1, 20);
     constexpr DriveWheels kDrives[] = {DriveWheels::Rear, DriveWheels::Front, DriveWheels::All};
     const int drive = e["driveWheels"].asChoice({"rear", "front", "all"}, -1);
     if (drive >= 0) d.drive = kDrives[drive];
@@ -163,6 +164,7 @@ std::optional<VehicleCatalogue> readCatalogue(const engine::JsonReader& reader, 
     for (size_t i = 0; reader.ok() && i < rims.size() && rims.isArray(); ++i) {
         RimDescription rim;
         readRim(rims[i], rim);
+        rim.model = "rims/rim" + std::to_string(i);
         catalogue.rims.push_back(rim);
     }
     if (reader.ok() && catalogue.rims.empty()) rims.fail("must list at least one rim");
@@ -173,6 +175,7 @@ std::optional<VehicleCatalogue> readCatalogue(const engine::JsonReader& reader, 
         for (const auto& other : catalogue.vehicles)
             if (reader.ok() && other.fileName == v.fileName)
                 vehicles[i]["fileName"].fail("\"" + v.fileName + "\" is used twice");
+        v.model = std::string("vehicles/vehicle") + (i < 10 ? "0" : "") + std::to_string(i);
         catalogue.vehicles.push_back(v);
     }
     if (reader.ok() && catalogue.vehicles.empty()) vehicles.fail("must list at least one vehicle");
@@ -222,8 +225,10 @@ engine::GameObject* buildRimTemplate(engine::Scene& scene, const RimDescription&
         look->parts.push_back(box({0.1f, 0.35f * std::cos(a), 0.35f * std::sin(a)}, {0.1f, 0.5f, 0.08f}, rim.color, "metal"));
     }
     // Drawn by "Hub", at wheel size 1: the vehicle scales it to its wheels and shows it on both sides.
-    scene.createObject("Hub", &model->transform())
-        ->addComponent<engine::MeshRenderer>(meshOfParts(look->parts, false), plainMaterial(glm::vec3(1), 0.8f));
+    // The rim's model (its light version on the Low preset) where there is one, else those shapes.
+    engine::GameObject* hub = scene.createObject("Hub", &model->transform());
+    if (!showModel(*hub, rim.model, useLightModels()))
+        hub->addComponent<engine::MeshRenderer>(meshOfParts(look->parts, false), plainMaterial(glm::vec3(1), 0.8f));
     return model;
 }
 
@@ -232,8 +237,12 @@ engine::GameObject* buildVehicleDisplayModel(engine::Scene& scene, const Vehicle
     engine::GameObject* car = scene.createObject(v.name, parent);
     auto* look = car->addComponent<ShapeLook>();
     look->style = v.style;
-    look->parts = vehicleBodyParts(v);
-    showLook(*car, *look, plainMaterial(v.color, 0.65f));
+    // The vehicle's model, its tyres on its wheel pivots; procedural shapes when the model is missing.
+    const bool modelled = showModel(*car, v.model, useLightModels()) != nullptr;
+    if (!modelled) {
+        look->parts = vehicleBodyParts(v);
+        showLook(*car, *look, plainMaterial(v.color, 0.65f));
+    }
 
     // The same places as the driving template's wheels, at rest on the floor.
     const float mountY = -0.5f * v.height + 0.1f;
@@ -246,27 +255,33 @@ engine::GameObject* buildVehicleDisplayModel(engine::Scene& scene, const Vehicle
         pair->wheelRadius = v.wheelRadius;
         pair->tyreWidth = v.wheelRadius * 0.7f;
     }
-    const engine::MaterialRef rubber = plainMaterial({0.07f, 0.07f, 0.08f}, 0.1f);
-    auto tyreMesh = std::make_shared<engine::Mesh>();
-    tyreMesh->append(*engine::Mesh::torus(v.wheelRadius * 0.76f, v.wheelRadius * 0.24f, 28, 10),
-                     glm::mat4_cast(glm::angleAxis(-1.5707964f, glm::vec3(0, 0, 1))));
-    engine::GameObject* tyreGroup = scene.createObject("Tyres", &car->transform());
-    int n = 0;
-    for (float z : {0.5f * v.wheelbase, -0.5f * v.wheelbase})
-        for (float x : {-0.5f * v.track, 0.5f * v.track}) {
-            engine::GameObject* tyre = scene.createObject("Tyre" + std::to_string(n++), &tyreGroup->transform());
-            tyre->transform().setLocalPosition({x, restY, z});
-            tyre->addComponent<engine::MeshRenderer>(tyreMesh, rubber);
-        }
+    if (!modelled) {
+        const engine::MaterialRef rubber = plainMaterial({0.07f, 0.07f, 0.08f}, 0.1f);
+        auto tyreMesh = std::make_shared<engine::Mesh>();
+        tyreMesh->append(*engine::Mesh::torus(v.wheelRadius * 0.76f, v.wheelRadius * 0.24f, 28, 10),
+                         glm::mat4_cast(glm::angleAxis(-1.5707964f, glm::vec3(0, 0, 1))));
+        engine::GameObject* tyreGroup = scene.createObject("Tyres", &car->transform());
+        int n = 0;
+        for (float z : {0.5f * v.wheelbase, -0.5f * v.wheelbase})
+            for (float x : {-0.5f * v.track, 0.5f * v.track}) {
+                engine::GameObject* tyre = scene.createObject("Tyre" + std::to_string(n++), &tyreGroup->transform());
+                tyre->transform().setLocalPosition({x, restY, z});
+                tyre->addComponent<engine::MeshRenderer>(tyreMesh, rubber);
+            }
+    }
     // The body sits on its tyres: its floor is this far above the wheels' contact points.
     car->transform().setLocalPosition({0, v.wheelRadius - restY, 0});
     return car;
 }
 
-engine::GameObject* buildDriverFigure(engine::Scene& scene, const std::string& name, glm::vec3 suit,
+engine::GameObject* buildDriverFigure(engine::Scene& scene, const std::string& name, int number,
                                       engine::Transform* parent) {
     engine::GameObject* figure = scene.createObject(name, parent);
     auto* look = figure->addComponent<ShapeLook>();
+    const int n = ((number % 4) + 4) % 4;
+    look->style = "driver:" + std::to_string(n);
+    if (showModel(*figure, "drivers/driver" + std::to_string(n) + "_standing")) return figure;
+    const glm::vec3 suit = driverSuit(n);
     const glm::vec3 helmet{0.95f, 0.95f, 0.95f}, boots{0.1f, 0.1f, 0.12f};
     // Standing: legs, body, arms and helmet, 1.8 m tall with its feet at the object's origin.
     look->parts = {box({-0.12f, 0.45f, 0}, {0.16f, 0.9f, 0.2f}, suit * 0.8f, "trim"),

@@ -39,6 +39,7 @@ struct VehicleDescription {
     float grip = 2.2f;
     int defaultRim = 0;
     BikeSetting drive;
+    std::string model;  // its model in assets/models, by catalogue place: "vehicles/vehicle07"
 };
 
 struct RimDescription {
@@ -46,6 +47,7 @@ struct RimDescription {
     std::string style;  // spoked, star, mesh, dish, split, turbine, classic, offroad
     int spokes = 5;
     glm::vec3 color{0.8f};
+    std::string model;  // "rims/rim3", by rim list place
 };
 
 struct VehicleCatalogue {
@@ -75,8 +77,8 @@ engine::GameObject* buildRimTemplate(engine::Scene& scene, const RimDescription&
 // driver or sounds, so it stands still on the display spot.
 engine::GameObject* buildVehicleDisplayModel(engine::Scene& scene, const VehicleDescription& vehicle,
                                              engine::Transform* parent);
-// A driver figure standing beside a display model; `suit` is its overall colour.
-engine::GameObject* buildDriverFigure(engine::Scene& scene, const std::string& name, glm::vec3 suit,
+// Driver figure `figure` (0..3) standing beside a display model, its feet at the object's origin.
+engine::GameObject* buildDriverFigure(engine::Scene& scene, const std::string& name, int figure,
                                       engine::Transform* parent);
 
 }  // namespace skyway

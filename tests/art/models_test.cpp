@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Skyway Stunts developers
 // SPDX-License-Identifier: MIT
-// The committed models (assets/models, built by tools/art) against what the game expects of them:
-// every file is a well-formed binary glTF with the nodes and materials its users look up, the wheel
-// pivots sit where the physics puts the wheels, triangle counts stay within the art budgets, no
-// texture is larger than 1024², and the whole folder stays under 40 MB.
+// The committed models (assets/models, built by tools/art) against what the game expects of them, read
+// through the game's own loader (engine/render/model.h): every file loads without a problem and has the
+// nodes and materials its users look up, the wheel pivots sit where the physics puts the wheels in the
+// game's axes, triangle counts stay within the art budgets, no texture is larger than 1024², and the
+// whole folder stays under 40 MB.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/physics.h"
+#include "engine/render/mesh.h"
+#include "engine/render/model.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "src/scenes/driven_vehicle.h"
 #include "src/vehicles/vehicle_templates.h"
 #include "tests/support/test_game.h"
@@ -67,49 +72,19 @@ Glb readGlb(const fs::path& file) {
     return glb;
 }
 
-std::vector<std::string> nodeNames(const json& doc) {
-    std::vector<std::string> names;
-    for (const json& n : doc.value("nodes", json::array())) names.push_back(n.value("name", ""));
-    return names;
-}
-
-std::vector<std::string> materialNames(const json& doc) {
-    std::vector<std::string> names;
-    for (const json& m : doc.value("materials", json::array())) names.push_back(m.value("name", ""));
-    return names;
-}
-
-// Where a node lies in the file's root frame, composing its parents' translations and rotations.
-std::optional<glm::vec3> nodePosition(const json& doc, const std::string& name) {
-    const json& nodes = doc["nodes"];
-    std::map<size_t, size_t> parent;
-    for (size_t i = 0; i < nodes.size(); ++i)
-        for (const json& c : nodes[i].value("children", json::array())) parent[c.get<size_t>()] = i;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].value("name", "") != name) continue;
-        glm::vec3 p(0);
-        for (std::optional<size_t> at = i; at; at = parent.count(*at) ? std::optional(parent[*at]) : std::nullopt) {
-            const json& n = nodes[*at];
-            if (n.contains("rotation")) {
-                const auto r = n["rotation"].get<std::array<float, 4>>();
-                p = glm::quat(r[3], r[0], r[1], r[2]) * p;
-            }
-            if (n.contains("translation")) p += glm::vec3(n["translation"][0], n["translation"][1], n["translation"][2]);
-        }
-        return p;
-    }
-    return std::nullopt;
-}
-
-// Triangles of each mesh node, by node name.
-std::map<std::string, size_t> triangles(const json& doc) {
+// Triangles of each mesh node, by node name, as the game's loader reads the file (which must load
+// without a problem).
+std::map<std::string, size_t> triangles(const fs::path& file) {
     std::map<std::string, size_t> out;
-    for (const json& n : doc["nodes"]) {
-        if (!n.contains("mesh")) continue;
+    const std::shared_ptr<engine::Model> model = engine::ModelCache::read(file);
+    EXPECT_TRUE(model && model->ok() && !model->failed) << file.filename() << ": " << (model ? model->problemSummary() : "");
+    if (!model) return out;
+    for (const engine::Model::Node& node : model->nodes) {
+        if (node.mesh < 0) continue;
         size_t count = 0;
-        for (const json& p : doc["meshes"][n["mesh"].get<size_t>()]["primitives"])
-            count += doc["accessors"][p["indices"].get<size_t>()]["count"].get<size_t>() / 3;
-        out[n.value("name", "")] += count;
+        for (const auto& primitive : model->meshes[static_cast<size_t>(node.mesh)].primitives)
+            if (primitive.mesh) count += primitive.mesh->triangleCount();
+        out[node.name] += count;
     }
     return out;
 }
@@ -154,9 +129,12 @@ TEST(ModelsTest, EveryFileIsWholeAndHasTheNodesAndMaterialsItsUsersLookUp) {
         for (const fs::path& file : files) {
             const Glb glb = readGlb(file);
             ASSERT_TRUE(glb.error.empty()) << file << ": " << glb.error;
-            const auto nodes = nodeNames(glb.doc);
-            const auto materials = materialNames(glb.doc);
-            for (const auto& n : e.nodes) EXPECT_TRUE(contains(nodes, n)) << file.filename() << " has no node " << n;
+            // What the game's loader makes of it: every node by name, every material.
+            const auto model = engine::ModelCache::read(file);
+            ASSERT_TRUE(model && model->ok() && !model->failed) << file << ": " << (model ? model->problemSummary() : "");
+            std::vector<std::string> materials;
+            for (const auto& m : model->materials) materials.push_back(m ? m->name : "");
+            for (const auto& n : e.nodes) EXPECT_GE(model->findNode(n), 0) << file.filename() << " has no node " << n;
             for (const auto& m : e.materials)
                 EXPECT_TRUE(contains(materials, m)) << file.filename() << " has no material " << m;
         }
@@ -169,9 +147,9 @@ TEST(ModelsTest, EveryFileIsWholeAndHasTheNodesAndMaterialsItsUsersLookUp) {
         {"menu", {"podium", "vehicle_spot", "camera_home"}},
     };
     for (const auto& [world, wanted] : worlds) {
-        const Glb glb = readGlb(kModels / "worlds" / (world + ".glb"));
-        ASSERT_TRUE(glb.error.empty()) << world << ": " << glb.error;
-        for (const auto& n : wanted) EXPECT_TRUE(contains(nodeNames(glb.doc), n)) << world << " has no node " << n;
+        const auto model = engine::ModelCache::read(kModels / "worlds" / (world + ".glb"));
+        ASSERT_TRUE(model && model->ok()) << world;
+        for (const auto& n : wanted) EXPECT_GE(model->findNode(n), 0) << world << " has no node " << n;
     }
 }
 
@@ -189,14 +167,16 @@ TEST(ModelsTest, WheelPivotsLieWithinTwoCentimetresOfThePhysicsWheels) {
         char file[32];
         for (const char* lod : {"", "_lod1"}) {
             std::snprintf(file, sizeof file, "vehicle%02zu%s.glb", i, lod);
-            const Glb glb = readGlb(kModels / "vehicles" / file);
-            ASSERT_TRUE(glb.error.empty()) << file << ": " << glb.error;
+            // The model as the game draws it: loaded, mirrored into the game's axes, instantiated.
+            const engine::ModelRef model = engine::ModelCache::load(kModels / "vehicles" / file);
+            ASSERT_TRUE(model && model->ok()) << file;
+            engine::GameObject* root = engine::instantiateModel(model, game.world().activeScene());
             for (int w = 0; w < 4; ++w) {
                 // Wheel centre at rest: the mount point with the spring at its rest length.
                 const glm::vec3 physics = wheels[w].mountPoint - glm::vec3(0, wheels[w].suspensionRestLength, 0);
-                auto pivot = nodePosition(glb.doc, names[w]);
+                engine::GameObject* pivot = engine::findModelNode(*root, names[w]);
                 ASSERT_TRUE(pivot) << file << " has no " << names[w];
-                const glm::vec3 inGame(-pivot->x, pivot->y, pivot->z);  // glTF's +X is the game's left
+                const glm::vec3 inGame = pivot->transform().position() - root->transform().position();
                 EXPECT_LT(glm::distance(inGame, physics), 0.02f)
                     << file << " " << names[w] << " at " << inGame.x << " " << inGame.y << " " << inGame.z
                     << ", the physics at " << physics.x << " " << physics.y << " " << physics.z;
@@ -222,7 +202,7 @@ TEST(ModelsTest, TriangleCountsStayWithinTheBudgets) {
     for (const fs::path& file : modelFiles("vehicles")) {
         const int lod = lodOf(file);
         size_t bodyTriangles = 0;
-        for (const auto& [node, n] : triangles(readGlb(file).doc)) {
+        for (const auto& [node, n] : triangles(file)) {
             if (node.starts_with("tyre_")) tyre[lod] = std::max(tyre[lod], n);
             else bodyTriangles += n;
         }
@@ -233,18 +213,18 @@ TEST(ModelsTest, TriangleCountsStayWithinTheBudgets) {
     for (const fs::path& file : modelFiles("rims")) {
         const int lod = lodOf(file);
         size_t rim = 0;
-        for (const auto& [node, n] : triangles(readGlb(file).doc)) rim += n;
+        for (const auto& [node, n] : triangles(file)) rim += n;
         EXPECT_LE(rim + tyre[lod], wheel[lod]) << file.filename() << " with its tyre";
     }
     auto total = [](const fs::path& f) {
         size_t sum = 0;
-        for (const auto& [node, n] : triangles(readGlb(f).doc)) sum += n;
+        for (const auto& [node, n] : triangles(f)) sum += n;
         return sum;
     };
     for (const fs::path& file : modelFiles("drivers")) EXPECT_LE(total(file), 3000u) << file.filename();
     for (const fs::path& file : modelFiles("worlds")) EXPECT_LE(total(file), 30000u) << file.filename();
     for (const fs::path& file : modelFiles("track"))
-        for (const auto& [part, n] : triangles(readGlb(file).doc)) EXPECT_LE(n, 500u) << file.filename() << " " << part;
+        for (const auto& [part, n] : triangles(file)) EXPECT_LE(n, 500u) << file.filename() << " " << part;
 }
 
 TEST(ModelsTest, TexturesAreAtMost1024SquareAndTheFolderUnder40Megabytes) {

@@ -3,6 +3,7 @@
 // and a level is drawn with a handful of merged meshes instead of one per piece.
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,10 +11,13 @@
 
 #include "engine/physics/physics.h"
 #include "src/gameplay/level_info.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "src/gameplay/level_builder.h"
 #include "src/gameplay/level_file.h"
+#include "src/gameplay/piece_shapes.h"
 #include "src/gameplay/track_kit.h"
 #include "tests/support/test_game.h"
 
@@ -123,6 +127,51 @@ TEST(TrackKitLevels, EveryDrivableTopLiesWithinTwoCentimetresOfItsCollider) {
     EXPECT_GT(checked, 1000);
 }
 
+// The shaped pieces (slopes, mega and landing ramps, banked curves) are drawn from the same sweep
+// as their colliders: every upward-facing corner of their look lies on the collider's top.
+TEST(TrackKitLevels, EveryShapedPieceIsDrawnOnItsCollider) {
+    test::HeadlessGame game;
+    const auto assets = game.engine().assetsFolder();
+    std::string error;
+    auto list = loadLevelList(assets, error);
+    ASSERT_TRUE(list) << error;
+    std::vector<std::filesystem::path> files = list->riveRadu;
+    files.insert(files.end(), list->raRizoru.begin(), list->raRizoru.end());
+    int checked = 0;
+    std::set<std::string> kinds;
+    for (const auto& file : files) {
+        auto level = loadLevelFile(file, error);
+        ASSERT_TRUE(level) << file << ": " << error;
+        engine::GameObject* root = buildLevel(*level, game.world());
+        for (engine::Transform* child : root->transform().find("Static")->children()) {
+            const auto* info = child->gameObject().getComponent<LevelPiece>();
+            if (!info || !isShapedPiece(info->kind)) continue;
+            const auto* renderer = child->gameObject().getComponent<engine::MeshRenderer>();
+            ASSERT_TRUE(renderer && renderer->mesh) << file.filename() << " " << info->kind << " has no look";
+            const engine::Mesh& mesh = *renderer->mesh;
+            kinds.insert(info->kind);
+            for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+                const glm::vec3 p[3] = {mesh.vertices[mesh.indices[t]].position, mesh.vertices[mesh.indices[t + 1]].position,
+                                        mesh.vertices[mesh.indices[t + 2]].position};
+                const glm::vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+                if (glm::length(n) < 1e-9f || std::abs(glm::normalize(n).y) < 0.5f) continue;
+                if (glm::dot(n, mesh.vertices[mesh.indices[t]].normal) < 0 || mesh.vertices[mesh.indices[t]].normal.y < 0.5f)
+                    continue;  // the underside
+                for (const glm::vec3& corner : p) {
+                    const auto top = colliderTop(child->gameObject(), corner.x, corner.z);
+                    ASSERT_TRUE(top) << file.filename() << " " << info->kind << " at " << corner.x << " " << corner.z;
+                    EXPECT_NEAR(corner.y, *top, 0.02f) << file.filename() << " " << info->kind << " at " << corner.x << " " << corner.z;
+                    ++checked;
+                }
+            }
+        }
+        game.world().destroy(root);
+        game.frames(1);
+    }
+    for (const char* kind : {"slope", "megaRamp", "landingRamp", "bankedCurve"}) EXPECT_TRUE(kinds.count(kind)) << kind;
+    EXPECT_GT(checked, 1000);
+}
+
 TEST(TrackKitLevels, ALevelDrawsItsStillPiecesAsAFewMergedMeshes) {
     test::HeadlessGame game;
     std::string error;
@@ -146,6 +195,31 @@ TEST(TrackKitLevels, ALevelDrawsItsStillPiecesAsAFewMergedMeshes) {
     engine::Transform* coins = root->transform().find("Coins");
     ASSERT_TRUE(coins && coins->childCount() > 0);
     EXPECT_TRUE(coins->child(0)->find("Look"));
+}
+
+TEST(TrackKitLevels, TheSkyAndFogAreTheLevelWorlds) {
+    // Each theme's world model gives its sky: the sky camera's zenith and horizon and the fog.
+    struct Case {
+        const char* level;
+        glm::vec4 zenith, horizon, fog;
+    };
+    for (const Case& c : {Case{"rarizoru_01.json", {0.28f, 0.5f, 0.85f, 1}, {0.86f, 0.78f, 0.68f, 1}, {0.82f, 0.74f, 0.66f, 1}},
+                          Case{"riveradu_01.json", {0.25f, 0.52f, 0.95f, 1}, {0.78f, 0.87f, 0.97f, 1}, {0.8f, 0.87f, 0.96f, 1}}}) {
+        test::HeadlessGame game;
+        std::string error;
+        auto level = loadLevelFile(game.engine().assetsFolder() / "levels" / c.level, error);
+        ASSERT_TRUE(level) << error;
+        auto* settings = game.world().activeScene().createObject("RenderSettings")->addComponent<engine::RenderSettings>();
+        auto* sky = game.world().activeScene().createObject("Camera")->addComponent<engine::Camera>();
+        sky->clear = engine::CameraClear::Sky;
+        auto* overlay = game.world().activeScene().createObject("Overlay")->addComponent<engine::Camera>();
+        const glm::vec4 overlaySky = overlay->sky.zenith;
+        buildLevel(*level, game.world());
+        EXPECT_EQ(sky->sky.zenith, c.zenith) << c.level << " (" << level->theme << ")";
+        EXPECT_EQ(sky->sky.horizon, c.horizon) << c.level;
+        EXPECT_EQ(settings->fogColor, c.fog) << c.level;
+        EXPECT_EQ(overlay->sky.zenith, overlaySky) << "a camera that draws no sky keeps its own";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The content's promise: the autopilot completes every level of both modes with vehicle 0 at its
 // fresh build, within the level's time and without a fall, at the fixed headless frame time. Each
-// run is the real game (`skyway --headless --autopilot`) on a fresh data folder.
+// run is the real game (`skyway --headless --autopilot`) on a fresh data folder, and the recording
+// it keeps replays to the same end (`skyway replay FILE --headless`).
 #include <fstream>
 #include <regex>
 #include <string>
@@ -40,6 +41,8 @@ std::string lastLine(const std::string& output) {
 struct AutopilotRunResult {
     int exitCode;
     std::string line, output;
+    int replayExitCode = -1;  // the run's recording replayed (-1: none was kept)
+    std::string replayLine{}, replayOutput{};
 };
 
 AutopilotRunResult autopilot(int mode, int level, const std::string& extra = "") {
@@ -48,7 +51,13 @@ AutopilotRunResult autopilot(int mode, int level, const std::string& extra = "")
     const int code = runSkyway("--headless --autopilot --mode " + std::to_string(mode) + " --level " + std::to_string(level) +
                                    " --vehicle 0 --data-dir " + data.path().string() + " " + extra,
                                output);
-    return {code, lastLine(output), output};
+    AutopilotRunResult result{code, lastLine(output), output};
+    const auto recording = data / "replays/last.run";
+    if (std::filesystem::exists(recording)) {
+        result.replayExitCode = runSkyway("replay " + recording.string() + " --headless " + extra, result.replayOutput);
+        result.replayLine = lastLine(result.replayOutput);
+    }
+    return result;
 }
 
 class AutopilotLevel : public ::testing::TestWithParam<int> {};
@@ -68,8 +77,17 @@ void expectCompleted(int mode, int level) {
     EXPECT_EQ(std::stoi(m[1]), mode);
     EXPECT_EQ(std::stoi(m[2]), level);
     EXPECT_LT(std::stod(m[3]), content->levelTime) << files[level].filename() << " takes too long";
+    const std::string time = m[3];
     EXPECT_GT(std::stoi(m[4]), 0) << "coins lie along the line";
     EXPECT_EQ(std::stoi(m[5]), 0) << files[level].filename() << " was completed only after a fall";
+
+    // Its recording re-simulates to the same finish, in the same time, to the same place.
+    EXPECT_EQ(run.replayExitCode, 0) << run.replayOutput;
+    const std::regex replayed("replay: complete mode=(\\d+) level=(\\d+) time=([0-9.]+) position=\\(.*\\) matches the recording");
+    ASSERT_TRUE(std::regex_match(run.replayLine, m, replayed)) << run.replayOutput;
+    EXPECT_EQ(std::stoi(m[1]), mode);
+    EXPECT_EQ(std::stoi(m[2]), level);
+    EXPECT_EQ(m[3], time) << "the replay's time is the run's";
 }
 
 }  // namespace

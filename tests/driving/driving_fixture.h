@@ -65,6 +65,14 @@ inline engine::GameObject* makeTestVehicle(engine::Scene& scene) {
     return buildVehicleTemplate(scene, catalogue->vehicles.at(0));
 }
 
+// Vehicle 0's look without physics (what a ghost wears).
+inline engine::GameObject* makeTestVehicleLook(engine::Scene& scene) {
+    static const auto catalogue =
+        loadVehicleCatalogue(engine::Engine::current().assetsFolder() / kVehicleCatalogueFile);
+    if (!catalogue) return nullptr;
+    return buildVehicleDisplayModel(scene, catalogue->vehicles.at(0), nullptr);
+}
+
 // Stored before the scene starts (the menus would have stored them).
 struct Start {
     nlohmann::json level = testLevel();
@@ -115,6 +123,7 @@ protected:
         game->engine().scenes().registerScene(drivingSceneName, [this, levels](engine::Scene& scene) {
             DrivingSceneContent content;
             content.vehicleTemplates = [](engine::Scene& sc) { return std::vector<engine::GameObject*>{makeTestVehicle(sc)}; };
+            content.vehicleLook = [](engine::Scene& sc, int) { return makeTestVehicleLook(sc); };
             buildDrivingScene(scene, content);
             auto* gm = scene.rootObjects().front()->getComponent<GameManager>();
             gm->riveRaduLevels.assign(levels, levelFile());

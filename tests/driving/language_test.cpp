@@ -34,8 +34,7 @@ TEST_F(DrivingTest, InItalianThePanelsAndTypedLinesAreItalianAndTypedLetterByLet
     EXPECT_EQ(label("Canvas/PausePanel/Panel/Title"), "Pausa");
     EXPECT_EQ(label("Canvas/PausePanel/Panel/Home/Label"), "Menu");
     ASSERT_TRUE(click("Canvas/PausePanel/Panel/Resume"));
-    EXPECT_EQ(label("Canvas/GameplayPanel/ResetBike/Label"), "Raddrizza");
-    EXPECT_EQ(label("Canvas/GameplayPanel/BrakeButtonPad/Sign"), "FRENO");
+    EXPECT_EQ(label("Canvas/GameplayPanel/SpeedGauge/GearChip/Caption"), "Marcia");
 
     // A fall: the line is typed whole letter by whole letter ("À" is two bytes).
     placeCar({0, -40, 30});

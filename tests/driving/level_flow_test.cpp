@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/engine.h"
+#include "engine/render/mesh_renderer.h"
 #include "src/scenes/home_scene.h"
 #include "sdk/vehicle_physics/follow_camera.h"
 #include "src/gameplay/testing_script.h"
@@ -144,6 +145,47 @@ TEST_F(DrivingTest, SpeedAndGearReadOuts) {
         EXPECT_EQ(text(gm()->gearText), c.shownGear) << c.speed << " in " << c.gear;
         EXPECT_EQ(text(gm()->speedText), c.shownSpeed) << c.speed;
     }
+}
+
+TEST_F(DrivingTest, TheHudDrawsItsSignsWithTheInterfaceIcons) {
+    start();
+    const std::pair<const char*, const char*> signs[] = {
+        {"LeftButtonPad/Sign", "steer_left"}, {"RightButtonPad/Sign", "steer_right"}, {"BrakeButtonPad/Sign", "brake"},
+        {"RaceButtonPad/Sign", "gas"},        {"NitroButtonPad/Sign", "nitro"},       {"Pause/Icon", "pause"},
+        {"ResetBike/Icon", "reset"},          {"CoinsTextGameplay/CoinIcon", "coin"}, {"SpeedGauge/SpeedIcon", "speed"},
+    };
+    for (const auto& [path, icon] : signs) {
+        auto* object = game->world().findByPath(std::string("Canvas/GameplayPanel/") + path);
+        auto* image = object ? object->getComponent<engine::Image>() : nullptr;
+        ASSERT_TRUE(image) << path;
+        EXPECT_EQ(image->texture, std::string("icons/ui/") + icon + "-128.png") << path;
+        const engine::TextureRef picture = image->currentTexture();
+        ASSERT_TRUE(picture) << path << ": the icon file loads";
+        EXPECT_EQ(picture->width, 128) << path;
+    }
+    // The gauge shows the speed over its unit and the gear in its chip.
+    until(9.5);
+    EXPECT_EQ(gm()->speedText->transform().parent()->gameObject().name, "SpeedGauge");
+    EXPECT_EQ(text(game->world().findByPath("Canvas/GameplayPanel/SpeedGauge/SpeedUnit")->getComponent<engine::Text>()), "km/h");
+    EXPECT_EQ(gm()->gearText->transform().parent()->gameObject().name, "GearChip");
+}
+
+TEST_F(DrivingTest, TheGatesAreTheLevelKitsOwn) {
+    nlohmann::json level = testLevel();
+    level["theme"] = "canyon";
+    start({.level = level});
+    ASSERT_TRUE(gm()->levelInfo);
+    EXPECT_EQ(gm()->levelInfo->theme, "canyon");
+    for (engine::GameObject* gate : {gm()->levelInfo->startPoint.get(), gm()->levelInfo->finishPoint.get()}) {
+        ASSERT_TRUE(gate);
+        engine::Transform* look = gate->transform().find("Look");
+        ASSERT_TRUE(look) << gate->name << " drawn from the kit";
+        EXPECT_TRUE(look->gameObject().getComponentInChildren<engine::MeshRenderer>());
+        for (engine::Transform* part : gate->transform().children())
+            if (part->gameObject().name == "Arch") EXPECT_FALSE(part->gameObject().activeSelf()) << gate->name;
+    }
+    EXPECT_TRUE(gm()->levelInfo->finishPoint->transform().find("FinishLine")->gameObject().activeSelf())
+        << "the finish line's trigger stays";
 }
 
 TEST_F(DrivingTest, CoinsPayOnceCountUpAndPopUpInTurn) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/model.h"
 #include "src/gameplay/rider_animation.h"
 #include "src/garage/record_file.h"
 #include "tests/gameplay/drive_fixture.h"
@@ -53,7 +54,33 @@ TEST_F(BikeControlTest, BuildRaisesPowerAndBrakesAndMountsTheRimOnBothAxles) {
         EXPECT_NEAR(rim->find("Hub")->position().x - bike->transform().position().x, v.track / 2, 0.01f);
         EXPECT_NEAR(rim->find("HubLeft")->position().x - bike->transform().position().x, -v.track / 2, 0.01f);
     }
+    // Once the wheels have turned, every hub rides on its own wheel, as that wheel's tyre does.
+    game.frames(3);
+    ASSERT_EQ(bike->tyres.size(), 4u);
+    for (int w = 0; w < 4; ++w) {
+        const Transform* axle = &(w < 2 ? bike->bikeWheels.wheelFront : bike->bikeWheels.wheelBack)->transform();
+        const Transform* hub = axle->child(0)->find(w % 2 == 0 ? "HubLeft" : "Hub");
+        EXPECT_LT(glm::distance(hub->position(), bike->tyres[w]->transform().position()), 1e-3f) << "wheel " << w;
+    }
     EXPECT_TRUE(game.console().contains((game.dataFolder() / v.fileName).string())) << "the path is logged";
+}
+
+TEST_F(BikeControlTest, TheBrakeLightsGlowWhileBrakingOnThisVehicleOnly) {
+    BikeControl* bike = spawn(2);
+    BikeControl* other = spawn(4, {12, 0, 0});
+    auto glow = [](BikeControl* b) {
+        auto* model = b->transform().find("Model")->gameObject().getComponent<engine::ModelInstance>();
+        return glm::vec3(model->ownMaterial("BrakeLight")->getColor("_EmissionColor"));
+    };
+    const glm::vec3 rest = glow(bike);
+    ASSERT_GT(rest.r, 0) << "the brake lights glow a little at rest";
+    hold(*bike, 1.0f, 1);
+    EXPECT_EQ(glow(bike), rest) << "not while accelerating";
+    hold(*bike, 0.2f, -1);
+    EXPECT_NEAR(glow(bike).r, rest.r * bike->bikeSetting.brakeLightGlow, 1e-4f);
+    EXPECT_LT(glow(other).r, glow(bike).r) << "the other vehicle's lights stay as they were";
+    hold(*bike, 0.2f, 1);
+    EXPECT_EQ(glow(bike), rest);
 }
 
 TEST_F(BikeControlTest, WithoutARecordOrWithAnUnknownRimThePowersOrRimsStayAsConfigured) {

@@ -40,7 +40,7 @@ TEST(LevelFile, ShippedLevelsAllLoad) {
             auto has = [&](const char* kind) {
                 return std::any_of(level->pieces.begin(), level->pieces.end(), [&](auto& p) { return p.kind == kind; });
             };
-            EXPECT_TRUE(has("coin") && has("fall") && has("slowMo") && has("ramp")) << file;
+            EXPECT_TRUE(has("coin") && has("fall") && has("slowMo") && (has("ramp") || has("megaRamp"))) << file;
         }
     }
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
+#include "engine/render/model.h"
+#include "engine/render/renderer.h"
 #include "src/gameplay/bike_control.h"
 #include "src/scenes/driven_vehicle.h"
 #include "src/vehicles/vehicle_look.h"
@@ -44,10 +46,38 @@ TEST(VehicleCatalogueTest, TwentyDistinctVehiclesGetFasterAndDearerWithEightRims
     EXPECT_EQ(bike->bikeWheels.wheelFront->name, "WheelFront");
     EXPECT_EQ(bike->bikeWheels.wheelBack->name, "WheelBack");
     EXPECT_EQ(bike->rider->name, "Rider");
-    EXPECT_EQ(bike->rider->getComponent<skyway::ShapeLook>()->parts.at(0).color, skyway::driverSuit(1))
-        << "the suit of the figure the garage shows beside vehicle 9";
-    EXPECT_FALSE(t->getComponent<skyway::ShapeLook>()->parts.empty());
+    EXPECT_EQ(bike->rider->getComponent<skyway::ShapeLook>()->style, "driver:1")
+        << "the figure the garage shows beside vehicle 9";
+    ASSERT_TRUE(bike->rider->transform().find("Model")) << "the seated driver's model";
+    // The vehicle's own model, its wheel pivots (with their tyres) placed by the physics wheels.
+    ASSERT_TRUE(t->transform().find("Model"));
+    EXPECT_EQ(bike->tyres, skyway::modelWheels(*t));
+    EXPECT_EQ(bike->tyres.size(), 4u);
+    EXPECT_TRUE(skyway::vehiclePaint(*t)) << "the model's CarPaint";
     EXPECT_EQ(t->getComponent<engine::RaycastVehicle>()->wheels.size(), 4u);
+}
+
+TEST(VehicleCatalogueTest, TheLowPresetDrawsTheLightModelsOfVehiclesAndRims) {
+    skyway::test::HeadlessGame game;
+    auto catalogue = skyway::loadVehicleCatalogue(game.engine().assetsFolder() / skyway::kVehicleCatalogueFile);
+    ASSERT_TRUE(catalogue);
+    auto modelOf = [](engine::GameObject* object, const char* holder) {
+        engine::Transform* model = object->transform().find(holder);
+        auto* instance = model ? model->gameObject().getComponent<engine::ModelInstance>() : nullptr;
+        return instance && instance->model ? std::filesystem::path(instance->model->name).filename().string() : "";
+    };
+    for (int level : {0, 1, 2}) {
+        game.engine().renderer().setQualityLevel(level);
+        const char* suffix = level == 0 ? "_lod1.glb" : ".glb";
+        engine::Scene& scene = game.world().activeScene();
+        engine::GameObject* car = skyway::buildVehicleTemplate(scene, catalogue->vehicles[7], 7);
+        EXPECT_EQ(modelOf(car, "Model"), std::string("vehicle07") + suffix) << "quality " << level;
+        engine::GameObject* rim = skyway::buildRimTemplate(scene, catalogue->rims[3]);
+        EXPECT_EQ(modelOf(&rim->transform().find("Hub")->gameObject(), "Model"), std::string("rim3") + suffix);
+        // Colliders and wheels are the physics' own, whatever is drawn.
+        EXPECT_EQ(car->getComponent<engine::BoxCollider>()->size,
+                  glm::vec3(catalogue->vehicles[7].width, catalogue->vehicles[7].height, catalogue->vehicles[7].length));
+    }
 }
 
 TEST(VehicleCatalogueTest, BadCataloguesAreTurnedAwayWithTheEntryNamed) {

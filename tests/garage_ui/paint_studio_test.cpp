@@ -10,6 +10,7 @@
 #include "src/garage/garage_cameras.h"
 #include "src/garage/runtime_edit.h"
 #include "src/gameplay/my_camera.h"
+#include "src/vehicles/vehicle_look.h"
 #include "tests/garage_ui/garage_fixture.h"
 
 namespace skyway::test {
@@ -77,7 +78,11 @@ TEST_F(PaintStudioTest, TheStudioSwitchesTheGarageCamera) {
     EXPECT_TRUE(orbit().Enable);
     EXPECT_TRUE(orbit().Arrange) << "it flies in";
     EXPECT_EQ(orbit().targetObject.get(), part("Tap")) << "round the vehicle on show";
-    EXPECT_EQ(editor().Mesh.get(), part(holder().transform().child(0)->gameObject().name + "/Body"));
+    // The model's body node, whose first renderer draws the car paint.
+    engine::GameObject* body = skyway::vehicleBody(holder().transform().child(0)->gameObject());
+    ASSERT_TRUE(body);
+    EXPECT_EQ(editor().Mesh.get(), body);
+    EXPECT_EQ(body->getComponent<engine::MeshRenderer>()->sharedMaterial()->name, "CarPaint");
     flyIn();
 
     // The editor: the section camera takes over and each page glides to its section.

@@ -65,9 +65,10 @@ TEST_F(RoundTripTest, TheUpgradePaintAndRimBoughtInTheGarageAreOnTheNextLevelsVe
     ASSERT_NE(bike, nullptr);
     EXPECT_FLOAT_EQ(bike->bikeSetting.bikePower, base.bikePower + 2.0f * 3) << "engine level 3";
     EXPECT_FLOAT_EQ(bike->bikeSetting.brakePower, base.brakePower + 500.0f * 1) << "tyres level 1";
-    auto* body = bike->transform().find("Body");
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->gameObject().getComponent<engine::MeshRenderer>()->material()->color(), glm::vec4(0.9f, 0.1f, 0.1f, 1));
+    engine::MaterialRef paint = vehiclePaint(bike->gameObject());
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->name, "CarPaint") << "the model's own car paint";
+    EXPECT_EQ(paint->color(), glm::vec4(0.9f, 0.1f, 0.1f, 1));
     for (const char* axle : {"WheelFront", "WheelBack"}) {
         auto* point = bike->transform().find(axle);
         ASSERT_TRUE(point && point->childCount() == 1) << axle;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/gameplay/level_check.h"
+#include "src/gameplay/piece_shapes.h"
 #include "tests/support/test_game.h"
 
 using namespace skyway;
@@ -19,7 +20,7 @@ namespace {
 // obstacle; good as the third level of RiveRadu.
 json goodLevel() {
     return json::parse(R"({
-      "name": "Fixture", "levelReward": 500, "levelTime": 60, "levelType": "RiveRadu",
+      "name": "Fixture", "levelReward": 500, "levelTime": 60, "levelType": "RiveRadu", "autopilotTime": 30,
       "spawnPoint": {"position": [0, 1, -6]},
       "startPointPos": {"position": [0, 0, 0]}, "finishPointPos": {"position": [0, 0, 150]},
       "checkpoints": [{"position": [0, 3, 30]}, {"position": [0, 3, 60]}, {"position": [0, 3, 120]}],
@@ -38,11 +39,13 @@ json goodLevel() {
     })");
 }
 
+constexpr float kSlowestTopSpeed = 110;  // read-out units, as the first vehicle
+
 std::vector<std::string> problemsOf(const json& document, int index = 2, LevelType mode = LevelType::RiveRadu) {
     std::string error;
     auto level = parseLevel(document, error);
     EXPECT_TRUE(level) << error;
-    return level ? checkLevel(*level, index, mode) : std::vector<std::string>{"unreadable"};
+    return level ? checkLevel(*level, index, mode, kSlowestTopSpeed) : std::vector<std::string>{"unreadable"};
 }
 
 std::string joined(const std::vector<std::string>& problems) {
@@ -127,6 +130,151 @@ TEST(LevelCheck, TimeRewardAndObstaclesGrowFromLevelToLevel) {
     EXPECT_EQ(joined(checkLevelOrder(*first, next, 2)), "") << "the third level sets the count";
 }
 
+namespace {
+
+// Only the stunt rules of a level made of `pieces` and the racing line `path`.
+std::string stuntProblems(const json& pieces, const json& path, int levelTime = 60, double autopilotTime = 30) {
+    json level = goodLevel();
+    level["pieces"] = pieces;
+    level["aiPath"] = path;
+    level["levelTime"] = levelTime;
+    if (autopilotTime > 0) level["autopilotTime"] = autopilotTime;
+    else level.erase("autopilotTime");
+    std::string error;
+    const auto data = parseLevel(level, error);
+    EXPECT_TRUE(data) << error;
+    return data ? joined(checkStunts(*data, kSlowestTopSpeed)) : "unreadable";
+}
+
+}  // namespace
+
+// A mega ramp 10 m tall with a 25° lip, taken at a pace of 90 (33.3 m/s, 30.2 m/s left at the lip):
+// the car comes down the 10 m to the landing deck 88.5 m past the lip (133 m at the top speed).
+TEST(LevelCheck, AJumpsLandingMustBeWithinReachOfTheRunUp) {
+    json ramp = {{"kind", "megaRamp"}, {"position", {0, 0, 0}}, {"size", {12, 1.5, 1}}, {"rise", 10}, {"lip", 25}};
+    std::string error;
+    const auto parsed = parseLevel(json{{"levelReward", 1}, {"levelTime", 1}, {"levelType", "RiveRadu"},
+                                        {"spawnPoint", {{"position", {0, 0, 0}}}}, {"startPointPos", {{"position", {0, 0, 0}}}},
+                                        {"finishPointPos", {{"position", {0, 0, 0}}}}, {"pieces", json::array({ramp})}},
+                                   error);
+    ASSERT_TRUE(parsed) << error;
+    const float lipZ = rampLip(parsed->pieces[0]).position.z;
+    ASSERT_NEAR(lipZ, 45.1f, 0.2f);
+    struct Case {
+        float landingStart;  // metres past the lip where the landing deck begins
+        float pace;          // the AI path's pace on the run-up (0: the top speed, 110)
+        bool reachable;
+    };
+    const Case cases[] = {
+        {60, 90, true},     // well inside the reach
+        {85, 90, true},     // 3.5 m short of the reach: still on the deck
+        {93.5f, 90, false}, // 5 m beyond it
+        {85, 0, true},      // at the top speed the reach is longer
+        {85, 60, false},    // a slow run-up falls short
+        {138, 0, false},    // 5 m too far even at the top speed
+    };
+    for (const Case& c : cases) {
+        const float deckLength = 60;
+        json pieces = json::array({{{"kind", "road"}, {"position", {0, -0.5, -20}}, {"size", {12, 1, 40}}},
+                                   ramp,
+                                   {{"kind", "road"}, {"position", {0, -0.5, lipZ + c.landingStart + deckLength / 2}},
+                                    {"size", {14, 1, deckLength}}}});
+        json runUp = {0, 0.5, -30};
+        if (c.pace > 0) runUp.push_back(c.pace);
+        const json path = json::array({runUp, {0, 10.5, lipZ}, {0, 0.5, lipZ + c.landingStart + 20}});
+        const std::string found = stuntProblems(pieces, path);
+        if (c.reachable) EXPECT_EQ(found, "") << "landing " << c.landingStart << " m past the lip at " << c.pace;
+        else
+            EXPECT_NE(found.find("the landing after the mega ramp at (0.0, 0.0, 0.0) is out of reach"), std::string::npos)
+                << "landing " << c.landingStart << " m past the lip at " << c.pace << ": got " << found;
+    }
+}
+
+// A loop of radius r wants its entry speed² at least 5.5·g·r (the roof with speed to spare).
+TEST(LevelCheck, ALoopMustBeEnteredFastEnough) {
+    struct Case {
+        float radius, pace;  // pace 0: the top speed (110)
+        bool fastEnough;
+    };
+    const Case cases[] = {
+        {8, 80, true},   // needs 56
+        {8, 50, false},
+        {20, 0, true},   // needs 89: only the top speed does
+        {20, 80, false},
+    };
+    for (const Case& c : cases) {
+        json pieces = json::array({{{"kind", "road"}, {"position", {0, -0.5, -20}}, {"size", {8, 1, 40}}},
+                                   {{"kind", "loop"}, {"position", {0, 0, 0}}, {"size", {8, 0.8, 1}}, {"radius", c.radius}}});
+        json runUp = {0, 0.5, -30};
+        if (c.pace > 0) runUp.push_back(c.pace);
+        const std::string found = stuntProblems(pieces, json::array({runUp, {0, 0.5, 0}, {9, 0.5, 20}}));
+        if (c.fastEnough) EXPECT_EQ(found, "") << "radius " << c.radius << " at " << c.pace;
+        else EXPECT_NE(found.find("the loop at (0.0, 0.0, 0.0) is entered at"), std::string::npos)
+                 << "radius " << c.radius << " at " << c.pace << ": got " << found;
+    }
+}
+
+TEST(LevelCheck, TheTimeLimitLeavesAPersonRoomOverTheAutopilot) {
+    struct Case {
+        int levelTime;
+        double autopilotTime;  // 0: not measured
+        const char* expected;  // "" when it keeps the rule
+    };
+    const Case cases[] = {
+        {39, 30, ""},
+        {60, 30, ""},
+        {38, 30, "levelTime 38 is below 1.3 times the autopilot's 30.0 s"},
+        {60, 0, "has no autopilotTime"},
+    };
+    const json pieces = json::array({{{"kind", "road"}, {"position", {0, -0.5, 0}}, {"size", {12, 1, 40}}}});
+    for (const Case& c : cases) {
+        const std::string found = stuntProblems(pieces, json::array({{0, 0.5, -10}, {0, 0.5, 10}}), c.levelTime, c.autopilotTime);
+        if (*c.expected == 0) EXPECT_EQ(found, "") << c.levelTime << " over " << c.autopilotTime;
+        else EXPECT_NE(found.find(c.expected), std::string::npos) << c.levelTime << " over " << c.autopilotTime << ": got " << found;
+    }
+}
+
+// A level file written before the stunt pieces (kept as it shipped) reads as it always did.
+TEST(LevelFile, ALevelFromBeforeTheStuntPiecesLoadsUnchanged) {
+    std::string error;
+    const auto level = loadLevelFile(std::filesystem::path(SKYWAY_SOURCE_DIR) / "tests" / "levels" / "fixtures" / "riveradu_05_before_stunts.json", error);
+    ASSERT_TRUE(level) << error;
+    EXPECT_EQ(level->name, "Cloud Hopper");
+    EXPECT_EQ(level->autopilotTime, 0);
+    size_t roads = 0;
+    for (const PieceData& piece : level->pieces) {
+        EXPECT_FALSE(isShapedPiece(piece.kind)) << piece.kind;
+        EXPECT_EQ(piece.shape.rise, 0);
+        roads += piece.kind == "road";
+    }
+    EXPECT_GT(roads, 10u);
+    // Every old rule still holds; only the time limit's yardstick is missing.
+    EXPECT_EQ(joined(checkLevel(*level, 4, LevelType::RiveRadu, kSlowestTopSpeed)),
+              "has no autopilotTime (the autopilot's time when the level was made)\n");
+}
+
+TEST(LevelFile, ShapedPiecesNeedTheirNumbers) {
+    struct Case {
+        const char* piece;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"kind": "megaRamp", "position": [0, 0, 0], "lip": 25})", "rise is missing"},
+        {R"({"kind": "megaRamp", "position": [0, 0, 0], "rise": 12, "lip": 85})", "lip must be a number from 5 to 60"},
+        {R"({"kind": "bankedCurve", "position": [0, 0, 0], "radius": 30, "angle": 90, "bank": 60})", "bank must be a number from 0 to 45"},
+        {R"({"kind": "slope", "position": [0, 0, 0], "size": [12, 1, 20], "rise": 15})", "rise is too steep"},
+        {R"({"kind": "loop", "position": [0, 0, 0]})", "radius is missing"},
+        {R"({"kind": "boost", "position": [0, 0, 0], "push": -3})", "push must be a number from 0 to 40"},
+    };
+    for (const Case& c : cases) {
+        json level = goodLevel();
+        level["pieces"].push_back(json::parse(c.piece));
+        std::string error;
+        EXPECT_FALSE(parseLevel(level, error)) << c.piece;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.piece << ": " << error;
+    }
+}
+
 TEST(LevelCheck, TheCommandPassesTheShippedLevelsAndFailsABrokenOne) {
     std::string output;
     EXPECT_EQ(skyway::test::runSkyway("levels check", output), 0) << output;
@@ -134,6 +282,9 @@ TEST(LevelCheck, TheCommandPassesTheShippedLevelsAndFailsABrokenOne) {
 
     skyway::test::TempFolder assets;
     std::filesystem::create_directories(assets.path() / "levels");
+    std::filesystem::create_directories(assets.path() / "vehicles");
+    std::filesystem::copy_file(std::filesystem::path(SKYWAY_ASSETS_DIR) / "vehicles" / "vehicles.json",
+                               assets.path() / "vehicles" / "vehicles.json");
     json broken = goodLevel();
     broken["checkpoints"].erase(0);
     std::ofstream(assets.path() / "levels" / "a.json") << goodLevel().dump();

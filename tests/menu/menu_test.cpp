@@ -166,6 +166,7 @@ TEST_F(MenuTest, StoredSettingsAreKeptOnALaterLaunch) {
     prefs().setInt("QualityLevel", 1);
     prefs().setFloat("Sound", 0.25f);
     prefs().setInt("Controls", 2);
+    prefs().setInt("Ghosts", 0);
     game.engine().renderer().setQualityLevel(1);
     boot();
     ASSERT_EQ(scene(), "home");
@@ -183,6 +184,7 @@ TEST_F(MenuTest, StoredSettingsAreKeptOnALaterLaunch) {
     EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/LowHover"));
     EXPECT_FALSE(shown("Canvas/SettingsPanel/Panel/HighHover"));
     EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/SteeringHover"));
+    EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/GhostsOffHover"));
     EXPECT_FLOAT_EQ(find("Canvas/SettingsPanel/Panel/Sound")->getComponent<engine::Slider>()->value(), 0.25f);
 }
 
@@ -318,6 +320,13 @@ TEST_F(MenuTest, VolumeAndControlSchemeAreStoredAndAppliedAtOnce) {
     EXPECT_EQ(currentControlScheme(), 1);
     EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/TiltHover"));
     EXPECT_FALSE(shown("Canvas/SettingsPanel/Panel/ButtonsHover"));
+
+    // The best run's ghost: on unless turned off, stored at once.
+    EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/GhostsOnHover"));
+    ASSERT_TRUE(click("Canvas/SettingsPanel/Panel/GhostsOff"));
+    EXPECT_EQ(prefs().getInt("Ghosts", -1), 0);
+    EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/GhostsOffHover"));
+    EXPECT_FALSE(shown("Canvas/SettingsPanel/Panel/GhostsOnHover"));
     ASSERT_TRUE(click("Canvas/SettingsPanel/Panel/Back"));
     EXPECT_FALSE(shown("Canvas/SettingsPanel"));
 

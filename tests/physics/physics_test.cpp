@@ -1,5 +1,6 @@
 // Bodies, colliders, triggers, layers, reports and ray casts on real Bullet, through the real frame
 // loop: one 0.02 s frame is one physics step.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -390,6 +391,52 @@ TEST_F(PhysicsTest, BadMeshesAreReportedAndLeftOut) {
 }
 
 }  // namespace
+
+// A scene's physics depends on that scene alone: a heap of boxes falls the same, to the bit,
+// whether the engine ran another busy scene before it or not.
+TEST(PhysicsScenes, ASceneFallsTheSameWhateverRanBefore) {
+    auto pile = [](Scene& scene) {
+        auto* ground = scene.createObject("Ground");
+        ground->transform().setPosition({0, -0.5f, 0});
+        ground->addComponent<BoxCollider>()->size = {40, 1, 40};
+        for (int i = 0; i < 40; ++i) {
+            auto* o = scene.createObject("Box" + std::to_string(i));
+            o->transform().setPosition({0.37f * static_cast<float>(i % 4), 1.0f + 1.1f * static_cast<float>(i / 4),
+                                        0.29f * static_cast<float>(i % 3)});
+            o->transform().setEulerAngles({static_cast<float>(i * 17 % 90), static_cast<float>(i * 31 % 90), 0});
+            o->addComponent<BoxCollider>()->size = {1, 1, 1};
+            o->addComponent<Rigidbody>()->setMass(1);
+        }
+    };
+    auto busy = [](Scene& scene) {
+        for (int i = 0; i < 300; ++i) {
+            auto* o = scene.createObject("Busy" + std::to_string(i));
+            o->transform().setPosition({static_cast<float>(i % 17) * 1.3f, static_cast<float>(i / 17) * 1.2f + 0.5f,
+                                        static_cast<float>(i % 5)});
+            o->addComponent<SphereCollider>()->radius = 0.6f;
+            if (i % 3) o->addComponent<Rigidbody>()->setMass(2);
+        }
+    };
+    auto settle = [&](bool busyFirst) {
+        HeadlessGame game(oneStepFrames());
+        game.engine().scenes().registerScene("pile", pile);
+        game.engine().scenes().registerScene("busy", busy);
+        if (busyFirst) {
+            game.engine().scenes().loadScene("busy");
+            game.frames(300);
+        }
+        game.engine().scenes().loadScene("pile");
+        game.frames(240);
+        std::vector<glm::vec3> where;
+        for (auto* body : game.world().findAllOfType<Rigidbody>()) where.push_back(body->transform().position());
+        return where;
+    };
+    const auto fresh = settle(false), after = settle(true);
+    ASSERT_EQ(fresh.size(), 40u);
+    ASSERT_EQ(after.size(), 40u);
+    for (size_t i = 0; i < fresh.size(); ++i)
+        EXPECT_EQ(std::memcmp(&fresh[i], &after[i], sizeof(glm::vec3)), 0) << "box " << i;
+}
 
 namespace {
 
