@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Models: glTF 2.0 files (.glb, or .gltf with its files beside it) parsed and checked once, kept in
 // a cache, and instantiated as game objects any number of times, sharing meshes, textures and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // glTF 2.0 → Model: tinygltf parses the file; everything it hands over is checked here before use
 // (indices against their arrays, accessors against their buffers, counts against the limits), so a
 // broken file costs a fallback, never a crash.

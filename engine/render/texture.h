@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A picture in memory (RGBA8, rows top to bottom). The renderer uploads it when first drawn and
 // again whenever `version` changes; textures are shared through TextureRef.

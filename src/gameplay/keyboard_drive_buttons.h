@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Holds the five on-screen drive buttons from the keyboard, for desktop play and tests: a key going
 // down presses its button, a key coming up releases it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Models: a small scene written through tinygltf's writer and loaded back (hierarchy, names, poses,
 // materials, extras, primitives, textures present and missing), the instances game code makes of
 // it, and broken files, each with its one clear error and its magenta fallback.
