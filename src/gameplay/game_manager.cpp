@@ -209,6 +209,9 @@ void GameManager::createGates() {
 }
 
 bool GameManager::createVehicle() {
+    if (currentBike >= 0 && currentBike < static_cast<int>(bikeTemplates.size()) && !bikeTemplates[currentBike] &&
+        buildBikeTemplate)
+        bikeTemplates[currentBike] = buildBikeTemplate(currentBike);
     if (currentBike < 0 || currentBike >= static_cast<int>(bikeTemplates.size()) || !bikeTemplates[currentBike]) {
         engine::Console::error(std::string(runChoice && runChoice->vehicle ? "Chosen" : "Stored") + " vehicle " +
                                std::to_string(currentBike) + " is not one of the " +

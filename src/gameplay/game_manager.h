@@ -8,6 +8,7 @@
 // finish show, rewards, unlock counters, achievements, the rating prompt, the complete and fail
 // panels and the rewarded-video payouts — is here too.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,7 +93,9 @@ public:
     engine::GameObject* gameplayPanel = nullptr;
     engine::GameObject* missionCompletePanel = nullptr;
     engine::GameObject* missionFailPanel = nullptr;
-    std::vector<engine::GameObject*> bikeTemplates;  // index = vehicle index
+    std::vector<engine::GameObject*> bikeTemplates;  // index = vehicle index; null until built
+    // Makes vehicle n's template the first time it is driven (null when all are made up front).
+    std::function<engine::GameObject*(int vehicle)> buildBikeTemplate;
     std::vector<engine::GameObject*> tyreTemplates;  // index = rim index of the build record
     std::vector<std::filesystem::path> riveRaduLevels, raRizoruLevels;  // level content files
     engine::GameObject* startPointTemplate = nullptr;

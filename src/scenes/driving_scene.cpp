@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "src/scenes/driving_scene.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/engine.h"
@@ -390,12 +391,21 @@ struct DrivingSceneBuilder {
     }
 
     void buildVehicles() {
-        if (content.vehicleTemplates) gm->bikeTemplates = content.vehicleTemplates(scene);
-        for (auto* vehicle : gm->bikeTemplates) {
-            if (!vehicle) continue;
+        const float force = values.vehicle.levellingForce;
+        auto withRules = [force](engine::GameObject* vehicle) {
+            if (!vehicle) return vehicle;
             auto* rules = vehicle->getComponent<M_CarController>();
             if (!rules) rules = vehicle->addComponent<M_CarController>();
-            rules->force = values.vehicle.levellingForce;
+            rules->force = force;
+            return vehicle;
+        };
+        if (content.vehicleTemplates) gm->bikeTemplates = content.vehicleTemplates(scene);
+        for (auto* vehicle : gm->bikeTemplates) withRules(vehicle);
+        if (content.vehicleTemplate && gm->bikeTemplates.empty()) {
+            gm->bikeTemplates.assign(static_cast<size_t>(std::max(0, content.vehicleCount)), nullptr);
+            gm->buildBikeTemplate = [withRules, make = content.vehicleTemplate, at = &scene](int vehicle) {
+                return withRules(make(*at, vehicle));
+            };
         }
         if (content.rimModels) gm->tyreTemplates = content.rimModels(scene);
     }
@@ -822,12 +832,10 @@ void registerDrivingScene(engine::SceneManager& scenes) {
         auto catalogue = std::make_shared<std::optional<VehicleCatalogue>>(
             loadVehicleCatalogue(engine::Engine::current().assetsFolder() / kVehicleCatalogueFile));
         DrivingSceneContent content;
-        content.vehicleTemplates = [catalogue](engine::Scene& s) {
-            std::vector<engine::GameObject*> out;
-            if (*catalogue)
-                for (const auto& v : (*catalogue)->vehicles)
-                    out.push_back(buildVehicleTemplate(s, v, static_cast<int>(out.size())));
-            return out;
+        content.vehicleCount = *catalogue ? static_cast<int>((*catalogue)->vehicles.size()) : 0;
+        content.vehicleTemplate = [catalogue](engine::Scene& s, int vehicle) -> engine::GameObject* {
+            if (!*catalogue || vehicle < 0 || vehicle >= static_cast<int>((*catalogue)->vehicles.size())) return nullptr;
+            return buildVehicleTemplate(s, (*catalogue)->vehicles[static_cast<size_t>(vehicle)], vehicle);
         };
         content.rimModels = [catalogue](engine::Scene& s) {
             std::vector<engine::GameObject*> out;
