@@ -408,6 +408,10 @@ struct DrivingSceneBuilder {
             };
         }
         if (content.rimModels) gm->tyreTemplates = content.rimModels(scene);
+        if (content.rimModel && gm->tyreTemplates.empty()) {
+            gm->tyreTemplates.assign(static_cast<size_t>(std::max(0, content.rimCount)), nullptr);
+            gm->buildTyreTemplate = [make = content.rimModel, at = &scene](int rim) { return make(*at, rim); };
+        }
     }
 
     // An arch over the road: two posts and a beam.
@@ -837,11 +841,10 @@ void registerDrivingScene(engine::SceneManager& scenes) {
             if (!*catalogue || vehicle < 0 || vehicle >= static_cast<int>((*catalogue)->vehicles.size())) return nullptr;
             return buildVehicleTemplate(s, (*catalogue)->vehicles[static_cast<size_t>(vehicle)], vehicle);
         };
-        content.rimModels = [catalogue](engine::Scene& s) {
-            std::vector<engine::GameObject*> out;
-            if (*catalogue)
-                for (const auto& r : (*catalogue)->rims) out.push_back(buildRimTemplate(s, r));
-            return out;
+        content.rimCount = *catalogue ? static_cast<int>((*catalogue)->rims.size()) : 0;
+        content.rimModel = [catalogue](engine::Scene& s, int rim) -> engine::GameObject* {
+            if (!*catalogue || rim < 0 || rim >= static_cast<int>((*catalogue)->rims.size())) return nullptr;
+            return buildRimTemplate(s, (*catalogue)->rims[static_cast<size_t>(rim)]);
         };
         content.vehicleLook = [catalogue](engine::Scene& s, int vehicle) -> engine::GameObject* {
             if (!*catalogue || vehicle < 0 || vehicle >= static_cast<int>((*catalogue)->vehicles.size())) return nullptr;

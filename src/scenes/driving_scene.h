@@ -23,6 +23,9 @@ struct DrivingSceneContent {
     int vehicleCount = 0;
     std::function<engine::GameObject*(engine::Scene&, int vehicle)> vehicleTemplate;
     std::function<std::vector<engine::GameObject*>(engine::Scene&)> rimModels;
+    // Or the rims made one at a time, when first mounted, as the vehicles are.
+    int rimCount = 0;
+    std::function<engine::GameObject*(engine::Scene&, int rim)> rimModel;
     // The look of vehicle n without physics, made in the running scene (the best run's ghost wears
     // it); null when there is none.
     std::function<engine::GameObject*(engine::Scene&, int vehicle)> vehicleLook;
