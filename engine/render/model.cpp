@@ -138,12 +138,6 @@ void ModelCache::setVertexData(bool wanted) {
     c.vertexData = wanted;
 }
 
-bool ModelCache::vertexData() {
-    auto& c = cache();
-    std::lock_guard lock(c.mutex);
-    return c.vertexData;
-}
-
 ModelRef ModelCache::loadFromMemory(std::span<const uint8_t> bytes, const std::string& name) {
     const std::string key = "memory:" + name;
     {

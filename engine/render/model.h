@@ -140,7 +140,6 @@ public:
     // bounds, so building a level or a vehicle does not read, mirror and index every vertex only to
     // throw them away. Set before the first load; models already cached stay as they are.
     static void setVertexData(bool wanted);
-    static bool vertexData();
     static size_t size();
 };
 
