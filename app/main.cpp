@@ -21,6 +21,7 @@ int runGame(const app::Options& options) {
     engineOptions.headless = options.headless;
     engineOptions.fixedFrameTime = options.fixedFrameTime;
     engineOptions.dataFolder = options.dataFolder;
+    engineOptions.testing = options.testing;
     if (!options.assetsFolder.empty()) engineOptions.assetsFolder = options.assetsFolder;
     if (options.headless && engineOptions.fixedFrameTime <= 0) engineOptions.fixedFrameTime = 1.0f / 60.0f;
 

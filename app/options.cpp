@@ -42,6 +42,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--testing") o.testing = true;
         else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.frames) || o.frames < 1) return (error = "--frames needs a whole number ≥ 1"), false;
@@ -66,7 +67,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--mode") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.mode) || (o.mode != 0 && o.mode != 1))
-                return (error = "--mode needs 0 (RiveRadu) or 1 (RARizoru)"), false;
+                return (error = "--mode needs 0 (Mega Ramps) or 1 (GT Stunts)"), false;
         } else if (a == "--level") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.level) || o.level < 0 || o.level > 14)
@@ -103,11 +104,14 @@ options:
   --scene NAME      start in scene NAME instead of the start-up scene
   --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
   --vehicle N       the vehicle to drive (on the test track, or in the level of --mode/--level), from 0
-  --mode M --level L  store mode M (0 RiveRadu, 1 RARizoru), level L and the --vehicle as the
-                    player's choice and start that level after boot
+  --mode M --level L  store mode M (0 Mega Ramps, 1 GT Stunts), level L (0 for level 1 … 14
+                    for level 15) and the --vehicle as the player's choice and start that level
+                    after boot
   --autopilot       with --mode/--level: drive the level along its AI path, print
                     "result: complete mode=M level=L time=S coins=N falls=N" (exit 0) or
                     "result: failed mode=M level=L reason=R" (exit 3)
+  --testing         the developer testing switch: no countdown or level-complete show, the
+                    developer panels, and the key M completes a level
   --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
                     in scripts); without --frames the run ends there
   --version         print the version

@@ -22,6 +22,7 @@ struct Options {
     long level = -1;    // with --mode: level index to start, from 0
     long listWidgetsFrame = -1;  // print the pressable widgets' ids at this frame (-1: never)
     bool autopilot = false;  // with --mode/--level: the autopilot drives the level, then the run ends
+    bool testing = false;    // the developer testing switch
     bool help = false;
     bool version = false;
 };

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/platform/console.h"
+#include "engine/platform/locale.h"
 
 namespace engine {
 
@@ -39,6 +40,10 @@ Engine::~Engine() {
     scenes_.finishLoading();
     world_.destroyAll();
     if (current_ == this) current_ = nullptr;
+}
+
+std::vector<std::string> Engine::languages() const {
+    return options_.languages ? *options_.languages : preferredLanguages();
 }
 
 AudioClipRef Engine::soundClip(const std::string& name) {

@@ -41,6 +41,10 @@ struct EngineOptions {
     std::filesystem::path dataFolder;  // empty: the per-user data folder
     std::filesystem::path assetsFolder = SKYWAY_ASSETS_DIR;
     bool threadedSceneBuilds = true;
+    // The developer testing switch (`--testing`): developer keys and testing-only panels.
+    bool testing = false;
+    // The device's languages, most preferred first ("fr", "en"); unset: the system's own.
+    std::optional<std::vector<std::string>> languages;
 };
 
 struct Backends {
@@ -75,6 +79,8 @@ public:
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     const std::filesystem::path& assetsFolder() const { return options_.assetsFolder; }
     const AppInfo& appInfo() const { return appInfo_; }
+    // The device's languages as lower-case codes, most preferred first (engine/platform/locale.h).
+    std::vector<std::string> languages() const;
     const nlohmann::json& appSettings() const { return appSettings_; }
     UrlOpener& urlOpener() { return *urlOpener_; }
     ReachabilityMonitor& reachability() { return reachability_; }

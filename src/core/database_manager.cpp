@@ -11,6 +11,7 @@ void DatabaseManager::awake() {
     else gameObject().world().destroy(&gameObject());
     currentVehicle = prefs().getInt("CurrentVehicle");
     coins = prefs().getInt("Coins");
+    isTesting = engine::Engine::current().options().testing;
     gameObject().world().keepAcrossScenes(gameObject());
 }
 

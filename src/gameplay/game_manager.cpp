@@ -198,18 +198,20 @@ engine::Sequence GameManager::CountTextAnim() {
     show(gameplayPanel, true);
 }
 
-// The timer: "m : s" for the first second, then "m : ss" down to 0 : 01; the level fails one second
-// after that, so 0 : 00 never shows.
+// The timer: "m : ss" from the frame the read-out first shows down to 0 : 01 (the full time shows
+// for the first two seconds); the level fails one second after that, so 0 : 00 never shows.
 engine::Sequence GameManager::TimerSequence() {
+    const auto showTime = [this] { write(timerText, std::to_string(timeLeft / 60) + colonText + twoDigits(timeLeft % 60)); };
+    showTime();  // the read-out comes on with the controls, in this same frame
     co_await engine::NextFrame{};
-    write(timerText, std::to_string(timeLeft / 60) + colonText + std::to_string(timeLeft % 60));
+    showTime();
     co_await StaticObjects::waitOneSecond;
     for (;;) {
         if (timeLeft <= 0) {
             if (gameState == GameState::Start) LevelFail(1);
             co_return;
         }
-        write(timerText, std::to_string(timeLeft / 60) + colonText + twoDigits(timeLeft % 60));
+        showTime();
         co_await StaticObjects::waitOneSecond;
         timeLeft -= 1;
     }
@@ -220,7 +222,8 @@ engine::Sequence GameManager::TimerSequence() {
 
 void GameManager::update() {
     if (!levelReady_) return;
-    if (engine::Engine::current().input().getKeyDown(engine::Key::M)) LevelComplete();
+    // Developer key: complete the level with its full reward (testing runs only).
+    if (progress().isTesting && engine::Engine::current().input().getKeyDown(engine::Key::M)) LevelComplete();
     if (!bikeScript) return;
     write(speedText, std::to_string(static_cast<int>(bikeScript->speed)));
     gearst = bikeScript->currentGear;

@@ -292,8 +292,13 @@ int preview(const std::filesystem::path& assets, const std::filesystem::path& fo
 
 int runLevelsCommand(const std::vector<std::string>& args) {
     std::filesystem::path assets = SKYWAY_ASSETS_DIR;
+    constexpr const char* kUsage = "usage: skyway levels check [--assets DIR]\n       skyway levels preview DIR [--assets DIR]\n";
     std::vector<std::string> words;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
         if (args[i] == "--assets") {
             if (i + 1 >= args.size()) {
                 std::cerr << "error: --assets needs a folder\n";
@@ -306,7 +311,7 @@ int runLevelsCommand(const std::vector<std::string>& args) {
     }
     if (words.size() == 1 && words[0] == "check") return check(assets);
     if (words.size() == 2 && words[0] == "preview") return preview(assets, words[1]);
-    std::cerr << "usage: skyway levels check [--assets DIR]\n       skyway levels preview DIR [--assets DIR]\n";
+    std::cerr << kUsage;
     return 2;
 }
 

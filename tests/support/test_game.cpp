@@ -18,6 +18,7 @@ HeadlessGame::HeadlessGame(HeadlessOptions options) {
     engineOptions.headless = true;
     engineOptions.fixedFrameTime = options.frameTime;
     engineOptions.threadedSceneBuilds = false;
+    engineOptions.languages = options.languages;
     if (options.dataFolder.empty()) {
         temp_ = std::make_unique<TempFolder>();
         engineOptions.dataFolder = temp_->path();
