@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "engine/audio/sdl_audio.h"
 #include "engine/platform/console.h"
+#include "engine/platform/services.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl_renderer.h"
 
@@ -11,7 +12,11 @@ namespace app {
 engine::Backends makeBackends(const Options& options) {
     engine::Backends backends;
     if (options.headless) return backends;
-    auto window = engine::SdlWindow::open();
+    engine::SdlWindowOptions windowOptions;
+    // Mappings for controllers SDL doesn't know, from the player's data folder.
+    const std::filesystem::path data = options.dataFolder.empty() ? engine::defaultDataFolder() : std::filesystem::path(options.dataFolder);
+    windowOptions.controllerMappings = data / "gamecontrollerdb.txt";
+    auto window = engine::SdlWindow::open(windowOptions);
     if (!window) {
         engine::Console::error("No window could be opened; running without one");
         return backends;

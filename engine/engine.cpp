@@ -85,6 +85,11 @@ void Engine::runFrame() {
 
     input_.beginFrame();
     if (!window_->pollEvents(input_)) quitting_ = true;
+    if (window_->focused() != focused_) {
+        focused_ = window_->focused();
+        audio_->setPaused(!focused_);
+        for (auto& hook : focusHooks_) hook(focused_);
+    }
     if (script_)
         script_->apply(input_, clock_.unscaledTime(), static_cast<long>(clock_.frameCount()), widgetClicker_,
                        [this] { quitting_ = true; });

@@ -97,6 +97,11 @@ public:
     void setPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
     // Runs every frame after input and before the components' update (the UI routes the pointer here).
     void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+    // Runs when the window gains (true) or loses (false) focus, is minimised or restored, or the app
+    // goes to the background and comes back; after that frame's input. Sound is paused while the
+    // game is out of focus.
+    void addFocusHook(std::function<void(bool focused)> hook) { focusHooks_.push_back(std::move(hook)); }
+    bool focused() const { return focused_; }
     // Runs every frame after the deferred destroys and scene loads, just before render (the UI
     // fills its draw list here).
     void addBeforeRenderHook(std::function<void()> hook) { beforeRenderHooks_.push_back(std::move(hook)); }
@@ -135,6 +140,8 @@ private:
     std::function<void(float)> physicsStep_;
     std::vector<std::function<void()>> frameStartHooks_;
     std::vector<std::function<void()>> beforeRenderHooks_;
+    std::vector<std::function<void(bool)>> focusHooks_;
+    bool focused_ = true;
     std::optional<InputScript> script_;
     std::function<bool(const std::string&)> widgetClicker_;
     std::unordered_map<std::string, AudioClipRef> clips_;

@@ -46,6 +46,11 @@ void RecordingAudio::setMasterVolume(float volume) {
     events_.push_back({AudioEvent::Op::MasterVolume, 0, {}, volume, false});
 }
 
+void RecordingAudio::setPaused(bool paused) {
+    paused_ = paused;
+    events_.push_back({AudioEvent::Op::Pause, 0, "", paused ? 1.0f : 0.0f, false});
+}
+
 int RecordingAudio::timesPlayed(std::string_view clip) const {
     return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const AudioEvent& e) {
         return (e.op == AudioEvent::Op::Play || e.op == AudioEvent::Op::OneShot) && e.clip == clip;

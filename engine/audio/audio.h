@@ -32,6 +32,9 @@ public:
     virtual void setPitch(int source, float pitch) = 0;
     virtual bool isPlaying(int source) const = 0;
     virtual void setMasterVolume(float volume) = 0;
+    // Holds every sound where it is (the app lost focus or went to the background), and lets it
+    // carry on; what starts while paused waits too.
+    virtual void setPaused(bool) {}
 };
 
 // Plays nothing, for a game that carries on without sound. It still knows which sources have a
@@ -55,7 +58,7 @@ private:
 
 // What the recording backend heard.
 struct AudioEvent {
-    enum class Op { Play, Stop, OneShot, Volume, Pitch, MasterVolume };
+    enum class Op { Play, Stop, OneShot, Volume, Pitch, MasterVolume, Pause };  // Pause: value 1 paused, 0 resumed
     Op op;
     int source = 0;
     std::string clip;
@@ -72,8 +75,10 @@ public:
     void setVolume(int source, float volume) override;
     void setPitch(int source, float pitch) override;
     void setMasterVolume(float volume) override;
+    void setPaused(bool paused) override;
 
     const std::vector<AudioEvent>& events() const { return events_; }
+    bool paused() const { return paused_; }
     void clear() { events_.clear(); }
     // How many times `clip` was started (played or one-shot).
     int timesPlayed(std::string_view clip) const;
@@ -82,6 +87,7 @@ public:
 private:
     std::vector<AudioEvent> events_;
     float master_ = 1;
+    bool paused_ = false;
 };
 
 // A component that plays clips through the backend of the running engine.

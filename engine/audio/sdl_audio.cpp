@@ -203,6 +203,7 @@ void SdlAudio::play(int source, const AudioClip& clip, bool loop) {
         return;
     }
     it->second.clipChannel = channel;
+    if (paused_) Mix_Pause(channel);
 }
 
 void SdlAudio::stop(int source) {
@@ -224,7 +225,16 @@ void SdlAudio::playOneShot(int source, const AudioClip& clip, float volumeScale)
     if (Mix_PlayChannel(channel, chunk, 0) < 0) {
         Console::error("Sound clip '" + clip.name + "' couldn't be played: " + Mix_GetError());
         release(channel);
+        return;
     }
+    if (paused_) Mix_Pause(channel);
+}
+
+void SdlAudio::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 void SdlAudio::setVolume(int source, float volume) {

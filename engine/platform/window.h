@@ -31,7 +31,10 @@ public:
     bool pollEvents(Input&) override { return true; }
     glm::ivec2 size() const override { return size_; }
     bool headless() const override { return true; }
+    bool focused() const override { return focused_; }
     void resize(glm::ivec2 size) { size_ = size; }
+    // As a window losing focus or an app sent to the background would (tests).
+    void setFocused(bool focused) { focused_ = focused; }
     // Kept so that tests can see what the game asked for.
     void setKeepScreenOn(bool keepOn) override { keepScreenOn_ = keepOn; }
     bool keepScreenOn() const { return keepScreenOn_; }
@@ -39,6 +42,7 @@ public:
 private:
     glm::ivec2 size_;
     bool keepScreenOn_ = false;
+    bool focused_ = true;
 };
 
 }  // namespace engine

@@ -88,9 +88,9 @@ TEST_F(FirstRunTest, AnswersConsentAndPolicyThenPlaysLevelOneAndComesBackToTheMe
     const int reward = drive->levelInfo->levelReward;
     EXPECT_GT(reward, 0);
 
-    // The developer key finishes the level; the complete panel counts the reward up and offers Home.
+    // The finish is reached; the complete panel counts the reward up and offers Home.
     game.frames(30);
-    play("+1 key_tap M");
+    drive->LevelComplete();  // what the finish gate reports
     EXPECT_EQ(drive->gameState, GameState::Complete);
     const std::string buttons = "Canvas/MissionCompletePanel/Panel/LevelCompleteButtons";
     ASSERT_TRUE(game.runUntil([&] { return shown(buttons); }, 60 * 30));
