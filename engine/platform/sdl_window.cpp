@@ -130,6 +130,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlWindowOptions& options) {
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     // A phone's back button is the game's Escape (pause, a panel's Back), not "close the app".
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Controllers are heard by the window's own idea of focus (see handleEvent): SDL's would drop
+    // them for a window that never gets keyboard focus (no window manager, the offscreen driver).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         Console::error(std::string("Window: SDL could not start video: ") + SDL_GetError());
         return nullptr;
@@ -360,7 +363,7 @@ bool SdlWindow::handleEvent(const SDL_Event& e, Input& input) {
             mergePads(input);
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (Pad* p = pad(e.caxis.which)) {
+            if (Pad* p = pad(e.caxis.which); p && focused()) {
                 for (const auto& [sdl, axis] : kAxes)
                     if (e.caxis.axis == sdl) {
                         float v = axisValue(e.caxis.value);
@@ -372,7 +375,9 @@ bool SdlWindow::handleEvent(const SDL_Event& e, Input& input) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (Pad* p = pad(e.cbutton.which)) {
+            // A game in the background hears no controller (it is paused; a press there is for
+            // whatever has the focus).
+            if (Pad* p = pad(e.cbutton.which); p && focused()) {
                 for (const auto& [sdl, button] : kButtons)
                     if (e.cbutton.button == sdl) p->buttons[static_cast<size_t>(button)] = e.type == SDL_CONTROLLERBUTTONDOWN;
                 mergePads(input);

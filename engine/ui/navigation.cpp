@@ -334,7 +334,10 @@ void UiNavigation::move(Direction direction) {
                                   slider->direction == Slider::Direction::TopToBottom;
             const bool towardsEnd = (direction == Direction::Right || direction == Direction::Up) != reversed;
             const float sign = (slider->maxValue >= slider->minValue) == towardsEnd ? 1.0f : -1.0f;
-            slider->setValue(slider->value() + sign * step);
+            // On the tenths of the track, so steps land on round values (0.5, not 0.50000003).
+            const float low = std::min(slider->minValue, slider->maxValue);
+            const float steps = step > 0 ? std::round((slider->value() + sign * step - low) / step) : 0;
+            slider->setValue(low + steps * step);
             return;
         }
     }
