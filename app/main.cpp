@@ -1,6 +1,7 @@
 // skyway: the game, its headless runs and its developer commands.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,9 @@
 #include "engine/platform/console.h"
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/ad_mediation.h"
-#include "src/core/boot_scene.h"
 #include "src/gameplay/autopilot.h"
-#include "src/gameplay/driving_scene.h"
-#include "src/gameplay/test_track.h"
+#include "src/gameplay/test_track_level.h"
+#include "src/scenes/boot_scene.h"
 
 namespace {
 
@@ -29,12 +29,10 @@ int runGame(const app::Options& options) {
     skyway::registerGameScenes(engine.scenes());
     if (options.vehicle >= 0) skyway::TestTrack::startVehicle = static_cast<int>(options.vehicle);
     if (options.level >= 0) {
-        // The player's choice as the menus would store it; the boot scene then starts the level.
-        auto& prefs = engine.preferences();
-        prefs.setInt("Mode", static_cast<int>(options.mode));
-        prefs.setInt("CurrentLevel", static_cast<int>(options.level));
-        if (options.vehicle >= 0) prefs.setInt("CurrentVehicle", static_cast<int>(options.vehicle));
-        skyway::setFirstPlayableScene(skyway::drivingSceneName);
+        // Straight into the level after boot, for this run only: the save keeps the player's choice.
+        skyway::LevelChoice choice{static_cast<int>(options.mode), static_cast<int>(options.level), std::nullopt};
+        if (options.vehicle >= 0) choice.vehicle = static_cast<int>(options.vehicle);
+        skyway::startLevelAfterBoot(choice);
     }
     if (options.autopilot) skyway::startAutopilot(engine);
     if (!options.scriptFile.empty()) {

@@ -104,9 +104,9 @@ options:
   --scene NAME      start in scene NAME instead of the start-up scene
   --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
   --vehicle N       the vehicle to drive (on the test track, or in the level of --mode/--level), from 0
-  --mode M --level L  store mode M (0 Mega Ramps, 1 GT Stunts), level L (0 for level 1 … 14
-                    for level 15) and the --vehicle as the player's choice and start that level
-                    after boot
+  --mode M --level L  start level L (0 for level 1 … 14 for level 15) of mode M (0 Mega Ramps,
+                    1 GT Stunts), with the --vehicle, after boot; for this run only (the save
+                    keeps the player's own choice)
   --autopilot       with --mode/--level: drive the level along its AI path, print
                     "result: complete mode=M level=L time=S coins=N falls=N" (exit 0) or
                     "result: failed mode=M level=L reason=R" (exit 3)

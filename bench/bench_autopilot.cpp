@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
-#include "src/core/boot_scene.h"
 #include "src/gameplay/autopilot.h"
-#include "src/gameplay/driving_scene.h"
 #include "src/gameplay/level_file.h"
+#include "src/scenes/boot_scene.h"
+#include "src/scenes/driving_scene.h"
 #include "tests/support/test_game.h"
 
 namespace {

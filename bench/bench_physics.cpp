@@ -8,7 +8,8 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "src/gameplay/bike_control.h"
-#include "src/gameplay/test_track.h"
+#include "src/gameplay/test_track_level.h"
+#include "src/scenes/test_track_scene.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -30,8 +31,8 @@ struct DrivingTrack {
         game.engine().scenes().loadScene("testtrack");
         game.frames(2);
         bike = game.world().findFirstOfType<skyway::TestTrack>()->bikeScript;
-        bike->accelFwd = 0.5f;
-        bike->steerAmount = 1;
+        bike->input.throttle = 0.5f;
+        bike->input.steer = 1;
         game.frames(100);
     }
 };

@@ -6,7 +6,7 @@
 #include "engine/platform/console.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl_renderer.h"
-#include "src/showcase/showcase_scene.h"
+#include "src/scenes/showcase_scene.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/ui/widgets.h"
-#include "src/showcase/showcase_panel.h"
+#include "src/scenes/showcase_panel.h"
 #include "tests/support/test_game.h"
 
 namespace {

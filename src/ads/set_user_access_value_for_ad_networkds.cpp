@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "sdk/ads/ad_mediation.h"
+#include "src/core/stored_keys.h"
 
 namespace skyway {
 
@@ -9,9 +10,9 @@ void SetUserAccessValueForAdNetworkds::awake() {
     auto& engine = engine::Engine::current();
     engine.window().setKeepScreenOn(true);
     auto& prefs = engine.preferences();
-    if (prefs.getInt("IsConsentSetted", 0) != 0) {
+    if (prefs.getInt(keys::kIsConsentSetted, 0) != 0) {
         engine::Time::setTimeScale(1);
-        if (prefs.getInt("ConsentValue", 1) == 1) SetConsentToYes();
+        if (prefs.getInt(keys::kConsentValue, 1) == 1) SetConsentToYes();
         else SetConsentToNo();
     } else {
         engine::Time::setTimeScale(0);
@@ -27,8 +28,8 @@ void SetUserAccessValueForAdNetworkds::SetConsentToNo() { Answer(false); }
 void SetUserAccessValueForAdNetworkds::Answer(bool consent) {
     engine::Time::setTimeScale(1);
     auto& prefs = engine::Engine::current().preferences();
-    prefs.setInt("IsConsentSetted", 1);
-    prefs.setInt("ConsentValue", consent ? 1 : 0);
+    prefs.setInt(keys::kIsConsentSetted, 1);
+    prefs.setInt(keys::kConsentValue, consent ? 1 : 0);
     sdk::AdMediation::shared().setHasUserConsent(consent);
     if (consentPanelToEnable) consentPanelToEnable->setActive(false);
 }

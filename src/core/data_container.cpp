@@ -2,17 +2,22 @@
 
 #include "engine/platform/console.h"
 #include "src/core/database_manager.h"
+#include "src/core/stored_keys.h"
 
 namespace skyway {
 
 void Data_Container::start() { gameObject().world().keepAcrossScenes(gameObject()); }
 
-int Data_Container::Coins() const { return engine::Engine::current().preferences().getInt("Coins"); }
+int Data_Container::Coins() const { return engine::Engine::current().preferences().getInt(keys::kCoins); }
 
 void Data_Container::Coins(int value) {
-    if (DatabaseManager::instance) DatabaseManager::instance->SetCoins(value);
-    else engine::Engine::current().preferences().setInt("Coins", value);
-    onCoinsUpdate.raise();
+    // The progress store raises the event itself; without one the key is written here.
+    if (DatabaseManager::instance) {
+        DatabaseManager::instance->SetCoins(value);
+    } else {
+        engine::Engine::current().preferences().setInt(keys::kCoins, value);
+        onCoinsUpdate.raise();
+    }
 }
 
 void Data_Container::RewardedAdWatched() {

@@ -19,10 +19,11 @@ public:
 
 class Data_Container : public Singleton<Data_Container> {
 public:
+    // Raised after every change of the balance: adding, subtracting and setting alike.
     Event<> onCoinsUpdate;
 
     int Coins() const;
-    // Sets the balance (store and the progress store's memory together), then raises onCoinsUpdate.
+    // Sets the balance (store and the progress store's memory together); onCoinsUpdate is raised once.
     void Coins(int value);
     // The payout: the running level's pending reward, or the store's gift when no level runs.
     void RewardedAdWatched();

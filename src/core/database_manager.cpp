@@ -1,6 +1,8 @@
 #include "src/core/database_manager.h"
 
 #include "engine/engine.h"
+#include "src/core/data_container.h"
+#include "src/core/stored_keys.h"
 
 namespace skyway {
 
@@ -9,8 +11,8 @@ engine::Preferences& DatabaseManager::prefs() const { return engine::Engine::cur
 void DatabaseManager::awake() {
     if (!instance) instance = this;
     else gameObject().world().destroy(&gameObject());
-    currentVehicle = prefs().getInt("CurrentVehicle");
-    coins = prefs().getInt("Coins");
+    currentVehicle = prefs().getInt(keys::kCurrentVehicle);
+    coins = prefs().getInt(keys::kCoins);
     isTesting = engine::Engine::current().options().testing;
     gameObject().world().keepAcrossScenes(gameObject());
 }
@@ -22,24 +24,26 @@ void DatabaseManager::onDestroy() {
 
 void DatabaseManager::SetCoins(int value) {
     coins = value;
-    prefs().setInt("Coins", coins);
+    prefs().setInt(keys::kCoins, coins);
+    // The one place the balance changes: every coin label hears of it here.
+    if (auto* container = Data_Container::Instance()) container->onCoinsUpdate.raise();
 }
 
 void DatabaseManager::AddCoins(int i) { SetCoins(coins + i); }
 void DatabaseManager::SubtractCoins(int i) { SetCoins(coins - i); }
 
-int DatabaseManager::GetVehicleUnlocked(int i) const { return prefs().getInt("Vehicle" + std::to_string(i)); }
-void DatabaseManager::SetVehicleUnlocked(int i) { prefs().setInt("Vehicle" + std::to_string(i), 1); }
-int DatabaseManager::GetCurrentVehicle() const { return prefs().getInt("CurrentVehicle"); }
-void DatabaseManager::SetCurrentVehicle(int i) { prefs().setInt("CurrentVehicle", i); }
-int DatabaseManager::GetRARizoruLevelsUnlocked() const { return prefs().getInt("GTLevelsUnlocked"); }
-void DatabaseManager::SetRARizoruLevelsUnlocked(int i) { prefs().setInt("GTLevelsUnlocked", i); }
-int DatabaseManager::GetRiveRaduLevelsUnlocked() const { return prefs().getInt("MegaLevelsUnlocked"); }
-void DatabaseManager::SetRiveRaduLevelsUnlocked(int i) { prefs().setInt("MegaLevelsUnlocked", i); }
-int DatabaseManager::GetCurrentLevel() const { return prefs().getInt("CurrentLevel"); }
-void DatabaseManager::SetCurrentLevel(int i) { prefs().setInt("CurrentLevel", i); }
-int DatabaseManager::GetCurrentMode() const { return prefs().getInt("Mode"); }
-void DatabaseManager::SetCurrentMode(int i) { prefs().setInt("Mode", i); }
+int DatabaseManager::GetVehicleUnlocked(int i) const { return prefs().getInt(keys::vehicleUnlocked(i)); }
+void DatabaseManager::SetVehicleUnlocked(int i) { prefs().setInt(keys::vehicleUnlocked(i), 1); }
+int DatabaseManager::GetCurrentVehicle() const { return prefs().getInt(keys::kCurrentVehicle); }
+void DatabaseManager::SetCurrentVehicle(int i) { prefs().setInt(keys::kCurrentVehicle, i); }
+int DatabaseManager::GetRARizoruLevelsUnlocked() const { return prefs().getInt(keys::kRARizoruLevelsUnlocked); }
+void DatabaseManager::SetRARizoruLevelsUnlocked(int i) { prefs().setInt(keys::kRARizoruLevelsUnlocked, i); }
+int DatabaseManager::GetRiveRaduLevelsUnlocked() const { return prefs().getInt(keys::kRiveRaduLevelsUnlocked); }
+void DatabaseManager::SetRiveRaduLevelsUnlocked(int i) { prefs().setInt(keys::kRiveRaduLevelsUnlocked, i); }
+int DatabaseManager::GetCurrentLevel() const { return prefs().getInt(keys::kCurrentLevel); }
+void DatabaseManager::SetCurrentLevel(int i) { prefs().setInt(keys::kCurrentLevel, i); }
+int DatabaseManager::GetCurrentMode() const { return prefs().getInt(keys::kMode); }
+void DatabaseManager::SetCurrentMode(int i) { prefs().setInt(keys::kMode, i); }
 int DatabaseManager::GetGenericInt(const std::string& key) const { return prefs().getInt(key); }
 void DatabaseManager::SetGenericInt(const std::string& key, int value) { prefs().setInt(key, value); }
 float DatabaseManager::GetGenericFloat(const std::string& key) const { return prefs().getFloat(key); }

@@ -43,7 +43,8 @@ public:
     std::string GetGenericString(const std::string& key) const;
     void SetGenericString(const std::string& key, const std::string& value);
 
-    // Sets the balance to `value` (store and memory together).
+    // Sets the balance to `value` (store and memory together) and raises the coin-changed event
+    // (`Data_Container::onCoinsUpdate`). Adding and subtracting come through here.
     void SetCoins(int value);
 
     const char* typeName() const override { return "DatabaseManager"; }

@@ -1,7 +1,6 @@
 #include "src/core/scene_loader.h"
 
 #include "engine/engine.h"
-#include "src/localization/localization_manager.h"
 
 namespace skyway {
 
@@ -28,7 +27,8 @@ engine::Sequence SceneLoader::Loading() {
             sceneLoaderEnabledTime = waitTimeToLoad;
         } else if (loadingValue_T) {
             const int percent = static_cast<int>(sceneLoaderEnabledTime / waitTimeToLoad * 100.0f);
-            loadingValue_T->text = localized("LOADING...") + "     " + std::to_string(percent) + "%";
+            const std::string caption = translate ? translate("LOADING...") : std::string("LOADING...");
+            loadingValue_T->text = caption + "     " + std::to_string(percent) + "%";
         }
         if (loadingBar_I) loadingBar_I->fillAmount = sceneLoaderEnabledTime / waitTimeToLoad;
         if (operation->progress() >= 0.9f && autoLoadNextSceneOnComplete && sceneLoaderEnabledTime >= waitTimeToLoad)

@@ -2,7 +2,9 @@
 // The loading screen: loads a scene behind a progress bar and a percentage, stays up at least
 // `waitTimeToLoad` seconds, and lets the new scene take over once it is nearly loaded, the time is up
 // and the player has tapped to continue.
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/ui/widgets.h"
@@ -18,6 +20,9 @@ public:
     bool autoLoadNextSceneOnComplete = false;
     float waitTimeToLoad = 5;
     float sceneLoaderEnabledTime = 0;
+    // Puts the label's fixed text "LOADING..." into the player's language; the scene that builds the
+    // loading screen sets it (without it the text shows as it stands).
+    std::function<std::string(std::string_view)> translate;
 
     void LoadScene();
     void LoadScene(const std::string& sceneName);

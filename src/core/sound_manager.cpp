@@ -66,4 +66,8 @@ void SoundManager::ChangeBGAudioSource(const engine::AudioClipRef& clip) {
     bgAudioSource->play();
 }
 
+void playOneShot(engine::AudioClipRef SoundManager::*clip) {
+    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
+}
+
 }  // namespace skyway

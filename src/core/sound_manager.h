@@ -33,4 +33,8 @@ protected:
     void onDestroy() override;
 };
 
+// Plays one of the sound owner's clips as a one-shot (`playOneShot(&SoundManager::coinPickClip)`);
+// nothing when there is no sound owner.
+void playOneShot(engine::AudioClipRef SoundManager::*clip);
+
 }  // namespace skyway

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_system.h"
+#include "src/core/stored_keys.h"
 #include "src/gameplay/ai_path.h"
 #include "src/gameplay/bike_control.h"
 #include "src/gameplay/game_manager.h"
@@ -254,7 +255,7 @@ void Autopilot::drive(GameManager& gm) {
 
 void startAutopilot(engine::Engine& engine) {
     // A throw-away run: the first-run consent question is taken as answered.
-    if (engine.preferences().getInt("IsConsentSetted") == 0) engine.preferences().setInt("IsConsentSetted", 1);
+    if (engine.preferences().getInt(keys::kIsConsentSetted) == 0) engine.preferences().setInt(keys::kIsConsentSetted, 1);
     Autopilot::result.reset();
     // Only the outcome counts: a headless run need not draw the interface nobody sees.
     engine::UiSystem::of(engine).setDrawsWhenHeadless(false);

@@ -9,10 +9,10 @@
 #include "engine/platform/console.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
-#include "src/garage/record_file.h"
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/rider_animation.h"
-#include "src/gameplay/vehicle_look.h"
+#include "src/garage/record_file.h"
+#include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
 
@@ -127,11 +127,11 @@ void BikeControl::mountRim(int index) {
 void BikeControl::update() {
     if (!body_) return;
     const float dt = engine::Time::deltaTime();
-    engine::Input& input = engine::Engine::current().input();
+    const engine::Input& keys = engine::Engine::current().input();
 
     autoRecover();
 
-    if (input.getKeyDown(engine::Key::J)) {
+    if (keys.getKeyDown(engine::Key::J)) {
         engine::GameObject* front = bikeWheels.wheelFront;
         engine::GameObject* back = bikeWheels.wheelBack;
         if (front && front->transform().childCount() > 0) {
@@ -146,9 +146,10 @@ void BikeControl::update() {
         ++i;
     }
 
+    // The page keys ask for a gear change; the next physics step makes it.
     if (activeControl && !bikeSetting.automaticGear) {
-        if (input.getKeyDown(engine::Key::PageUp)) ShiftUp();
-        if (input.getKeyDown(engine::Key::PageDown)) ShiftDown();
+        if (keys.getKeyDown(engine::Key::PageUp)) input.gearUp = true;
+        if (keys.getKeyDown(engine::Key::PageDown)) input.gearDown = true;
     }
 
     if (resetTime != 0) resetTime = std::max(0.0f, resetTime - dt);
@@ -268,30 +269,45 @@ void BikeControl::shiftAutomatically(float forwardMetres) {
 
 // ---- every physics step --------------------------------------------------------------------------
 
-void BikeControl::readInputs() {
+DriveInput BikeControl::inputForStep() {
+    DriveInput step = input.takeStep();
+    if (controlMode == 1) {
+        // Simple mode: the keyboard axes are the pedals (a negative "Vertical" is the brake) and the
+        // steering goal.
+        const engine::Input& keys = engine::Engine::current().input();
+        const float vertical = keys.getAxis("Vertical");
+        step.throttle = vertical > 0 ? vertical : 0;
+        step.brake = vertical < 0 ? -vertical : 0;
+        step.steer = keys.getAxis("Horizontal");
+        step.handBrake = keys.getButton("Jump");
+        step.nitro = keys.getKey(engine::Key::LeftShift) || keys.getKey(engine::Key::RightShift);
+    }
+    return step;
+}
+
+void BikeControl::readInputs(const DriveInput& step) {
     if (!activeControl) {
         throttle_ = steer_ = 0;
         handBrake_ = nitro_ = false;
         return;
     }
-    if (controlMode == 1) {
-        const engine::Input& input = engine::Engine::current().input();
-        throttle_ = std::clamp(input.getAxis("Vertical"), -1.0f, 1.0f);
-        steer_ = approach(steer_, std::clamp(input.getAxis("Horizontal"), -1.0f, 1.0f), kKeyboardSteerStep);
-        handBrake_ = input.getButton("Jump");
-        nitro_ = input.getKey(engine::Key::LeftShift) || input.getKey(engine::Key::RightShift);
-    } else {
-        throttle_ = std::clamp(accelFwd != 0 ? accelFwd : accelBack, -1.0f, 1.0f);
-        steer_ = approach(steer_, std::clamp(steerAmount, -1.0f, 1.0f), kTouchSteerStep);
-        handBrake_ = brake;
-        nitro_ = shift;
-    }
+    throttle_ = std::clamp(step.throttle != 0 ? step.throttle : -step.brake, -1.0f, 1.0f);
+    steer_ = approach(steer_, std::clamp(step.steer, -1.0f, 1.0f), controlMode == 1 ? kKeyboardSteerStep : kTouchSteerStep);
+    handBrake_ = step.handBrake;
+    nitro_ = step.nitro;
 }
 
 void BikeControl::fixedUpdate() {
+    // The one read of the controls for this step; its one-step requests are used up even by a step
+    // that cannot drive (a body held still at the finish), so none fires later.
+    stepInput_ = inputForStep();
+    const DriveInput& step = stepInput_;
     if (!body_ || !wheels_ || body_->isKinematic()) return;
+    if (step.reset) ResetBike();
+    if (step.gearUp) ShiftUp();
+    if (step.gearDown) ShiftDown();
     speed = glm::length(body_->velocity()) * kSpeedUnit;
-    readInputs();
+    readInputs(step);
     if (crashed_) {
         body_->setCenterOfMass(glm::vec3(0));
     } else {

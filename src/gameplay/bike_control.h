@@ -14,7 +14,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
+#include "src/gameplay/drive_input.h"
 #include "src/garage/player_data.h"
+#include "src/vehicles/bike_setting.h"
 
 namespace engine {
 class AudioSource;
@@ -31,47 +33,23 @@ struct BikeWheels {
     engine::GameObject* wheelBack = nullptr;
 };
 
-enum class DriveWheels { Rear = 0, Front = 1, All = 2 };
-
-// Drive settings of one vehicle template.
-struct BikeSetting {
-    float bikePower = 40;      // engine: ×150 N at the wheels at the torque peak in first gear
-    float brakePower = 6000;   // newtons over all four wheels at a full brake
-    float maxSpeed = 150;      // top speed, in `speed` units
-    int gears = 5;             // forward gears
-    bool automaticGear = true;
-    DriveWheels drive = DriveWheels::Rear;
-    float steerAngle = 32;           // degrees of front-wheel lock at a standstill
-    float highSpeedSteerAngle = 8;   // at top speed
-    float nitroBoost = 1.8f;         // drive force multiplier while nitro burns
-    float nitroTopSpeed = 1.3f;      // top speed multiplier while nitro burns
-    float handBrakeGrip = 0.35f;     // back-wheel grip while the hand brake is held, as a fraction
-    float downForce = 1.2f;          // newtons per (m/s)² pressing the wheels on while grounded
-    float airStability = 1.5f;       // how fast pitch and roll spin settle in the air, per second
-    glm::vec3 accelCenter{0, -0.45f, -0.15f};  // centre of mass while accelerating (object space)
-    glm::vec3 brakeCenter{0, -0.45f, 0.1f};    // otherwise
-    float idleRpm = 900;
-    float maxRpm = 7000;
-};
-
 class BikeControl : public engine::Cloneable<BikeControl> {
 public:
     // Scene editor.
     std::string fileName;                 // the vehicle's build-record file
     BikeWheels bikeWheels;
     BikeSetting bikeSetting;
-    int controlMode = 2;                  // 1 simple (keyboard axes), 2 touch (the fields below)
+    int controlMode = 2;                  // 1 simple (keyboard axes), 2 touch (`input`, from the relays)
     bool activeControl = true;            // under player control; otherwise no input at all
     engine::GameObject* engineSounds = nullptr;  // carries the engine's sound sources
     engine::GameObject* rider = nullptr;         // the driver figure, with its RiderAnimation
     std::vector<engine::GameObject*> tyres;      // one per wheel, in the wheels' order, placed on them
 
-    // Touch-mode controls, set by the level controller's input relays.
-    float accelFwd = 0;      // 0..1
-    float accelBack = 0;     // a negative amount: brakes, then reverses; used while accelFwd is 0
-    float steerAmount = 0;   // -1 left .. 1 right
-    bool brake = false;      // hand brake
-    bool shift = false;      // nitro
+    // What the driver asks for, set by the level controller's input relays (and the page keys'
+    // gear changes); read once at every physics step, which also takes its one-step requests (gear
+    // changes, reset). In simple mode the keyboard axes stand in for its pedals, steering, hand
+    // brake and nitro.
+    DriveInput input;
 
     // Read-outs.
     float speed = 0;
@@ -99,6 +77,9 @@ public:
     void RiderCrashed(bool crashed);
     bool crashed() const { return crashed_; }
 
+    // What the last physics step drove with (the value a run is recorded and replayed by).
+    const DriveInput& stepInput() const { return stepInput_; }
+
     // The drive model's state, for read-outs, sounds and tests.
     float throttle() const { return throttle_; }
     float steering() const { return steer_; }
@@ -124,7 +105,8 @@ protected:
 private:
     void applyBuild();
     void mountRim(int index);
-    void readInputs();
+    DriveInput inputForStep();
+    void readInputs(const DriveInput& step);
     void shiftAutomatically(float forwardMetres);
     void driveWheels(float forwardMetres, bool grounded);
     void steadyInTheAir();
@@ -140,6 +122,7 @@ private:
     engine::AudioSource* engineSound_ = nullptr;
     engine::AudioSource* effectsSound_ = nullptr;
     std::vector<float> grip_;  // configured grip of each wheel
+    DriveInput stepInput_;
     float throttle_ = 0, steer_ = 0, revs_ = 0;
     bool handBrake_ = false, nitro_ = false, nitroWasOn_ = false;
     bool crashed_ = false;

@@ -14,6 +14,8 @@
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
+#include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 #include "src/gameplay/bike_control.h"
 #include "src/gameplay/finish_show.h"
 #include "src/gameplay/level_builder.h"
@@ -42,17 +44,11 @@ bool endsLetter(const std::string& text, size_t i) {
 
 DatabaseManager& progress() { return *DatabaseManager::instance; }
 
-void show(engine::GameObject* object, bool visible) {
-    if (object) object->setActive(visible);
-}
 
 void write(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
 }
 
-void playOneShot(engine::AudioClipRef SoundManager::*clip) {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
-}
 
 void stopOneShots() {
     if (auto* sound = SoundManager::instance) sound->StopOneShotClip();
@@ -83,9 +79,15 @@ void GameManager::awake() {
         return;
     }
     show(adDebugPanel, progress().isTesting);
-    currentLevel = progress().GetCurrentLevel();
-    currentBike = progress().GetCurrentVehicle();
-    currentMode = progress().GetCurrentMode();
+    if (runChoice) {
+        currentLevel = runChoice->level;
+        currentBike = runChoice->vehicle.value_or(progress().GetCurrentVehicle());
+        currentMode = runChoice->mode;
+    } else {
+        currentLevel = progress().GetCurrentLevel();
+        currentBike = progress().GetCurrentVehicle();
+        currentMode = progress().GetCurrentMode();
+    }
 
     if (!buildLevel()) return;
     createGates();
@@ -106,7 +108,8 @@ bool GameManager::buildLevel() {
     const auto& levels = currentMode == 0 ? riveRaduLevels : raRizoruLevels;
     const char* modeName = currentMode == 0 ? "RiveRadu" : "RARizoru";
     if (currentLevel < 0 || currentLevel >= static_cast<int>(levels.size())) {
-        engine::Console::error("Stored level " + std::to_string(currentLevel) + " is not a level of " + modeName +
+        engine::Console::error(std::string(runChoice ? "Chosen" : "Stored") + " level " + std::to_string(currentLevel) +
+                               " is not a level of " + modeName +
                                " (it has " + std::to_string(levels.size()) + ")");
         return false;
     }
@@ -134,7 +137,8 @@ void GameManager::createGates() {
 
 bool GameManager::createVehicle() {
     if (currentBike < 0 || currentBike >= static_cast<int>(bikeTemplates.size()) || !bikeTemplates[currentBike]) {
-        engine::Console::error("Stored vehicle " + std::to_string(currentBike) + " is not one of the " +
+        engine::Console::error(std::string(runChoice && runChoice->vehicle ? "Chosen" : "Stored") + " vehicle " +
+                               std::to_string(currentBike) + " is not one of the " +
                                std::to_string(bikeTemplates.size()) + " vehicles");
         return false;
     }
@@ -235,33 +239,10 @@ void GameManager::update() {
 // ---------------------------------------------------------------------------------------------
 // Controls
 
-void GameManager::RaceInput(float amount) {
-    if (bikeScript) bikeScript->accelFwd = amount;
-}
-
-void GameManager::BrakeInput(float amount) {
-    if (bikeScript) bikeScript->accelBack = amount;
-}
-
-void GameManager::SteerInput(float amount) {
-    if (bikeScript) bikeScript->steerAmount = amount;
-}
-
-void GameManager::HandBrakeInput(bool HBrakeing) {
-    if (bikeScript) bikeScript->brake = HBrakeing;
-}
-
-void GameManager::NitroInput(bool Shifting) {
-    if (cameraBlur) cameraBlur->setEnabled(Shifting);
+void GameManager::nitroSwitched(bool on) {
+    if (cameraBlur) cameraBlur->setEnabled(on);
     // The flames ride behind the vehicle while nitro burns.
-    if (gameState == GameState::Start || gameState == GameState::Paused) show(nitroPS, Shifting);
-    if (!bikeScript) return;
-    bikeScript->shift = Shifting;
-    bikeScript->accelFwd = Shifting ? 1.0f : 0.0f;
-}
-
-void GameManager::ResetBike() {
-    if (bikeScript) bikeScript->ResetBike();
+    if (gameState == GameState::Start || gameState == GameState::Paused) show(nitroPS, on);
 }
 
 void GameManager::Pause() {
@@ -290,7 +271,18 @@ void GameManager::Resume() {
 
 void GameManager::Home() {
     playOneShot(&SoundManager::buttonClickClip);
+    goHome();
+}
+
+void GameManager::goHome() {
+    runChoice.reset();  // the menu plays the player's own choices
     engine::Engine::current().scenes().loadScene("home");
+}
+
+void GameManager::moveOnToLevel(int level) {
+    currentLevel = level;
+    if (runChoice) runChoice->level = level;
+    else progress().SetCurrentLevel(level);
 }
 
 void GameManager::Restart() {
@@ -304,14 +296,13 @@ void GameManager::Next() {
     playOneShot(&SoundManager::buttonClickClip);
     auto& scenes = engine::Engine::current().scenes();
     if (currentLevel < static_cast<int>(riveRaduLevels.size()) - 1) {
-        currentLevel += 1;
-        progress().SetCurrentLevel(currentLevel);
-        const int completeCount = progress().GetGenericInt("CompleteCount") + 1;
-        progress().SetGenericInt("CompleteCount", completeCount);
-        if (completeCount % 4 == 3) scenes.loadScene("home");
+        moveOnToLevel(currentLevel + 1);
+        const int completeCount = progress().GetGenericInt(keys::kCompleteCount) + 1;
+        progress().SetGenericInt(keys::kCompleteCount, completeCount);
+        if (completeCount % 4 == 3) goHome();
         else scenes.loadScene(scenes.activeSceneName());
     } else {
-        scenes.loadScene("home");
+        goHome();
     }
 }
 
@@ -490,14 +481,14 @@ void GameManager::payUnlockAndAchievements() {
 // An unrated game asks for a rating at every fourth completion, 2 s after the finish; the complete
 // sequence then waits for the prompt to close.
 void GameManager::offerRatingOrComplete() {
-    if (progress().GetGenericInt("IsRated") != 0) {
+    if (progress().GetGenericInt(keys::kIsRated) != 0) {
         startSequence(LevelCompleteSequence());
         return;
     }
-    const int count = progress().GetGenericInt("RateUsCount");
+    const int count = progress().GetGenericInt(keys::kRateUsCount);
     if (count % 4 == 3) startSequence(RatePanelAfterDelay());
     else startSequence(LevelCompleteSequence());
-    progress().SetGenericInt("RateUsCount", count + 1);
+    progress().SetGenericInt(keys::kRateUsCount, count + 1);
 }
 
 engine::Sequence GameManager::RatePanelAfterDelay() {
@@ -627,10 +618,7 @@ void GameManager::RewardUser() {
             if (riveRadu) progress().SetRiveRaduLevelsUnlocked(counter + 1);
             else progress().SetRARizoruLevelsUnlocked(counter + 1);
         }
-        if (currentLevel <= kLastLevelIndex - 1) {
-            currentLevel += 1;
-            progress().SetCurrentLevel(currentLevel);
-        }
+        if (currentLevel <= kLastLevelIndex - 1) moveOnToLevel(currentLevel + 1);
         auto& scenes = engine::Engine::current().scenes();
         scenes.loadScene(scenes.activeSceneIndex());
     } else if (currentReward == 1) {
@@ -647,22 +635,21 @@ void GameManager::RewardUser() {
 
 void GameManager::CalculateGameTime() {
     if (!DatabaseManager::instance) return;
-    const int gameTimeTotal = progress().GetGenericInt("GameTime") + (static_cast<int>(gameTime()) - startTime);
-    progress().SetGenericInt("GameTime", gameTimeTotal);
+    const int gameTimeTotal = progress().GetGenericInt(keys::kGameTime) + (static_cast<int>(gameTime()) - startTime);
+    progress().SetGenericInt(keys::kGameTime, gameTimeTotal);
     if (gameTimeTotal >= 600) makeAchievementAvailable(1);
     if (gameTimeTotal >= 1200) makeAchievementAvailable(3);
 }
 
 void GameManager::addEarnings(int coins) {
-    if (progress().GetGenericInt("Achievement5Claimed") != 0) return;
-    const int earnings = progress().GetGenericInt("GameEarnings") + coins;
-    progress().SetGenericInt("GameEarnings", earnings);
+    if (progress().GetGenericInt(keys::achievementClaimed(5)) != 0) return;
+    const int earnings = progress().GetGenericInt(keys::kGameEarnings) + coins;
+    progress().SetGenericInt(keys::kGameEarnings, earnings);
     if (earnings >= 50000) makeAchievementAvailable(5);
 }
 
 void GameManager::makeAchievementAvailable(int n) {
-    const std::string key = "Achievement" + std::to_string(n);
-    if (progress().GetGenericInt(key + "Claimed") == 0) progress().SetGenericInt(key + "Available", 1);
+    if (progress().GetGenericInt(keys::achievementClaimed(n)) == 0) progress().SetGenericInt(keys::achievementAvailable(n), 1);
 }
 
 void GameManager::onDestroy() {

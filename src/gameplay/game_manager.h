@@ -6,6 +6,7 @@
 // finish show, rewards, unlock counters, achievements, the rating prompt, the complete and fail
 // panels and the rewarded-video payouts — is here too.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/scene/object.h"
 #include "engine/sequence/sequence.h"
 #include "src/core/data_container.h"
+#include "src/gameplay/drive_relays.h"
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/level_info.h"
 
@@ -37,9 +39,23 @@ class RiderCelebration;
 
 enum class GameState { Start = 0, Paused = 1, Complete = 2, Failed = 3 };
 
-class GameManager : public engine::Component, public RewardReceiver, public DrivingLevel {
+// A level chosen for one run by a developer (the command line's --mode, --level and --vehicle),
+// played instead of the player's stored choice. It lives in memory only: the saved selection,
+// ownership and coins stay as they were.
+struct LevelChoice {
+    int mode = 0;                 // stored numbering: 0 RiveRadu, anything else RARizoru
+    int level = 0;
+    std::optional<int> vehicle;   // none: the stored vehicle
+};
+
+// The on-screen controls' relays (RaceInput, BrakeInput, SteerInput, HandBrakeInput, NitroInput,
+// ResetBike) and the driven vehicle `bikeScript` come from `DriveRelays`.
+class GameManager : public engine::Component, public RewardReceiver, public DrivingLevel, public DriveRelays {
 public:
     static inline GameManager* instance = nullptr;
+    // The run's developer choice, if any. Restart plays it again; Next and a skipped level move its
+    // level on (in memory); going back to the menu ends it, so levels picked there are the player's.
+    static inline std::optional<LevelChoice> runChoice;
 
     // Set by the scene.
     engine::GameObject* pausePanel = nullptr;
@@ -96,15 +112,8 @@ public:
     glm::vec3 velocity{0};   // the vehicle's velocity when paused
     LevelInfo* levelInfo = nullptr;
     engine::GameObject* bikeObj = nullptr;
-    BikeControl* bikeScript = nullptr;
 
-    // On-screen controls.
-    void RaceInput(float amount);
-    void BrakeInput(float amount);
-    void SteerInput(float amount);
-    void HandBrakeInput(bool HBrakeing);
-    void NitroInput(bool Shifting);
-    void ResetBike();
+    // On-screen controls (besides the drive relays).
     void Pause();
     void Resume();
     void Home();
@@ -143,8 +152,12 @@ protected:
     void awake() override;
     void update() override;
     void onDestroy() override;
+    // Nitro shows the flames behind the vehicle and blurs the screen while it burns.
+    void nitroSwitched(bool on) override;
 
 private:
+    void goHome();
+    void moveOnToLevel(int level);
     bool buildLevel();
     void createGates();
     bool createVehicle();

@@ -22,9 +22,6 @@ namespace skyway {
 
 namespace {
 
-void playOneShot(engine::AudioClipRef SoundManager::*clip) {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
-}
 
 bool levelRunning() {
     auto* level = GameManager::instance;

@@ -4,23 +4,24 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "src/core/stored_keys.h"
 
 namespace skyway {
 
-void ScreenShotTaker::start() { ssNo = engine::Engine::current().preferences().getInt("ssNo"); }
+void ScreenShotTaker::start() { ssNo = engine::Engine::current().preferences().getInt(keys::kScreenshotNumber); }
 
 void ScreenShotTaker::update() {
     if (!engine::Engine::current().input().getKeyDown(engine::Key::L)) return;
     save(ssNo);
     ++ssNo;
-    engine::Engine::current().preferences().setInt("ssNo", ssNo);
+    engine::Engine::current().preferences().setInt(keys::kScreenshotNumber, ssNo);
 }
 
 void ScreenShotTaker::TakeScreenShot() {
     auto& prefs = engine::Engine::current().preferences();
-    ssNo = prefs.getInt("ssNo") + 1;
+    ssNo = prefs.getInt(keys::kScreenshotNumber) + 1;
     save(ssNo);
-    prefs.setInt("ssNo", ssNo);
+    prefs.setInt(keys::kScreenshotNumber, ssNo);
 }
 
 void ScreenShotTaker::save(int number) {

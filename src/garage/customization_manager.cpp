@@ -7,33 +7,21 @@
 #include "engine/ui/animator.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
+#include "src/core/visibility.h"
 #include "src/garage/camera_rotate.h"
 #include "src/garage/vehicle_info.h"
-#include "src/ui/store.h"
 
 namespace skyway {
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->setActive(on);
-}
 
-void playOneShot(engine::AudioClipRef SoundManager::*clip) {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
-}
 
 // The garage camera heads for a preset view: yaw, pitch, distance. It is on show whenever a garage
 // panel is; when it is not, there is no view to move.
 void cameraTo(float x, float y, float dd) {
     if (auto* camera = CameraRotate::instance; camera && camera->isActiveAndEnabled())
         camera->startSequence(camera->SetPos(x, y, dd));
-}
-
-// The coin chip every menu operation that changes coins rewrites.
-void refreshCoinLabel() {
-    if (Store::instance && Store::instance->coinsText && DatabaseManager::instance)
-        Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
 }
 
 }  // namespace
@@ -226,8 +214,7 @@ void CustomizationManager::buyUpgrade(const Upgrade& u) {
     if (auto& animator = this->*u.animator) animator->setTrigger("anim");
     playOneShot(&SoundManager::upgradeClip);
     if (next == maxLevels && priceText) priceText->text = "Max";
-    DatabaseManager::instance->SubtractCoins(price);
-    refreshCoinLabel();
+    DatabaseManager::instance->SubtractCoins(price);  // the coin labels follow its coin-changed event
 }
 
 void CustomizationManager::UpgradeEngine() { buyUpgrade(kUpgrades[0]); }

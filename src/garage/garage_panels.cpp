@@ -12,16 +12,12 @@
 #include "src/garage/color_picker_hsv.h"
 #include "src/garage/customization_manager.h"
 #include "src/garage/vehicle_info.h"
-#include "src/gameplay/vehicle_look.h"
-#include "src/ui/store.h"
+#include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
 
 namespace {
 
-void playOneShot(engine::AudioClipRef SoundManager::*clip) {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
-}
 
 // The money rule of both panels: false (and the garage's message) when the coins fall short.
 bool canPay(int cost) {
@@ -31,11 +27,8 @@ bool canPay(int cost) {
     return false;
 }
 
-void pay(int cost) {
-    DatabaseManager::instance->SubtractCoins(cost);
-    if (Store::instance && Store::instance->coinsText)
-        Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
-}
+// The coin labels follow the progress store's coin-changed event.
+void pay(int cost) { DatabaseManager::instance->SubtractCoins(cost); }
 
 void send(const std::string& event, int value) {
     if (auto* analytics = GameAnalyticsController::Instance()) analytics->SendCustomEvent(event, static_cast<float>(value));

@@ -9,7 +9,7 @@
 #include "engine/scene/world.h"
 #include "src/garage/customization_manager.h"
 #include "src/garage/record_file.h"
-#include "src/gameplay/vehicle_look.h"
+#include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "src/core/stored_keys.h"
 
 namespace skyway {
 
@@ -15,10 +16,10 @@ void LocalizationManager::awake() {
 int LocalizationManager::startLanguage() {
     auto& engine = engine::Engine::current();
     auto& prefs = engine.preferences();
-    if (prefs.hasKey(kLanguageKey)) {
-        const int stored = prefs.getInt(kLanguageKey, -1);
+    if (prefs.hasKey(keys::kLanguage)) {
+        const int stored = prefs.getInt(keys::kLanguage, -1);
         if (stored >= 0 && stored < kLanguageCount) return stored;
-        engine::Console::error("Preferences: \"" + std::string(kLanguageKey) + "\" holds " + std::to_string(stored) +
+        engine::Console::error("Preferences: \"" + std::string(keys::kLanguage) + "\" holds " + std::to_string(stored) +
                                ", not a language (0 to " + std::to_string(kLanguageCount - 1) +
                                "); starting in the device's language");
     }
@@ -60,7 +61,7 @@ void LocalizationManager::ChangeLanguage(int value) {
         language = static_cast<Languages>(value);
         currentLanguage = value;
         // The choice lasts: the next launch starts in it.
-        if (engine::Engine::exists()) engine::Engine::current().preferences().setInt(kLanguageKey, value);
+        if (engine::Engine::exists()) engine::Engine::current().preferences().setInt(keys::kLanguage, value);
     } else {
         language = Languages::English;
     }

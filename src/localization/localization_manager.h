@@ -2,7 +2,7 @@
 // The interface language of the run and the translation table behind every label.
 //
 // One manager lives for the whole run: the first scene creates it with `keepAcrossScenes` set, and a
-// copy that a later scene brings along removes itself. The player's choice is stored ("Language")
+// copy that a later scene brings along removes itself. The player's choice is stored (keys::kLanguage)
 // and every launch starts in it; until the player chooses, the game speaks the device's language
 // when it is one of the five, else English.
 //
@@ -23,9 +23,6 @@
 #include "src/localization/localization_data.h"
 
 namespace skyway {
-
-// The stored language choice: its number, 0 English … 4 German.
-inline constexpr const char* kLanguageKey = "Language";
 
 class LocalizationManager : public Singleton<LocalizationManager> {
 public:

@@ -3,26 +3,24 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
-#include "src/ui/store.h"
+#include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 
 namespace skyway {
 
 namespace {
 
 engine::Preferences& prefs() { return engine::Engine::current().preferences(); }
-std::string key(size_t n, const char* what) { return "Achievement" + std::to_string(n) + what; }
 
-void show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
 
 }  // namespace
 
 void AchievementsManager::Refresh() {
     for (size_t n = 0; n < achievements.size(); ++n) {
         const Achievements& entry = achievements[n];
-        if (prefs().getInt(key(n, "Claimed")) != 0) {
+        if (prefs().getInt(keys::achievementClaimed(static_cast<int>(n))) != 0) {
             show(entry.tick, true);
             show(entry.claimedImage, true);
             show(entry.claimButton, false);
@@ -30,7 +28,7 @@ void AchievementsManager::Refresh() {
         }
         show(entry.claimedImage, false);
         show(entry.tick, false);
-        const bool available = prefs().getInt(key(n, "Available")) == 1;
+        const bool available = prefs().getInt(keys::achievementAvailable(static_cast<int>(n))) == 1;
         show(entry.claimButton, available);
         if (available) canNotify = true;
     }
@@ -39,13 +37,13 @@ void AchievementsManager::Refresh() {
 }
 
 void AchievementsManager::OpenAchievements() {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
+    playOneShot(&SoundManager::buttonClickClip);
     show(achievementsPanel, true);
     Refresh();
 }
 
 void AchievementsManager::CloseAchievements() {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
+    playOneShot(&SoundManager::buttonClickClip);
     show(achievementsPanel, false);
 }
 
@@ -53,16 +51,16 @@ void AchievementsManager::ClaimAchievement(int i) {
     if (i < 0 || static_cast<size_t>(i) >= achievements.size()) return;
     const size_t n = static_cast<size_t>(i);
     // A second tap (or a stale button) must not pay twice.
-    if (prefs().getInt(key(n, "Claimed")) != 0) return;
-    prefs().setInt(key(n, "Claimed"), 1);
-    prefs().setInt(key(n, "Available"), 0);
+    if (prefs().getInt(keys::achievementClaimed(static_cast<int>(n))) != 0) return;
+    prefs().setInt(keys::achievementClaimed(static_cast<int>(n)), 1);
+    prefs().setInt(keys::achievementAvailable(static_cast<int>(n)), 0);
     const Achievements& entry = achievements[n];
     show(entry.claimButton, false);
     show(entry.tick, true);
     show(entry.claimedImage, true);
-    addCoinsAndNotify(entry.reward);
+    // Through the progress store, whose coin-changed event rewrites every coin label.
+    if (auto* progress = DatabaseManager::instance) progress->AddCoins(entry.reward);
     show(notification, false);
-    if (Store::instance) Store::instance->ShowCoins();
 }
 
 }  // namespace skyway

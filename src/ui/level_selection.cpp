@@ -3,14 +3,9 @@
 #include "engine/engine.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
+#include "src/core/stored_keys.h"
 
 namespace skyway {
-
-namespace {
-void click() {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
-}
-}  // namespace
 
 int LevelSelection::unlockedOfStoredMode() {
     auto* store = DatabaseManager::instance;
@@ -61,14 +56,14 @@ void LevelSelection::SelectLevel(int i) {
     if (DatabaseManager::instance) DatabaseManager::instance->SetCurrentLevel(i);
     // Starting a first level is the first achievement (the list's entry 0).
     auto& prefs = engine::Engine::current().preferences();
-    if (prefs.getInt("Achievement0Claimed") == 0) prefs.setInt("Achievement0Available", 1);
-    click();
+    if (prefs.getInt(keys::achievementClaimed(0)) == 0) prefs.setInt(keys::achievementAvailable(0), 1);
+    playOneShot(&SoundManager::buttonClickClip);
 }
 
 void LevelSelection::Back() {
     if (vehicleSelectionPanel) vehicleSelectionPanel->setActive(true);
     gameObject().setActive(false);
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
 }
 
 }  // namespace skyway

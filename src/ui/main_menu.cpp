@@ -8,6 +8,8 @@
 #include "engine/platform/console.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
+#include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 #include "src/ui/settings.h"
 #include "src/ui/store.h"
 
@@ -56,82 +58,74 @@ void MainMenu::start() {
     engine.window().setKeepScreenOn(true);
     engine::Time::setTimeScale(1);
 
-    show(policyPanel, !prefs().hasKey("PrivacyPolicy"));
+    show(policyPanel, !prefs().hasKey(keys::kPrivacyPolicy));
 
-    if (!prefs().hasKey("Sound")) prefs().setFloat("Sound", 1.0f);
-    if (!prefs().hasKey("Controls")) prefs().setInt("Controls", 0);
-    if (!prefs().hasKey("QualityLevel")) {
-        prefs().setInt("QualityLevel", 3);
+    if (!prefs().hasKey(keys::kSound)) prefs().setFloat(keys::kSound, 1.0f);
+    if (!prefs().hasKey(keys::kControls)) prefs().setInt(keys::kControls, 0);
+    if (!prefs().hasKey(keys::kQualityLevel)) {
+        prefs().setInt(keys::kQualityLevel, 3);
         applyQualityPreset(2);
     }
 
-    if (Store::instance && Store::instance->coinsText && DatabaseManager::instance)
-        Store::instance->coinsText->text = std::to_string(DatabaseManager::instance->coins);
+    if (Store::instance) Store::instance->ShowCoins();
 
-    engine.setMasterVolume(prefs().getFloat("Sound"));
+    engine.setMasterVolume(prefs().getFloat(keys::kSound));
     if (auto* sound = SoundManager::instance) sound->ChangeBGAudioSource(sound->mainMenuClip);
 }
 
-void MainMenu::click() {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
-}
-
-void MainMenu::show(const engine::Ref<engine::GameObject>& panel, bool shown) {
-    if (panel) panel->setActive(shown);
-}
 
 void MainMenu::Play() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(modePanel, true);
     show(mainPanel, false);
 }
 
 void MainMenu::OpenBikesPanel() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(modePanel, false);
     show(vehicleSelectionPanel, true);
 }
 
 void MainMenu::SelectMode(int i) {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     if (DatabaseManager::instance) DatabaseManager::instance->SetCurrentMode(i);
     show(vehicleSelectionPanel, true);
     show(modePanel, false);
 }
 
 void MainMenu::BackFromModeSelection() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(modePanel, false);
     show(mainPanel, true);
 }
 
 void MainMenu::OpenStore() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(storePanel, true);
 }
 
 void MainMenu::OpenSettings() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(settingsPanel, true);
 }
 
 void MainMenu::CloseSettings() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(settingsPanel, false);
 }
 
 void MainMenu::RateUs() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     OpenStorePage();
 }
 
 void MainMenu::MoreGame() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     if (DatabaseManager::instance) engine::Engine::current().urlOpener().open(DatabaseManager::instance->moreGamesURL);
 }
 
 void MainMenu::OpenPrivacyPolicy() {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     if (DatabaseManager::instance)
         engine::Engine::current().urlOpener().open(DatabaseManager::instance->privacyPolicyURL);
 }
@@ -142,7 +136,7 @@ void MainMenu::QuitNo() { show(quitPanel, false); }
 
 void MainMenu::AcceptPolicy() {
     show(policyPanel, false);
-    prefs().setInt("PrivacyPolicy", 1);
+    prefs().setInt(keys::kPrivacyPolicy, 1);
 }
 
 void MainMenu::DeclinePolicy() { engine::Engine::current().quit(); }

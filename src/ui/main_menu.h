@@ -39,10 +39,6 @@ public:
 
 protected:
     void start() override;
-
-private:
-    static void click();
-    static void show(const engine::Ref<engine::GameObject>& panel, bool shown);
 };
 
 // Opens this game's page in the app store: the store app's own link where the platform has a store

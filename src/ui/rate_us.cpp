@@ -3,15 +3,14 @@
 #include <random>
 
 #include "engine/engine.h"
+#include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 #include "src/ui/main_menu.h"
 #include "src/ui/menu_look.h"
 
 namespace skyway {
 
 namespace {
-void show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
 }  // namespace
 
 void RateUsPannelHandler::onEnable() {
@@ -53,7 +52,7 @@ void RateUsPannelHandler::close() {
 void RateUsPannelHandler::AfterRateUsNotContinued() { close(); }
 
 void RateUsPannelHandler::AfterRateUsContinued() {
-    engine::Engine::current().preferences().setInt("IsRated", 1);
+    engine::Engine::current().preferences().setInt(keys::kIsRated, 1);
     OpenStorePage();
     close();
 }

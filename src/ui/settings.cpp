@@ -6,6 +6,8 @@
 #include "engine/platform/console.h"
 #include "sdk/vehicle_physics/drive_controls.h"
 #include "src/core/sound_manager.h"
+#include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 #include "src/localization/localization_manager.h"
 
 namespace skyway {
@@ -14,13 +16,7 @@ namespace {
 
 engine::Preferences& prefs() { return engine::Engine::current().preferences(); }
 
-void click() {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClickClip);
-}
 
-void show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
 
 }  // namespace
 
@@ -32,18 +28,18 @@ void applyControlScheme(int scheme) {
 int currentControlScheme() { return static_cast<int>(sdk::DriveControls::mobileControlMode); }
 
 void restoreControlScheme() {
-    const int stored = prefs().getInt("Controls");
+    const int stored = prefs().getInt(keys::kControls);
     if (stored >= 0 && stored <= 2) applyControlScheme(stored);
 }
 
 void Settings::start() {
-    qualityLevel = prefs().getInt("QualityLevel", 2);
+    qualityLevel = prefs().getInt(keys::kQualityLevel, 2);
     applyLevel(qualityLevel);
-    if (auto* slider = soundSlider.get()) slider->setValueWithoutNotify(prefs().getFloat("Sound", 0));
+    if (auto* slider = soundSlider.get()) slider->setValueWithoutNotify(prefs().getFloat(keys::kSound, 0));
     if (auto* picker = languageDropdown.get(); picker && LocalizationManager::Instance())
         picker->setValueWithoutNotify(LocalizationManager::Instance()->currentLanguage);
     // The scheme in use is the stored one (restored at start-up); show it chosen.
-    const int scheme = prefs().getInt("Controls");
+    const int scheme = prefs().getInt(keys::kControls);
     show(buttonsHover, scheme == 0);
     show(tiltHover, scheme == 1);
     show(steeringHover, scheme == 2);
@@ -56,11 +52,11 @@ void Settings::applyLevel(int level) {
 }
 
 void Settings::chooseQuality(int stored, int preset) {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(lowQualityHover, stored == 1);
     show(mediumQualityHover, stored == 2);
     show(highQualityHover, stored == 3);
-    prefs().setInt("QualityLevel", stored);
+    prefs().setInt(keys::kQualityLevel, stored);
     applyQualityPreset(preset);
 }
 
@@ -81,17 +77,17 @@ void Settings::IncreaseQuality() {
 void Settings::SetSound() {
     if (!soundSlider) return;
     const float volume = soundSlider->value();
-    prefs().setFloat("Sound", volume);
+    prefs().setFloat(keys::kSound, volume);
     engine::Engine::current().setMasterVolume(volume);
 }
 
 void Settings::chooseControls(int scheme) {
-    click();
+    playOneShot(&SoundManager::buttonClickClip);
     show(buttonsHover, scheme == 0);
     show(tiltHover, scheme == 1);
     show(steeringHover, scheme == 2);
     applyControlScheme(scheme);
-    prefs().setInt("Controls", scheme);
+    prefs().setInt(keys::kControls, scheme);
 }
 
 void Settings::SetButtonsControl() { chooseControls(0); }

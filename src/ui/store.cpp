@@ -1,5 +1,6 @@
 #include "src/ui/store.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
@@ -8,19 +9,34 @@
 
 namespace skyway {
 
-void addCoinsAndNotify(int coins) {
-    if (DatabaseManager::instance) DatabaseManager::instance->AddCoins(coins);
-    else if (auto* container = Data_Container::Instance()) {
-        container->Coins(container->Coins() + coins);
-        return;
+namespace {
+
+// Subscribes `listener` to the coin-changed event, if there is a coin property to listen to.
+void listen(engine::Ref<Data_Container>& subscribedTo, int& subscription, std::function<void()> listener) {
+    if (auto* container = Data_Container::Instance()) {
+        subscribedTo = container;
+        subscription = container->onCoinsUpdate.subscribe(std::move(listener));
     }
-    if (auto* container = Data_Container::Instance()) container->onCoinsUpdate.raise();
 }
+
+void stopListening(engine::Ref<Data_Container>& subscribedTo, int subscription) {
+    if (auto* container = subscribedTo.get()) container->onCoinsUpdate.unsubscribe(subscription);
+    subscribedTo = nullptr;
+}
+
+}  // namespace
 
 void Store::awake() {
     instance = this;
     RewardReceiver::store = this;
 }
+
+void Store::onEnable() {
+    ShowCoins();
+    listen(subscribedTo_, subscription_, [this] { ShowCoins(); });
+}
+
+void Store::onDisable() { stopListening(subscribedTo_, subscription_); }
 
 void Store::onDestroy() {
     if (instance == this) instance = nullptr;
@@ -44,22 +60,17 @@ void Store::ShowRewardedAdForCoins() {
 }
 
 void Store::RewardUser() {
-    addCoinsAndNotify(videoReward);
+    if (auto* progress = DatabaseManager::instance) progress->AddCoins(videoReward);
+    else if (auto* container = Data_Container::Instance()) container->Coins(container->Coins() + videoReward);
     ShowCoins();
 }
 
 void CoinsUpdater::onEnable() {
     UpdateCoins();
-    if (auto* container = Data_Container::Instance()) {
-        subscribedTo_ = container;
-        subscription_ = container->onCoinsUpdate.subscribe([this] { UpdateCoins(); });
-    }
+    listen(subscribedTo_, subscription_, [this] { UpdateCoins(); });
 }
 
-void CoinsUpdater::onDisable() {
-    if (auto* container = subscribedTo_.get()) container->onCoinsUpdate.unsubscribe(subscription_);
-    subscribedTo_ = nullptr;
-}
+void CoinsUpdater::onDisable() { stopListening(subscribedTo_, subscription_); }
 
 void CoinsUpdater::UpdateCoins() {
     auto* container = Data_Container::Instance();

@@ -1,15 +1,14 @@
 #pragma once
 // The coin side of the menu: the store panel (free coins for a rewarded video, and the scene's
-// shared coin label) and coin labels that follow every change of the balance.
+// shared coin label) and coin labels that follow every change of the balance. Every change of the
+// balance raises the progress store's coin-changed event (`Data_Container::onCoinsUpdate`); the
+// labels listen to it, so code that changes coins never writes a label itself.
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/widgets.h"
 #include "src/core/data_container.h"
 
 namespace skyway {
-
-// Adds coins through the progress store and tells every coin label.
-void addCoinsAndNotify(int coins);
 
 class Store : public engine::Component, public RewardReceiver {
 public:
@@ -24,15 +23,21 @@ public:
     void CloseStore();
     void ShowRewardedAdForCoins();
     void RewardUser() override;
-    // Writes the balance into the shared coin label.
+    // Writes the balance into the shared coin label; it runs on every coin-changed event while the
+    // store is enabled.
     void ShowCoins();
 
     const char* typeName() const override { return "Store"; }
 
 protected:
     void awake() override;
-    void onEnable() override { ShowCoins(); }
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
+
+private:
+    engine::Ref<Data_Container> subscribedTo_;
+    int subscription_ = 0;
 };
 
 class CoinsUpdater : public engine::Component {

@@ -6,20 +6,15 @@
 #include "src/analytics/game_analytics_controller.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
+#include "src/core/stored_keys.h"
+#include "src/core/visibility.h"
 #include "src/garage/customization_manager.h"
-#include "src/ui/store.h"
 
 namespace skyway {
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->setActive(on);
-}
 
-void playOneShot(engine::AudioClipRef SoundManager::*clip) {
-    if (auto* sound = SoundManager::instance) sound->PlayOneShotClip(sound->*clip);
-}
 
 int& current() {
     static int none = 0;
@@ -121,7 +116,6 @@ void VehicleSelection::BuyVehicle() {
     vehiclesUnlocked[static_cast<size_t>(n)] = true;
     progress->SetVehicleUnlocked(n);
     progress->SubtractCoins(price);
-    if (Store::instance && Store::instance->coinsText) Store::instance->coinsText->text = std::to_string(progress->coins);
     show(buyButton, false);
     show(selectButton, true);
     show(customizationButton, true);
@@ -130,7 +124,7 @@ void VehicleSelection::BuyVehicle() {
     if (auto* analytics = GameAnalyticsController::Instance())
         analytics->SendCustomEvent("vehiclePurchased", static_cast<float>(n));
     auto& prefs = engine::Engine::current().preferences();
-    if (n == 4 && prefs.getInt("Achievement2Claimed") == 0) prefs.setInt("Achievement2Available", 1);
+    if (n == 4 && prefs.getInt(keys::achievementClaimed(2)) == 0) prefs.setInt(keys::achievementAvailable(2), 1);
 }
 
 void VehicleSelection::OpenStore() {

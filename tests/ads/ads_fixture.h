@@ -9,8 +9,8 @@
 #include "src/ads/ad_services.h"
 #include "src/ads/applovin_ads_controller.h"
 #include "src/ads/show_ads_controller.h"
-#include "src/core/boot_scene.h"
 #include "src/core/data_container.h"
+#include "src/scenes/boot_scene.h"
 #include "tests/support/test_game.h"
 #include "tests/web/loopback_server.h"
 

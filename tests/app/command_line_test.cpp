@@ -39,7 +39,7 @@ TEST(CommandLineTest, BadOptionsExitWithStatusTwo) {
 
 TEST(CommandLineTest, EveryCommandsHelpPrintsItsUsageAndSucceeds) {
     const std::pair<const char*, const char*> cases[] = {
-        {"--help", "--mode M --level L  store mode M (0 Mega Ramps, 1 GT Stunts)"},
+        {"--help", "of mode M (0 Mega Ramps,\n                    1 GT Stunts)"},
         {"-h", "--testing"},
         {"levels --help", "usage: skyway levels check"},
         {"levels check --help", "usage: skyway levels check"},

@@ -18,8 +18,8 @@
 #include "engine/audio/sdl_audio.h"
 #include "engine/engine.h"
 #include "engine/platform/console.h"
-#include "src/core/boot_scene.h"
 #include "src/core/sound_manager.h"
+#include "src/scenes/boot_scene.h"
 #include "tests/support/temp_folder.h"
 
 using namespace engine;

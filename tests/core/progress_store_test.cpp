@@ -1,9 +1,11 @@
 // The player's progress on the real SQLite store.
+#include <functional>
+
 #include <gtest/gtest.h>
 
-#include "src/core/boot_scene.h"
 #include "src/core/data_container.h"
 #include "src/core/database_manager.h"
+#include "src/scenes/boot_scene.h"
 #include "tests/support/test_game.h"
 
 using skyway::DatabaseManager;
@@ -54,17 +56,34 @@ TEST_F(ProgressStoreTest, CoinChangesReachTheStoreAtOnceAndSurviveARestart) {
     EXPECT_EQ(db->GetVehicleUnlocked(6), 0);
 }
 
-TEST_F(ProgressStoreTest, CoinPropertyAndBalanceAgreeAndNotifyOncePerWrite) {
+TEST_F(ProgressStoreTest, EveryChangeOfTheBalanceRaisesTheCoinEventOnceWithStoreAndMemoryAgreed) {
     auto* coins = Data_Container::Instance();
     ASSERT_NE(coins, nullptr);
-    int notified = 0;
-    coins->onCoinsUpdate.subscribe([&] { ++notified; });
-    coins->Coins(250);
-    EXPECT_EQ(db->GetCoins(), 250);
-    EXPECT_EQ(coins->Coins(), 250);
-    EXPECT_EQ(notified, 1);
-    coins->Coins(250);
-    EXPECT_EQ(notified, 2);
+    int notified = 0, seenByListener = -1;
+    coins->onCoinsUpdate.subscribe([&] {
+        ++notified;
+        seenByListener = coins->Coins();  // a label reading the balance when told
+    });
+    struct Case {
+        const char* writer;
+        std::function<void()> write;
+        int balance;
+    };
+    const Case cases[] = {
+        {"the coin property", [&] { coins->Coins(250); }, 250},
+        {"the same value again", [&] { coins->Coins(250); }, 250},
+        {"AddCoins", [&] { db->AddCoins(100); }, 350},
+        {"SubtractCoins", [&] { db->SubtractCoins(400); }, -50},  // no floor: callers check first
+        {"SetCoins", [&] { db->SetCoins(7); }, 7},
+    };
+    for (const Case& c : cases) {
+        notified = 0;
+        c.write();
+        EXPECT_EQ(notified, 1) << c.writer;
+        EXPECT_EQ(db->GetCoins(), c.balance) << c.writer;
+        EXPECT_EQ(coins->Coins(), c.balance) << c.writer;
+        EXPECT_EQ(seenByListener, c.balance) << c.writer << ": the listener ran after the write";
+    }
 }
 
 TEST_F(ProgressStoreTest, ChoosingAVehicleLeavesTheGarageOnItsOwn) {

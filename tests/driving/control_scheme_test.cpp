@@ -61,7 +61,7 @@ TEST_F(ControlSchemeTest, EachSchemeShowsItsSteeringAndSteersWithIt) {
         for (const char* pedal : {"RaceButtonPad", "BrakeButtonPad", "NitroButtonPad"}) EXPECT_TRUE(hudShows(pedal));
 
         fingerOnTheRight();
-        EXPECT_NEAR(gm()->bikeScript->steerAmount, c.fingerSteer, 1e-3f);
+        EXPECT_NEAR(gm()->bikeScript->input.steer, c.fingerSteer, 1e-3f);
         if (c.wheel) {
             const glm::vec3 turned = game->world()
                                          .findByPath("Canvas/GameplayPanel/SteeringWheel/Rim")
@@ -72,7 +72,7 @@ TEST_F(ControlSchemeTest, EachSchemeShowsItsSteeringAndSteersWithIt) {
         if (c.tilt) {
             game->engine().input().setAcceleration(glm::vec3(0.2f, -0.98f, 0));
             game->frames(2);
-            EXPECT_NEAR(gm()->bikeScript->steerAmount, 0.5f, 1e-3f) << "tilting steers";
+            EXPECT_NEAR(gm()->bikeScript->input.steer, 0.5f, 1e-3f) << "tilting steers";
             game->engine().input().setAcceleration(std::nullopt);
         }
         game.reset();

@@ -17,7 +17,7 @@ TEST_F(DrivingTest, HoldingTheThrottleDrivesTheFirstLevelOverItsJumpToTheFinish)
     ASSERT_TRUE(script) << error;
     game->engine().setInputScript(std::move(*script));
     until(9.5);
-    EXPECT_EQ(gm()->bikeScript->accelFwd, 1) << "the key reaches the vehicle through the relays";
+    EXPECT_EQ(gm()->bikeScript->input.throttle, 1) << "the key reaches the vehicle through the relays";
     float highest = 0, farthest = 0;
     bool slowMotion = false;
     game->runUntil([&] {
@@ -41,7 +41,7 @@ TEST_F(DrivingTest, AThrottleHeldThroughTheCountdownDrivesFromGo) {
     until(1);
     ASSERT_FALSE(shown(gm()->gameplayPanel)) << "still counting down";
     until(9.5);
-    EXPECT_EQ(gm()->bikeScript->accelFwd, 1) << "the key went down before the drive buttons came on";
+    EXPECT_EQ(gm()->bikeScript->input.throttle, 1) << "the key went down before the drive buttons came on";
     auto padColor = [&](const char* name) {
         return game->world().findByPath(std::string("Canvas/GameplayPanel/") + name)->getComponent<engine::Image>()->color;
     };

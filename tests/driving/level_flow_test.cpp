@@ -2,7 +2,10 @@
 // and respawns, pause.
 #include "tests/driving/driving_fixture.h"
 
+#include <map>
+
 #include "engine/engine.h"
+#include "src/scenes/home_scene.h"
 #include "sdk/vehicle_physics/follow_camera.h"
 #include "src/gameplay/testing_script.h"
 
@@ -239,19 +242,106 @@ void consentAnswered(const TempFolder& data) {
 }
 }  // namespace
 
-TEST(DrivingCommandLine, ModeLevelAndVehicleAreStoredAndTheLevelStartsAfterBoot) {
-    TempFolder data;
-    consentAnswered(data);
-    std::string out;
-    ASSERT_EQ(runSkyway("--headless --frames 700 --data-dir " + data.path().string() + " --mode 1 --level 1 --vehicle 2", out), 0) << out;
-    EXPECT_NE(out.find("scene \"driving\", 0 errors"), std::string::npos) << out;
-    // The choice stays stored for the next run, as the menus would have left it.
+namespace {
+// The keys a player's choices live under, as the save holds them ("" when absent).
+std::map<std::string, std::string> savedChoices(const TempFolder& data) {
     engine::EngineOptions options;
     options.dataFolder = data.path();
     engine::Engine engine(options);
-    EXPECT_EQ(engine.preferences().getInt("Mode"), 1);
-    EXPECT_EQ(engine.preferences().getInt("CurrentLevel"), 1);
-    EXPECT_EQ(engine.preferences().getInt("CurrentVehicle"), 2);
+    auto& prefs = engine.preferences();
+    std::map<std::string, std::string> out;
+    for (const char* key : {"Mode", "CurrentLevel", "CurrentVehicle", "Vehicle2", "Vehicle3", "Vehicle17", "Coins"})
+        out[key] = prefs.hasKey(key) ? std::to_string(prefs.getInt(key)) : "";
+    return out;
+}
+}  // namespace
+
+TEST(DrivingCommandLine, ModeLevelAndVehicleStartTheLevelAfterBootAndLeaveTheSaveAsItWas) {
+    // A fresh save: the run waits on the consent question, and nothing of the choice is stored.
+    {
+        TempFolder data;
+        std::string out;
+        ASSERT_EQ(runSkyway("--mode 1 --level 4 --vehicle 17 --headless --frames 60 --data-dir " + data.path().string(), out),
+                  0)
+            << out;
+        for (const auto& [key, value] : savedChoices(data)) EXPECT_EQ(value, "") << key << " was stored";
+    }
+    // A player's save with a choice of its own: the level of the command line is driven, the
+    // player's choice, ownership and coins stay.
+    TempFolder data;
+    consentAnswered(data);
+    {
+        engine::EngineOptions options;
+        options.dataFolder = data.path();
+        engine::Engine engine(options);
+        auto& prefs = engine.preferences();
+        prefs.setInt("Mode", 0);
+        prefs.setInt("CurrentLevel", 6);
+        prefs.setInt("CurrentVehicle", 3);
+        prefs.setInt("Vehicle3", 1);
+        prefs.setInt("Coins", 1234);
+    }
+    const auto before = savedChoices(data);
+    std::string out;
+    ASSERT_EQ(runSkyway("--headless --frames 700 --data-dir " + data.path().string() + " --mode 1 --level 1 --vehicle 2", out), 0) << out;
+    EXPECT_NE(out.find("scene \"driving\", 0 errors"), std::string::npos) << out;
+    EXPECT_EQ(savedChoices(data), before);
+}
+
+// The run's choice in memory: the level of the command line with its vehicle (one the player does
+// not own), Restart and Next keep to it, the menu ends it.
+struct RunChoiceTest : ::testing::Test {
+    void TearDown() override {
+        GameManager::runChoice.reset();
+        setFirstPlayableScene(homeSceneName);
+        sdk::AdMediation::shared().reset();
+    }
+};
+
+TEST_F(RunChoiceTest, TheChosenLevelAndVehicleAreDrivenFromMemoryUntilTheMenu) {
+    HeadlessGame game;
+    auto& prefs = game.engine().preferences();
+    prefs.setInt("IsConsentSetted", 1);
+    prefs.setInt("PrivacyPolicy", 1);
+    registerGameScenes(game.engine().scenes());
+    startLevelAfterBoot(LevelChoice{1, 4, 17});
+    game.engine().scenes().loadScene("boot");
+    ASSERT_TRUE(game.runUntil([] { return GameManager::instance && GameManager::instance->levelReady(); }, 600));
+    auto expectDriving = [&](int mode, int level, int vehicle, const char* when) {
+        GameManager* gm = GameManager::instance;
+        ASSERT_NE(gm, nullptr) << when;
+        EXPECT_TRUE(gm->levelReady()) << when;
+        EXPECT_EQ(gm->currentMode, mode) << when;
+        EXPECT_EQ(gm->currentLevel, level) << when;
+        EXPECT_EQ(gm->currentBike, vehicle) << when;
+        EXPECT_EQ(gm->bikeObj->name, gm->bikeTemplates.at(static_cast<size_t>(vehicle))->name) << when;
+    };
+    auto expectNothingStored = [&](const char* when) {
+        for (const char* key : {"Mode", "CurrentLevel", "CurrentVehicle", "Vehicle17"})
+            EXPECT_FALSE(prefs.hasKey(key)) << key << " stored " << when;
+    };
+    expectDriving(1, 4, 17, "at the start");
+    expectNothingStored("at the start");
+
+    GameManager::instance->Restart();
+    ASSERT_TRUE(game.runUntil([] { return GameManager::instance && GameManager::instance->levelReady(); }, 10));
+    expectDriving(1, 4, 17, "after Restart");
+
+    GameManager::instance->Next();  // the first Next goes on to the following level
+    ASSERT_TRUE(game.runUntil([] { return GameManager::instance && GameManager::instance->levelReady(); }, 10));
+    expectDriving(1, 5, 17, "after Next");
+    expectNothingStored("after Next");
+    EXPECT_EQ(prefs.getInt("CompleteCount"), 1) << "the game's own count goes on as in any run";
+
+    // The menu plays the player's own choice again.
+    GameManager::instance->Home();
+    ASSERT_TRUE(game.runUntil([&] { return game.engine().scenes().activeSceneName() == "home"; }, 10));
+    EXPECT_FALSE(GameManager::runChoice.has_value());
+    prefs.setInt("Mode", 0);
+    prefs.setInt("CurrentLevel", 2);
+    game.engine().scenes().loadScene(drivingSceneName);
+    ASSERT_TRUE(game.runUntil([] { return GameManager::instance && GameManager::instance->levelReady(); }, 10));
+    expectDriving(0, 2, 0, "from the menu");
 }
 
 TEST(DrivingCommandLine, BadChoicesAreRefusedOrReported) {
@@ -279,7 +369,7 @@ TEST(DrivingCommandLine, BadChoicesAreRefusedOrReported) {
                         out),
               0)
         << out;
-    EXPECT_NE(out.find("Stored level 9 is not a level of RiveRadu"), std::string::npos) << out;
+    EXPECT_NE(out.find("Chosen level 9 is not a level of RiveRadu"), std::string::npos) << out;
 }
 
 TEST(DrivingCommandLine, DeveloperKeyMCompletesALevelOnlyInATestingRun) {

@@ -161,7 +161,7 @@ TEST_F(BikeControlTest, ManualGearsRunReverseNeutralFirstOnThePageKeys) {
                           {Key::PageUp, 1, true},   {Key::PageUp, 1, false},   {Key::PageUp, 2, false}};
     for (const Step& s : steps) {
         tap(s.key);
-        game.frames(1);
+        game.frames(2);  // the key's frame asks for the change, the next physics step makes it
         EXPECT_EQ(bike->currentGear, s.gear) << keyName(s.key);
         EXPECT_EQ(bike->NeutralGear, s.neutral) << keyName(s.key);
         game.seconds(1.1);
@@ -215,19 +215,19 @@ TEST_F(BikeControlTest, NitroClearlyBoostsAndTheHandBrakeSlidesTheBack) {
 
 TEST_F(BikeControlTest, TouchInputsTurnTheWheelGraduallyAndInactiveControlIgnoresThem) {
     BikeControl* bike = spawn(0);
-    bike->steerAmount = 1;
+    bike->input.steer = 1;
     game.frames(5);
     EXPECT_NEAR(bike->steering(), 0.35f, 1e-4f) << "0.07 per physics step";
-    bike->accelFwd = 0;
-    bike->accelBack = -0.6f;
+    bike->input.throttle = 0;
+    bike->input.brake = 0.6f;
     game.frames(1);
-    EXPECT_FLOAT_EQ(bike->throttle(), -0.6f);
-    bike->accelFwd = 0.4f;
+    EXPECT_FLOAT_EQ(bike->throttle(), -0.6f) << "the brake pedal is a negative throttle";
+    bike->input.throttle = 0.4f;
     game.frames(1);
-    EXPECT_FLOAT_EQ(bike->throttle(), 0.4f) << "accelFwd wins while it is not 0";
+    EXPECT_FLOAT_EQ(bike->throttle(), 0.4f) << "the race pedal wins while it is not 0";
 
     bike->activeControl = false;
-    bike->shift = bike->brake = true;
+    bike->input.nitro = bike->input.handBrake = true;
     game.frames(1);
     EXPECT_EQ(bike->throttle(), 0);
     EXPECT_EQ(bike->steering(), 0);
@@ -250,10 +250,10 @@ TEST_F(BikeControlTest, SimpleModeDrivesFromTheKeyboardAxes) {
 
 TEST_F(BikeControlTest, RollIsFrozenUntilTheRiderCrashesAndTheCentreOfMassFollowsThePedals) {
     BikeControl* bike = spawn(6);
-    bike->accelFwd = 1;
+    bike->input.throttle = 1;
     game.frames(1);
     EXPECT_EQ(bike->body()->centerOfMass(), bike->bikeSetting.accelCenter);
-    bike->accelFwd = 0;
+    bike->input.throttle = 0;
     game.frames(1);
     EXPECT_EQ(bike->body()->centerOfMass(), bike->bikeSetting.brakeCenter);
 

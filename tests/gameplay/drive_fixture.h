@@ -13,7 +13,7 @@
 #include "engine/physics/physics.h"
 #include "src/gameplay/bike_control.h"
 #include "src/gameplay/driving_level.h"
-#include "src/gameplay/vehicle_templates.h"
+#include "src/scenes/driven_vehicle.h"
 #include "tests/support/test_game.h"
 
 namespace skyway::test {
@@ -70,11 +70,11 @@ protected:
     // Full throttle (or any inputs) for `seconds` of game time.
     void hold(BikeControl& bike, float seconds, float throttle, float steer = 0, bool handBrake = false,
               bool nitro = false) {
-        bike.accelFwd = throttle > 0 ? throttle : 0;
-        bike.accelBack = throttle < 0 ? throttle : 0;
-        bike.steerAmount = steer;
-        bike.brake = handBrake;
-        bike.shift = nitro;
+        bike.input.throttle = throttle > 0 ? throttle : 0;
+        bike.input.brake = throttle < 0 ? -throttle : 0;
+        bike.input.steer = steer;
+        bike.input.handBrake = handBrake;
+        bike.input.nitro = nitro;
         game.seconds(seconds);
     }
 

@@ -9,7 +9,8 @@
 #include "engine/ui/widgets.h"
 #include "src/gameplay/bike_control.h"
 #include "src/gameplay/rider_animation.h"
-#include "src/gameplay/test_track.h"
+#include "src/gameplay/test_track_level.h"
+#include "src/scenes/test_track_scene.h"
 #include "tests/gameplay/drive_fixture.h"
 
 using namespace engine;
@@ -54,7 +55,7 @@ TEST_F(TestTrackTest, EveryVehicleRunsTheCourseFlatOutAndLandsOnItsWheels) {
     for (int v = 0; v < 20; ++v) {
         SCOPED_TRACE("vehicle " + std::to_string(v));
         open(v);
-        bike->accelFwd = 1;
+        bike->input.throttle = 1;
         float worstTilt = 0, plateauLowest = 1e9f;
         bool flew = false;
         int frames = 0, landedFor = 0;
@@ -98,7 +99,7 @@ TEST_F(TestTrackTest, KeyboardDrivesAndTheReadOutShowsSpeedAndGear) {
 
 TEST_F(TestTrackTest, TriggerZonesLeaveTheWheelsAlone) {
     open(0);
-    bike->accelFwd = 1;
+    bike->input.throttle = 1;
     float lowest = 1e9f, highest = -1e9f;
     while (bike->transform().position().z < L::zoneZ + 6) {
         game->frames(1);

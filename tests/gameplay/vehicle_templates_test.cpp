@@ -7,8 +7,8 @@
 
 #include "engine/physics/physics.h"
 #include "src/gameplay/bike_control.h"
-#include "src/gameplay/vehicle_look.h"
-#include "src/gameplay/vehicle_templates.h"
+#include "src/scenes/driven_vehicle.h"
+#include "src/vehicles/vehicle_look.h"
 #include "tests/support/test_game.h"
 
 using skyway::VehicleCatalogue;

@@ -6,9 +6,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/ad_mediation.h"
-#include "src/core/boot_scene.h"
 #include "src/gameplay/bike_control.h"
-#include "src/gameplay/vehicle_templates.h"
+#include "src/scenes/boot_scene.h"
+#include "src/vehicles/vehicle_templates.h"
 #include "tests/support/test_game.h"
 
 namespace skyway::test {

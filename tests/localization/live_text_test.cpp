@@ -7,6 +7,7 @@
 
 #include "engine/ui/style.h"
 #include "engine/ui/widgets.h"
+#include "src/core/stored_keys.h"
 #include "src/localization/localization_manager.h"
 #include "src/localization/localized_text.h"
 #include "tests/support/test_game.h"
@@ -226,7 +227,7 @@ TEST(LocalizationStartTest, AStoredLanguageThatIsNoneIsAnErrorAndTheDevicesLangu
     LanguageRun runs(folder);
     {
         HeadlessGame game({.dataFolder = runs.data.path()});
-        game.engine().preferences().setInt(skyway::kLanguageKey, 12);
+        game.engine().preferences().setInt(skyway::keys::kLanguage, 12);
     }
     bool reported = false;
     EXPECT_EQ(runs.launch({"it"}, [&](HeadlessGame& game) {

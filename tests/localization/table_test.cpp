@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "src/core/boot_scene.h"
 #include "src/localization/localization_data.h"
 #include "src/localization/localized_text.h"
+#include "src/scenes/boot_scene.h"
 #include "tests/support/test_game.h"
 
 namespace fs = std::filesystem;

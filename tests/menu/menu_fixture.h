@@ -9,8 +9,8 @@
 
 #include "engine/ui/widgets.h"
 #include "sdk/ads/ad_mediation.h"
-#include "src/core/boot_scene.h"
 #include "src/core/database_manager.h"
+#include "src/scenes/boot_scene.h"
 #include "tests/support/test_game.h"
 
 namespace skyway::test {

@@ -6,10 +6,10 @@
 #include "src/core/data_container.h"
 #include "src/gameplay/game_manager.h"
 #include "src/localization/localization_manager.h"
-#include "src/ui/store.h"
-#include "src/ui/home_scene.h"
+#include "src/scenes/home_scene.h"
 #include "src/ui/level_selection.h"
 #include "src/ui/settings.h"
+#include "src/ui/store.h"
 #include "tests/menu/menu_fixture.h"
 
 using namespace skyway;

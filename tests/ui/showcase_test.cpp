@@ -6,8 +6,8 @@
 
 #include <stb_image.h>
 
-#include "src/showcase/showcase_panel.h"
-#include "src/showcase/showcase_scene.h"
+#include "src/scenes/showcase_panel.h"
+#include "src/scenes/showcase_scene.h"
 #include "tests/ui/ui_fixture.h"
 
 using namespace engine;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/scene_manager.h"
+#include "src/gameplay/game_manager.h"
 
 namespace skyway {
 
@@ -11,6 +12,11 @@ void registerGameScenes(engine::SceneManager& scenes);
 
 // The scene the boot scene goes on to once the services are up (the command line can pick one).
 void setFirstPlayableScene(std::string name);
+
+// A run that goes straight into a level after boot (the command line's --mode, --level and
+// --vehicle). The choice is held in memory for this run (`GameManager::runChoice`); nothing of it
+// is stored, so the saved selection, ownership and coins stay as they were.
+void startLevelAfterBoot(const LevelChoice& choice);
 
 // Builds the persistent services into `scene` (the progress store, coin property, sound, network
 // check, interface language). Tests use it to stand up a game without the boot scene.

@@ -1,4 +1,4 @@
-#include "src/showcase/showcase_panel.h"
+#include "src/scenes/showcase_panel.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "src/ui/garage_builder.h"
+#include "src/scenes/garage_builder.h"
 
 #include <cmath>
 #include <string>
@@ -17,10 +17,10 @@
 #include "src/garage/garage_panels.h"
 #include "src/garage/lerp_dof.h"
 #include "src/garage/vehicle_info.h"
-#include "src/gameplay/vehicle_look.h"
-#include "src/gameplay/vehicle_templates.h"
 #include "src/ui/menu_look.h"
 #include "src/ui/vehicle_selection.h"
+#include "src/vehicles/vehicle_look.h"
+#include "src/vehicles/vehicle_templates.h"
 
 namespace skyway {
 

@@ -1,24 +1,24 @@
-#include "src/ui/home_scene.h"
+#include "src/scenes/home_scene.h"
 
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "engine/platform/services.h"
-#include "src/core/boot_scene.h"
 #include "src/core/database_manager.h"
-#include "src/core/sound_manager.h"
 #include "src/core/scene_loader.h"
+#include "src/core/sound_manager.h"
 #include "src/localization/localization_manager.h"
 #include "src/localization/localized_text.h"
-#include "src/showcase/showcase_scene.h"
+#include "src/scenes/boot_scene.h"
+#include "src/scenes/garage_builder.h"
+#include "src/scenes/showcase_scene.h"
 #include "src/ui/achievements_manager.h"
 #include "src/ui/level_selection.h"
 #include "src/ui/main_menu.h"
 #include "src/ui/menu_look.h"
 #include "src/ui/settings.h"
 #include "src/ui/store.h"
-#include "src/ui/garage_builder.h"
 #include "src/ui/vehicle_selection.h"
 
 namespace skyway {
@@ -278,6 +278,7 @@ struct HomeBuilder {
         loader->waitTimeToLoad = content.loadingSeconds;
         loader->loadingBar_I = bar;
         loader->loadingValue_T = value;
+        loader->translate = [](std::string_view fixedText) { return localized(fixedText); };
         tap->onClick.addListener([loader] { loader->TapToContinue(); });
         loadingPanel->setActive(false);
     }

@@ -1,4 +1,4 @@
-#include "src/gameplay/driving_scene.h"
+#include "src/scenes/driving_scene.h"
 
 #include <cctype>
 
@@ -26,8 +26,8 @@
 #include "src/gameplay/slow_mo_camera.h"
 #include "src/gameplay/stress_receiver.h"
 #include "src/gameplay/testing_script.h"
-#include "src/gameplay/vehicle_templates.h"
 #include "src/localization/localized_text.h"
+#include "src/scenes/driven_vehicle.h"
 #include "src/ui/menu_look.h"
 #include "src/ui/rate_us.h"
 
@@ -217,11 +217,7 @@ void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager
     tiltText->font = ui::Style::standard().boldFont;
     pads->tiltHint = &tilt->gameObject();
 
-    drive->race = [gm](float amount) { gm->RaceInput(amount); };
-    drive->brakeInput = [gm](float amount) { gm->BrakeInput(amount); };
-    drive->steer = [gm](float amount) { gm->SteerInput(amount); };
-    drive->handBrake = [gm](bool on) { gm->HandBrakeInput(on); };
-    drive->nitro = [gm](bool on) { gm->NitroInput(on); };
+    relayDriveControls(*drive, *gm);
     auto* keys = controls->addComponent<KeyboardDriveButtons>();
     keys->raceButton = drive->raceButton;
     keys->brakeButton = drive->brakeButton;

@@ -1,4 +1,4 @@
-#include "src/core/boot_scene.h"
+#include "src/scenes/boot_scene.h"
 
 #include "engine/engine.h"
 #include "src/ads/ad_services.h"
@@ -8,12 +8,13 @@
 #include "src/core/database_manager.h"
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
-#include "src/gameplay/driving_scene.h"
-#include "src/gameplay/test_track.h"
+#include "src/core/stored_keys.h"
 #include "src/localization/localization_manager.h"
-#include "src/showcase/showcase_scene.h"
+#include "src/scenes/driving_scene.h"
+#include "src/scenes/home_scene.h"
+#include "src/scenes/showcase_scene.h"
+#include "src/scenes/test_track_scene.h"
 #include "src/ui/consent_panel.h"
-#include "src/ui/home_scene.h"
 #include "src/ui/settings.h"
 
 namespace skyway {
@@ -30,7 +31,7 @@ public:
 protected:
     void start() override { restoreControlScheme(); }
     void update() override {
-        if (loading_ || engine::Engine::current().preferences().getInt("IsConsentSetted") == 0) return;
+        if (loading_ || engine::Engine::current().preferences().getInt(keys::kIsConsentSetted) == 0) return;
         loading_ = true;
         engine::Engine::current().scenes().loadScene(nextScene);
     }
@@ -73,6 +74,11 @@ std::string firstPlayableScene = homeSceneName;
 }
 
 void setFirstPlayableScene(std::string name) { firstPlayableScene = std::move(name); }
+
+void startLevelAfterBoot(const LevelChoice& choice) {
+    GameManager::runChoice = choice;
+    setFirstPlayableScene(drivingSceneName);
+}
 
 void registerGameScenes(engine::SceneManager& scenes) {
     scenes.registerScene("boot", [](engine::Scene& scene) {

@@ -1,4 +1,4 @@
-#include "src/gameplay/vehicle_templates.h"
+#include "src/vehicles/vehicle_templates.h"
 
 #include <cmath>
 #include <fstream>
@@ -6,14 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/audio.h"
 #include "engine/engine.h"
-#include "engine/physics/physics.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/platform/console.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
-#include "src/gameplay/rider_animation.h"
-#include "src/gameplay/vehicle_look.h"
+#include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
 
@@ -154,8 +151,10 @@ ShapePart box(glm::vec3 center, glm::vec3 size, glm::vec3 color, const char* mat
     return {ShapeKind::Box, center, size, color, material};
 }
 
+}  // namespace
+
 // The body of each style from a few boxes: the hull, a cabin, and the details that set it apart.
-std::vector<ShapePart> bodyParts(const VehicleDescription& v) {
+std::vector<ShapePart> vehicleBodyParts(const VehicleDescription& v) {
     const glm::vec3 paint = v.color;
     const glm::vec3 glass{0.15f, 0.2f, 0.28f}, trim{0.08f, 0.08f, 0.09f}, light{1, 0.95f, 0.8f};
     const float L = v.length, W = v.width, H = v.height;
@@ -211,13 +210,11 @@ std::vector<ShapePart> bodyParts(const VehicleDescription& v) {
     return parts;
 }
 
-std::vector<ShapePart> riderParts(glm::vec3 suit) {
+std::vector<ShapePart> seatedDriverParts(glm::vec3 suit) {
     const glm::vec3 helmet{0.95f, 0.95f, 0.95f};
     return {box({0, 0, 0}, {0.34f, 0.42f, 0.24f}, suit, "trim"), box({0, 0.32f, 0}, {0.22f, 0.22f, 0.22f}, helmet, "metal"),
             box({0, -0.28f, 0.15f}, {0.3f, 0.14f, 0.36f}, suit, "trim")};
 }
-
-}  // namespace
 
 std::optional<VehicleCatalogue> parseVehicleCatalogue(std::string_view jsonText, std::string_view source) {
     auto fail = [&](const std::string& what) -> std::optional<VehicleCatalogue> {
@@ -271,100 +268,6 @@ glm::vec3 driverSuit(int figure) {
     return kSuits[((figure % 4) + 4) % 4];
 }
 
-engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDescription& v, int number) {
-    engine::GameObject* car = scene.createTemplate(v.name);
-    car->tag = "Player";
-
-    auto* body = car->addComponent<engine::Rigidbody>();
-    body->setMass(v.mass);
-    body->setDrag(0.02f, 0.3f);
-    auto* hull = car->addComponent<engine::BoxCollider>();
-    hull->size = {v.width, v.height, v.length};
-    hull->friction = 0.4f;
-
-    // Wheels: two per axle, mounted just inside the body's floor.
-    const float mountY = -0.5f * v.height + 0.1f;
-    auto* wheels = car->addComponent<engine::RaycastVehicle>();
-    for (float z : {0.5f * v.wheelbase, -0.5f * v.wheelbase})
-        for (float x : {-0.5f * v.track, 0.5f * v.track}) {
-            engine::WheelSettings w;
-            w.mountPoint = {x, mountY, z};
-            w.front = z > 0;
-            w.radius = v.wheelRadius;
-            w.suspensionRestLength = v.suspensionRest;
-            w.suspensionTravel = v.suspensionRest * 0.8f;
-            w.suspensionStiffness = v.suspensionStiffness;
-            w.dampingCompression = v.suspensionDamping * 0.8f;
-            w.dampingRelaxation = v.suspensionDamping;
-            w.maxSuspensionForce = v.mass * 60;
-            w.frictionSlip = v.grip;
-            w.rollInfluence = 0.05f;
-            wheels->wheels.push_back(w);
-        }
-
-    auto* look = car->addComponent<ShapeLook>();
-    look->style = v.style;
-    look->parts = bodyParts(v);
-    // The body's paint is a material of its own, for the garage's paint to change.
-    showLook(*car, *look, plainMaterial(v.color, 0.65f));
-
-    auto* bike = car->addComponent<BikeControl>();
-    bike->fileName = v.fileName;
-    bike->bikeSetting = v.drive;
-
-    // Axle points, where the rims go.
-    const float restY = mountY - v.suspensionRest;
-    for (bool front : {true, false}) {
-        engine::GameObject* axle = scene.createObject(front ? "WheelFront" : "WheelBack", &car->transform());
-        axle->transform().setLocalPosition({0, restY, (front ? 0.5f : -0.5f) * v.wheelbase});
-        auto* pair = axle->addComponent<WheelPair>();
-        pair->halfTrack = 0.5f * v.track;
-        pair->wheelRadius = v.wheelRadius;
-        pair->tyreWidth = v.wheelRadius * 0.7f;
-        (front ? bike->bikeWheels.wheelFront : bike->bikeWheels.wheelBack) = axle;
-    }
-
-    // The driver, seated a little behind the middle.
-    engine::GameObject* rider = scene.createObject("Rider", &car->transform());
-    rider->transform().setLocalPosition({0, -0.05f * v.height, -0.08f * v.length});
-    auto* riderBody = rider->addComponent<engine::Rigidbody>();
-    riderBody->setMass(80);
-    riderBody->setDrag(0.1f, 0.5f);
-    auto* riderShape = rider->addComponent<engine::CapsuleCollider>();
-    riderShape->radius = 0.25f;
-    riderShape->height = 1.3f;
-    rider->addComponent<engine::AudioSource>();
-    auto* riderLook = rider->addComponent<ShapeLook>();
-    riderLook->parts = riderParts(driverSuit(number));
-    showLook(*rider, *riderLook, nullptr);
-    auto* riderAnimation = rider->addComponent<RiderAnimation>();
-    riderAnimation->bike = bike;
-    bike->rider = rider;
-
-    // A tyre on each wheel, whatever rim is mounted.
-    const engine::MaterialRef rubber = plainMaterial({0.07f, 0.07f, 0.08f}, 0.1f);
-    auto tyreMesh = std::make_shared<engine::Mesh>();
-    tyreMesh->append(*engine::Mesh::torus(v.wheelRadius * 0.76f, v.wheelRadius * 0.24f, 28, 10),
-                     glm::mat4_cast(glm::angleAxis(-1.5707964f, glm::vec3(0, 0, 1))));  // round the X axis
-    engine::GameObject* tyreGroup = scene.createObject("Tyres", &car->transform());
-    for (size_t w = 0; w < wheels->wheels.size(); ++w) {
-        engine::GameObject* tyre = scene.createObject("Tyre" + std::to_string(w), &tyreGroup->transform());
-        tyre->transform().setLocalPosition(wheels->wheels[w].mountPoint - glm::vec3(0, v.suspensionRest, 0));
-        tyre->addComponent<engine::MeshRenderer>(tyreMesh, rubber);
-        bike->tyres.push_back(tyre);
-    }
-
-    // The engine's hum and its one-shots (gear changes, nitro), switched off as one at level end.
-    engine::GameObject* sounds = scene.createObject("EngineSounds", &car->transform());
-    auto* hum = sounds->addComponent<engine::AudioSource>();
-    hum->clip = engine::Engine::current().soundClip("engineLoop");
-    hum->loop = true;
-    hum->playOnAwake = true;
-    sounds->addComponent<engine::AudioSource>();
-    bike->engineSounds = sounds;
-    return car;
-}
-
 engine::GameObject* buildRimTemplate(engine::Scene& scene, const RimDescription& rim) {
     engine::GameObject* model = scene.createTemplate(rim.name);
     auto* look = model->addComponent<ShapeLook>();
@@ -387,7 +290,7 @@ engine::GameObject* buildVehicleDisplayModel(engine::Scene& scene, const Vehicle
     engine::GameObject* car = scene.createObject(v.name, parent);
     auto* look = car->addComponent<ShapeLook>();
     look->style = v.style;
-    look->parts = bodyParts(v);
+    look->parts = vehicleBodyParts(v);
     showLook(*car, *look, plainMaterial(v.color, 0.65f));
 
     // The same places as the driving template's wheels, at rest on the floor.

@@ -1,4 +1,4 @@
-#include "src/gameplay/vehicle_look.h"
+#include "src/vehicles/vehicle_look.h"
 
 #include <algorithm>
 

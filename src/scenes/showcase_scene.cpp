@@ -1,6 +1,6 @@
-#include "src/showcase/showcase_scene.h"
+#include "src/scenes/showcase_scene.h"
 
-#include "src/showcase/showcase_panel.h"
+#include "src/scenes/showcase_panel.h"
 
 #include <cmath>
 #include <random>

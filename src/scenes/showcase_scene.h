@@ -1,6 +1,6 @@
 #pragma once
 // The showcase: a small sunny stunt park that shows off the renderer (lit shapes, shadows, sky,
-// fog, particles) with a panel of interface widgets over it (src/showcase/showcase_panel.h).
+// fog, particles) with a panel of interface widgets over it (src/scenes/showcase_panel.h).
 #include "engine/scene/scene_manager.h"
 
 namespace skyway {

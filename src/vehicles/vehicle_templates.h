@@ -1,10 +1,9 @@
 #pragma once
-// The vehicle templates and the rim models, built from assets/vehicles/vehicles.json.
-//
-// A vehicle template: a body (box collider, Rigidbody, four wheels on RaycastVehicle, BikeControl),
-// the two axle points "WheelFront" and "WheelBack", the driver figure "Rider" and the engine sound
-// object "EngineSounds", with its look as procedural shapes. A rim model: a wheel look that a
-// vehicle mounts on its axle points.
+// The vehicle catalogue (assets/vehicles/vehicles.json) and what the garage and the levels both make
+// of it: the vehicles' and the driver's looks as procedural shapes, the rim models, the garage's
+// display models and driver figures. A rim model is a wheel look that a vehicle mounts on its axle
+// points. The driven vehicle itself (physics, drive component, rider) is put together by the scenes
+// that drive it (src/scenes/driven_vehicle.h).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,7 +12,8 @@
 
 #include <glm/glm.hpp>
 
-#include "src/gameplay/bike_control.h"
+#include "src/vehicles/bike_setting.h"
+#include "src/vehicles/vehicle_look.h"
 
 namespace engine {
 class GameObject;
@@ -62,8 +62,12 @@ std::optional<VehicleCatalogue> parseVehicleCatalogue(std::string_view jsonText,
 // The garage shows driver figure n mod 4 beside vehicle n; the driver in the level wears that suit.
 glm::vec3 driverSuit(int figure);
 
-// The driven vehicle; `number` is its place in the catalogue (it chooses the driver's suit).
-engine::GameObject* buildVehicleTemplate(engine::Scene& scene, const VehicleDescription& vehicle, int number = 0);
+// The body of a vehicle of the description's style, in its colour: the hull, a cabin and the
+// details that set the style apart.
+std::vector<ShapePart> vehicleBodyParts(const VehicleDescription& vehicle);
+// The driver seated in a vehicle, in `suit`.
+std::vector<ShapePart> seatedDriverParts(glm::vec3 suit);
+
 engine::GameObject* buildRimTemplate(engine::Scene& scene, const RimDescription& rim);
 
 // The garage's display model of a vehicle: the template's look (painted "Body" with a material of

@@ -1,4 +1,4 @@
-#include "src/gameplay/test_track.h"
+#include "src/scenes/test_track_scene.h"
 
 #include <cmath>
 #include <string>
@@ -13,10 +13,10 @@
 #include "engine/ui/widgets.h"
 #include "sdk/vehicle_physics/drive_controls.h"
 #include "sdk/vehicle_physics/follow_camera.h"
-#include "src/gameplay/bike_control.h"
 #include "src/gameplay/keyboard_drive_buttons.h"
-#include "src/gameplay/vehicle_look.h"
-#include "src/gameplay/vehicle_templates.h"
+#include "src/gameplay/test_track_level.h"
+#include "src/scenes/driven_vehicle.h"
+#include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
 
@@ -164,73 +164,11 @@ void buildTestTrackScene(engine::Scene& scene) {
     controls->brakeButton = keyboard->brakeButton = button("BrakeButton", {920, 40, 150, 150});
     controls->raceButton = keyboard->raceButton = button("RaceButton", {1090, 40, 150, 150});
     controls->nitroButton = keyboard->nitroButton = button("NitroButton", {1090, 220, 150, 150});
-    controls->race = [track](float v) { track->RaceInput(v); };
-    controls->brakeInput = [track](float v) { track->BrakeInput(v); };
-    controls->steer = [track](float v) { track->SteerInput(v); };
-    controls->handBrake = [track](bool v) { track->HandBrakeInput(v); };
-    controls->nitro = [track](bool v) { track->NitroInput(v); };
+    relayDriveControls(*controls, *track);
 
     engine::GameObject* hud = scene.createObject("Hud");
     track->speedText = scene.createObject("Speed", &hud->transform())->addComponent<engine::Text>();
     track->gearText = scene.createObject("Gear", &hud->transform())->addComponent<engine::Text>();
-}
-
-void TestTrack::awake() { current = this; }
-
-void TestTrack::onDestroy() {
-    if (current == this) current = nullptr;
-}
-
-void TestTrack::start() {
-    if (currentBike < 0 || currentBike >= static_cast<int>(bikeTemplates.size())) {
-        engine::Console::error("Test track: there is no vehicle " + std::to_string(currentBike) + " (0.." +
-                               std::to_string(static_cast<int>(bikeTemplates.size()) - 1) + "); driving vehicle 0");
-        currentBike = 0;
-    }
-    if (bikeTemplates.empty()) return;
-    const engine::Transform& spawn = spawnPoint->transform();
-    engine::GameObject* bike = gameObject().world().instantiate(*bikeTemplates[static_cast<size_t>(currentBike)],
-                                                                spawn.position() + glm::vec3(0, 1.5f, 0), spawn.rotation());
-    bikeScript = bike->getComponent<BikeControl>();
-    if (auto* chase = gameObject().world().findFirstOfType<sdk::FollowCamera>()) {
-        chase->target = bikeScript;
-        chase->snap();
-    }
-}
-
-void TestTrack::update() {
-    engine::Input& input = engine::Engine::current().input();
-    if (input.getKeyDown(engine::Key::R)) ResetBike();
-    if (input.getButtonDown("Jump")) HandBrakeInput(true);
-    if (input.getButtonUp("Jump")) HandBrakeInput(false);
-    if (!bikeScript) return;
-    // The read-out: "N" when (nearly) standing, "R" in reverse, else the gear.
-    if (speedText) speedText->text = std::to_string(static_cast<int>(bikeScript->speed));
-    if (gearText)
-        gearText->text = bikeScript->speed <= 1  ? "N"
-                         : bikeScript->currentGear < 1 ? "R"
-                                                       : std::to_string(bikeScript->currentGear);
-}
-
-void TestTrack::RaceInput(float amount) {
-    if (bikeScript) bikeScript->accelFwd = amount;
-}
-void TestTrack::BrakeInput(float amount) {
-    if (bikeScript) bikeScript->accelBack = amount;
-}
-void TestTrack::SteerInput(float amount) {
-    if (bikeScript) bikeScript->steerAmount = amount;
-}
-void TestTrack::HandBrakeInput(bool HBrakeing) {
-    if (bikeScript) bikeScript->brake = HBrakeing;
-}
-void TestTrack::NitroInput(bool Shifting) {
-    if (!bikeScript) return;
-    bikeScript->shift = Shifting;
-    bikeScript->accelFwd = Shifting ? 1 : 0;
-}
-void TestTrack::ResetBike() {
-    if (bikeScript) bikeScript->ResetBike();
 }
 
 }  // namespace skyway

@@ -1,0 +1,31 @@
+#pragma once
+// The drive settings of one vehicle, as its catalogue entry gives them and its drive component
+// (`BikeControl`) uses them.
+#include <glm/glm.hpp>
+
+namespace skyway {
+
+enum class DriveWheels { Rear = 0, Front = 1, All = 2 };
+
+// Drive settings of one vehicle template.
+struct BikeSetting {
+    float bikePower = 40;      // engine: ×150 N at the wheels at the torque peak in first gear
+    float brakePower = 6000;   // newtons over all four wheels at a full brake
+    float maxSpeed = 150;      // top speed, in `speed` units
+    int gears = 5;             // forward gears
+    bool automaticGear = true;
+    DriveWheels drive = DriveWheels::Rear;
+    float steerAngle = 32;           // degrees of front-wheel lock at a standstill
+    float highSpeedSteerAngle = 8;   // at top speed
+    float nitroBoost = 1.8f;         // drive force multiplier while nitro burns
+    float nitroTopSpeed = 1.3f;      // top speed multiplier while nitro burns
+    float handBrakeGrip = 0.35f;     // back-wheel grip while the hand brake is held, as a fraction
+    float downForce = 1.2f;          // newtons per (m/s)² pressing the wheels on while grounded
+    float airStability = 1.5f;       // how fast pitch and roll spin settle in the air, per second
+    glm::vec3 accelCenter{0, -0.45f, -0.15f};  // centre of mass while accelerating (object space)
+    glm::vec3 brakeCenter{0, -0.45f, 0.1f};    // otherwise
+    float idleRpm = 900;
+    float maxRpm = 7000;
+};
+
+}  // namespace skyway
