@@ -58,6 +58,39 @@ std::optional<ControllerAxis> controllerAxisFromName(std::string_view name) {
 const char* controllerButtonName(ControllerButton button) { return kButtonNames[static_cast<size_t>(button)]; }
 const char* controllerAxisName(ControllerAxis axis) { return kAxisNames[static_cast<size_t>(axis)]; }
 
+bool ControllerInput::operator==(const ControllerInput& other) const {
+    if (kind != other.kind) return false;
+    if (kind == Kind::Button) return button == other.button;
+    if (kind == Kind::Axis) return axis == other.axis;
+    return true;
+}
+
+std::string ControllerInput::name() const {
+    switch (kind) {
+        case Kind::Button: return controllerButtonName(button);
+        case Kind::Axis: return controllerAxisName(axis);
+        case Kind::None: break;
+    }
+    return {};
+}
+
+std::optional<ControllerInput> ControllerInput::fromName(std::string_view name) {
+    if (name.empty()) return ControllerInput{};
+    if (auto b = controllerButtonFromName(name)) return ofButton(*b);
+    if (auto a = controllerAxisFromName(name); a && (*a == ControllerAxis::TriggerLeft || *a == ControllerAxis::TriggerRight))
+        return ofAxis(*a);
+    return std::nullopt;
+}
+
+float ControllerInput::amount(const Input& input) const {
+    switch (kind) {
+        case Kind::Button: return input.controllerButton(button) ? 1.0f : 0.0f;
+        case Kind::Axis: return std::clamp(input.controllerAxis(axis), 0.0f, 1.0f);
+        case Kind::None: break;
+    }
+    return 0;
+}
+
 Key keyFromName(std::string_view name) {
     for (size_t i = 1; i < std::size(kKeyNames); ++i) {
         std::string_view n = kKeyNames[i];
@@ -82,6 +115,7 @@ void Input::beginFrame() {
     mouseUp_.fill(false);
     controllerDown_.fill(false);
     controllerUp_.fill(false);
+    controllerAxesBefore_ = controllerAxes_;
     scroll_ = {0, 0};
     previousMouse_ = mousePosition_;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });

@@ -50,6 +50,27 @@ std::optional<ControllerAxis> controllerAxisFromName(std::string_view name);
 const char* controllerButtonName(ControllerButton button);
 const char* controllerAxisName(ControllerAxis axis);
 
+class Input;
+
+// One controller input a game action can be bound to: a button, or a trigger pulled like one (or
+// nothing).
+struct ControllerInput {
+    enum class Kind { None, Button, Axis };
+    Kind kind = Kind::None;
+    ControllerButton button = ControllerButton::A;
+    ControllerAxis axis = ControllerAxis::TriggerRight;
+
+    static ControllerInput ofButton(ControllerButton b) { return {Kind::Button, b, {}}; }
+    static ControllerInput ofAxis(ControllerAxis a) { return {Kind::Axis, {}, a}; }
+    bool operator==(const ControllerInput& other) const;
+    // "A", "RightShoulder", "TriggerLeft", "" for none; none back for a name that is neither (the
+    // sticks are not bound: they steer and navigate).
+    std::string name() const;
+    static std::optional<ControllerInput> fromName(std::string_view name);
+    // How far it is pressed, 0..1.
+    float amount(const Input& input) const;
+};
+
 class Input {
 public:
     // Keys.
@@ -84,6 +105,8 @@ public:
     bool controllerConnected() const { return controllerCount_ > 0; }
     int controllerCount() const { return controllerCount_; }
     float controllerAxis(ControllerAxis a) const { return controllerAxes_[static_cast<int>(a)]; }
+    // The axis as it was at the end of the previous frame (a trigger's pull starting).
+    float controllerAxisBefore(ControllerAxis a) const { return controllerAxesBefore_[static_cast<int>(a)]; }
     bool controllerButton(ControllerButton b) const { return controllerHeld_[static_cast<int>(b)]; }
     bool controllerButtonDown(ControllerButton b) const { return controllerDown_[static_cast<int>(b)]; }
     bool controllerButtonUp(ControllerButton b) const { return controllerUp_[static_cast<int>(b)]; }
@@ -120,7 +143,7 @@ private:
     std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
     std::vector<Touch> touches_;
     int controllerCount_ = 0;
-    std::array<float, static_cast<size_t>(ControllerAxis::Count)> controllerAxes_{};
+    std::array<float, static_cast<size_t>(ControllerAxis::Count)> controllerAxes_{}, controllerAxesBefore_{};
     std::array<bool, static_cast<size_t>(ControllerButton::Count)> controllerHeld_{}, controllerDown_{}, controllerUp_{};
     std::optional<glm::vec3> acceleration_;
     float horizontal_ = 0, vertical_ = 0;

@@ -210,6 +210,22 @@ void SdlWindow::setFullscreen(bool fullscreen) {
     fullscreen_ = fullscreen;
 }
 
+void SdlWindow::setSize(glm::ivec2 size) {
+    if (size.x < 1 || size.y < 1) return;
+    SDL_SetWindowSize(window_, size.x, size.y);
+}
+
+ScreenOrientation SdlWindow::orientation() const {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    switch (SDL_GetDisplayOrientation(display < 0 ? 0 : display)) {
+        case SDL_ORIENTATION_LANDSCAPE: return ScreenOrientation::Landscape;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return ScreenOrientation::LandscapeFlipped;
+        case SDL_ORIENTATION_PORTRAIT: return ScreenOrientation::Portrait;
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED: return ScreenOrientation::PortraitFlipped;
+        default: return ScreenOrientation::Unknown;
+    }
+}
+
 void SdlWindow::setKeepScreenOn(bool keepOn) {
     if (keepOn) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();

@@ -63,6 +63,8 @@ public:
     void setFullscreen(bool fullscreen) override;
     bool fullscreen() const override { return fullscreen_; }
     void setKeepScreenOn(bool keepOn) override;
+    void setSize(glm::ivec2 size) override;
+    ScreenOrientation orientation() const override;
 
     // Pixels of the GL surface (more than size() on high-density screens).
     glm::ivec2 drawableSize() const;

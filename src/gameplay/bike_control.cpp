@@ -90,7 +90,10 @@ void BikeControl::awake() {
     }
 }
 
-void BikeControl::start() { applyBuild(); }
+void BikeControl::start() {
+    bindings_ = DriveBindings::load(engine::Engine::current().preferences());
+    applyBuild();
+}
 
 void BikeControl::applyBuild() {
     engine::Engine& engine = engine::Engine::current();
@@ -146,10 +149,10 @@ void BikeControl::update() {
         ++i;
     }
 
-    // The page keys ask for a gear change; the next physics step makes it.
+    // The gear keys (or controller buttons) ask for a gear change; the next physics step makes it.
     if (activeControl && !bikeSetting.automaticGear) {
-        if (keys.getKeyDown(engine::Key::PageUp)) input.gearUp = true;
-        if (keys.getKeyDown(engine::Key::PageDown)) input.gearDown = true;
+        if (bindings_.pressed(DriveAction::GearUp, keys)) input.gearUp = true;
+        if (bindings_.pressed(DriveAction::GearDown, keys)) input.gearDown = true;
     }
 
     if (resetTime != 0) resetTime = std::max(0.0f, resetTime - dt);

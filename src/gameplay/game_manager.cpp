@@ -1,5 +1,6 @@
 #include "src/gameplay/game_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/engine.h"
@@ -79,6 +80,7 @@ void GameManager::awake() {
         return;
     }
     show(adDebugPanel, progress().isTesting);
+    bindings_ = DriveBindings::load(engine::Engine::current().preferences());
     if (runChoice) {
         currentLevel = runChoice->level;
         currentBike = runChoice->vehicle.value_or(progress().GetCurrentVehicle());
@@ -169,6 +171,7 @@ engine::Sequence GameManager::CountTextAnim() {
         auto image = [this](int i) { return countDown ? &countDown->transform().child(i)->gameObject() : nullptr; };
         show(image(0), true);
         playOneShot(&SoundManager::threeClip);
+        flyBysRunning_ = true;
         playFlyBy(1);
         co_await StaticObjects::waitOneSecond;
         co_await StaticObjects::waitOneSecond;
@@ -194,6 +197,7 @@ engine::Sequence GameManager::CountTextAnim() {
         co_await StaticObjects::waitOneSecond;
         show(image(3), false);
     }
+    flyBysRunning_ = false;
     setFollowCamera(true);
     stopFlyBy();
     show(countDown, false);
@@ -226,8 +230,22 @@ engine::Sequence GameManager::TimerSequence() {
 
 void GameManager::update() {
     if (!levelReady_) return;
+    auto& engine = engine::Engine::current();
+    const engine::Input& input = engine.input();
+    // The game put aside (focus lost, minimised, a phone sent to the background): the level waits
+    // on its pause panel, and coming back leaves it there.
+    if (wasFocused_ && !engine.focused() && gameState == GameState::Start) Pause();
+    wasFocused_ = engine.focused();
+    if (bindings_.pressed(DriveAction::Pause, input)) BackPressed();
+    // A tap (or Return / A) skips the fly-by shots; the count itself goes on.
+    if (flyBysRunning_ && gameState == GameState::Start &&
+        (input.getMouseButtonDown(0) || input.getKeyDown(engine::Key::Return) ||
+         input.controllerButtonDown(engine::ControllerButton::A) ||
+         std::any_of(input.touches().begin(), input.touches().end(),
+                     [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Began; })))
+        SkipFlyBy();
     // Developer key: complete the level with its full reward (testing runs only).
-    if (progress().isTesting && engine::Engine::current().input().getKeyDown(engine::Key::M)) LevelComplete();
+    if (progress().isTesting && input.getKeyDown(engine::Key::M)) LevelComplete();
     if (!bikeScript) return;
     write(speedText, std::to_string(static_cast<int>(bikeScript->speed)));
     gearst = bikeScript->currentGear;
@@ -245,10 +263,26 @@ void GameManager::nitroSwitched(bool on) {
     if (gameState == GameState::Start || gameState == GameState::Paused) show(nitroPS, on);
 }
 
+void GameManager::BackPressed() {
+    if (gameState == GameState::Start) Pause();
+    else if (gameState == GameState::Paused) Resume();
+}
+
+void GameManager::SkipFlyBy() {
+    if (!flyBysRunning_) return;
+    flyBysRunning_ = false;
+    stopFlyBy();
+    setFollowCamera(true);
+}
+
 void GameManager::Pause() {
+    // Only a running level pauses (not a finished one, nor one paused already).
+    if (gameState != GameState::Start) return;
     engine::Time::setTimeScale(0);
     gameState = GameState::Paused;
     show(pausePanel, true);
+    // Paused in the countdown, the controls stay hidden until it ends.
+    hudBeforePause_ = gameplayPanel && gameplayPanel->activeSelf();
     show(gameplayPanel, false);
     if (bikeObj) {
         if (auto* body = bikeObj->getComponent<engine::Rigidbody>()) velocity = body->velocity();
@@ -258,10 +292,11 @@ void GameManager::Pause() {
 }
 
 void GameManager::Resume() {
+    if (gameState != GameState::Paused) return;
     engine::Time::setTimeScale(1);
     gameState = GameState::Start;
     show(pausePanel, false);
-    show(gameplayPanel, true);
+    show(gameplayPanel, hudBeforePause_);
     playOneShot(&SoundManager::buttonClickClip);
     if (bikeObj) {
         bikeObj->setActive(true);
@@ -681,6 +716,7 @@ sdk::FlyByAnimator* GameManager::flyBy() const {
 }
 
 void GameManager::playFlyBy(int take) {
+    if (!flyBysRunning_) return;  // skipped: the chase camera shows the count
     if (auto* animator = flyBy()) {
         animator->setEnabled(true);
         animator->setInteger("take", take);

@@ -17,6 +17,7 @@
 #include "engine/sequence/sequence.h"
 #include "src/core/data_container.h"
 #include "src/gameplay/drive_relays.h"
+#include "src/gameplay/drive_bindings.h"
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/level_info.h"
 
@@ -116,6 +117,11 @@ public:
     // On-screen controls (besides the drive relays).
     void Pause();
     void Resume();
+    // Back (Escape, the phone's back button, a controller's B), the pause key and Start: pauses a
+    // running level, resumes a paused one.
+    void BackPressed();
+    // A tap in the countdown: the chase camera instead of the fly-by shots; the count goes on.
+    void SkipFlyBy();
     void Home();
     void Restart();
     void Next();
@@ -189,6 +195,10 @@ private:
     engine::Sequence LevelFailSequence();
 
     bool levelReady_ = false;
+    DriveBindings bindings_ = DriveBindings::defaults();  // the pause key and button
+    bool wasFocused_ = true;
+    bool flyBysRunning_ = false;
+    bool hudBeforePause_ = true;  // the driving controls showed when the level was paused
     // Music halved by an end sequence and not yet restored (put right if the scene goes first).
     int musicHalvings_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/render/particles.h"
 #include "engine/render/post_effects.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/navigation.h"
 #include "engine/ui/widgets.h"
 #include "sdk/vehicle_physics/drive_controls.h"
 #include "sdk/vehicle_physics/follow_camera.h"
@@ -217,6 +218,11 @@ void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager
     tiltText->font = ui::Style::standard().boldFont;
     pads->tiltHint = &tilt->gameObject();
 
+    // The hand brake has no pad: its key (or controller button) holds it.
+    auto* handBrake = scene.createObject("HandBrakeButton", &controls->transform())->addComponent<sdk::DriveButton>();
+    handBrake->rect = {-10, -10, 0, 0};
+    drive->handBrakeButton = handBrake;
+
     relayDriveControls(*drive, *gm);
     auto* keys = controls->addComponent<KeyboardDriveButtons>();
     keys->raceButton = drive->raceButton;
@@ -224,6 +230,9 @@ void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager
     keys->leftButton = drive->leftButton;
     keys->rightButton = drive->rightButton;
     keys->nitroButton = drive->nitroButton;
+    keys->handBrakeButton = handBrake;
+    keys->controls = drive;
+    keys->relays = gm;
 }
 
 }  // namespace
@@ -297,8 +306,18 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     gm->nitroPS = effect("NitroPS", engine::ParticleSettings::flames());
     gm->checkPointPS = effect("CheckPointPS", engine::ParticleSettings::checkpointBurst());
 
-    // The interface, on the 1280×720 canvas.
+    // The interface, on the 1280×720 canvas. While driving the keys drive; Back (Escape, the phone's
+    // back button, a controller's B) pauses, and on the pause panel resumes.
     auto* canvas = ui::createCanvas(scene);
+    auto* levelKeys = canvas->addComponent<engine::UiPanel>();
+    levelKeys->navigable = false;
+    levelKeys->onBack.addListener([gm] { gm->BackPressed(); });
+    // A panel of the level's own: its first button is focused when it shows, Back runs `back`.
+    const auto keysFor = [](engine::GameObject* panel, engine::Button* first, std::function<void()> back) {
+        auto* keys = panel->addComponent<engine::UiPanel>();
+        keys->firstSelected = first;
+        keys->onBack.addListener(std::move(back));
+    };
     auto* gameplay = hidden(ui::createRect(canvas->transform(), "GameplayPanel", Place::fill()));
     gm->gameplayPanel = gameplay;
     gm->timerText = hudLabel(gameplay, "TimerText", Place::top(84, 16), 60);
@@ -333,7 +352,9 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     auto* pause = hidden(modal(canvas, "PausePanel", {560, 520}));
     gm->pausePanel = pause;
     title(inner(pause), "pause.title", Place::top(96, 24));
-    button(inner(pause), "Resume", "pause.resume", Place::at({0.5f, 1}, {0, -150}, {400, 96}), [gm] { gm->Resume(); });
+    auto* resume =
+        button(inner(pause), "Resume", "pause.resume", Place::at({0.5f, 1}, {0, -150}, {400, 96}), [gm] { gm->Resume(); });
+    keysFor(pause, resume, [gm] { gm->BackPressed(); });
     button(inner(pause), "Restart", "common.restart", Place::at({0.5f, 1}, {0, -262}, {400, 96}), [gm] { gm->Restart(); },
            ui::ButtonKind::Secondary);
     button(inner(pause), "Home", "common.home", Place::at({0.5f, 1}, {0, -374}, {400, 96}), [gm] { gm->Home(); },
@@ -360,7 +381,8 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
     gm->coinsTextGameComplete = amountCard(completeBox, "CoinsCard", "common.coins", 170);
     auto* completeButtons = ui::createRect(completeBox->transform(), "LevelCompleteButtons", Place::bottom({780, 210}, 16));
     gm->levelCompleteButtons = completeButtons;
-    button(completeButtons, "Next", "common.next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [gm] { gm->Next(); });
+    auto* next = button(completeButtons, "Next", "common.next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [gm] { gm->Next(); });
+    keysFor(complete, next, [gm] { gm->Home(); });
     gm->tripleRewardButton = button(completeButtons, "TripleReward", "complete.triple_reward",
                                     Place::at({0.5f, 1}, {-190, 0}, {360, 96}), [gm] { gm->TripleReward(); });
     button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 0}, {360, 96}), [gm] { gm->Restart(); },
@@ -380,8 +402,9 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
                 ui::TextRole::Caption)
         ->color = ui::Style::standard().textMuted;
     button(failBox, "SkipLevel", "failed.skip_level", Place::at({0.5f, 0}, {0, 136}, {440, 96}), [gm] { gm->SkipLevel(); });
-    button(failBox, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 24}, {360, 96}), [gm] { gm->Restart(); },
-           ui::ButtonKind::Secondary);
+    auto* again = button(failBox, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 24}, {360, 96}),
+                         [gm] { gm->Restart(); }, ui::ButtonKind::Secondary);
+    keysFor(fail, again, [gm] { gm->Home(); });
     button(failBox, "Home", "common.home", Place::at({0.5f, 0}, {190, 24}, {360, 96}), [gm] { gm->Home(); },
            ui::ButtonKind::Secondary);
 

@@ -164,6 +164,11 @@ void buildTestTrackScene(engine::Scene& scene) {
     controls->brakeButton = keyboard->brakeButton = button("BrakeButton", {920, 40, 150, 150});
     controls->raceButton = keyboard->raceButton = button("RaceButton", {1090, 40, 150, 150});
     controls->nitroButton = keyboard->nitroButton = button("NitroButton", {1090, 220, 150, 150});
+    controls->handBrakeButton = keyboard->handBrakeButton =
+        scene.createObject("HandBrakeButton", &panel->transform())->addComponent<sdk::DriveButton>();
+    controls->handBrakeButton->rect = {-10, -10, 0, 0};  // no pad: its key holds it
+    keyboard->controls = controls;
+    keyboard->relays = track;
     relayDriveControls(*controls, *track);
 
     engine::GameObject* hud = scene.createObject("Hud");
