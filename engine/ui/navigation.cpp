@@ -58,7 +58,10 @@ void UiPanel::onDisable() {
     if (UiNavigation* nav = UiNavigation::find(Engine::current())) nav->removePanel(*this);
 }
 
-void UiPanel::onCloned(const CloneMap& map) { firstSelected = map.map(firstSelected); }
+void UiPanel::onCloned(const CloneMap& map) {
+    firstSelected = map.map(firstSelected);
+    fallbackSelected = map.map(fallbackSelected);
+}
 
 // ---- Installation ------------------------------------------------------------------------------
 
@@ -137,6 +140,7 @@ UiPanel* UiNavigation::topPanel() const {
 Selectable* UiNavigation::firstOf(UiPanel* panel) const {
     if (panel) {
         if (Selectable* first = panel->firstSelected.get(); first && reachable(*first)) return first;
+        if (Selectable* other = panel->fallbackSelected.get(); other && reachable(*other)) return other;
         for (Selectable* widget : candidates())
             if (isChildOrSelf(widget->gameObject(), panel->gameObject())) return widget;
         return nullptr;
@@ -147,9 +151,9 @@ Selectable* UiNavigation::firstOf(UiPanel* panel) const {
 
 // ---- Keeping the focus where the player can see it --------------------------------------------
 
-void UiNavigation::setFocus(Selectable* widget) {
+void UiNavigation::setFocus(Selectable* widget, bool scrollIntoView) {
     focused_ = widget;
-    if (widget) reveal(*widget);
+    if (widget && scrollIntoView) reveal(*widget);
 }
 
 // The panel that was on top lost it: covered by another, it keeps its focus for when it comes back
@@ -177,9 +181,9 @@ void UiNavigation::keepFocus() {
                 const auto items = list->getComponentsInChildren<Button>();
                 if (open->value() >= 0 && open->value() < static_cast<int>(items.size())) item = items[size_t(open->value())];
             }
-            if (item && reachable(*item)) setFocus(item);
+            if (item && reachable(*item)) setFocus(item, false);
         } else if (Selectable* back = beforeDropdown_.get(); back && reachable(*back)) {
-            setFocus(back);
+            setFocus(back, false);
         }
         dropdownOpen_ = open;
     }
@@ -195,7 +199,7 @@ void UiNavigation::keepFocus() {
         for (const auto& [panel, widget] : remembered_)
             if (top && panel.get() == top && widget && reachable(*widget)) next = widget.get();
         if (!next) next = firstOf(top);
-        if (next) setFocus(next);
+        if (next) setFocus(next, false);
     }
     openLastFrame_ = std::move(openNow);
     topLastFrame_ = top;
@@ -205,7 +209,7 @@ void UiNavigation::keepFocus() {
         Selectable* next = firstOf(top);
         if (!next && top) next = firstOf(nullptr);
         focused_ = nullptr;
-        if (next) setFocus(next);
+        if (next) setFocus(next, false);
     }
 }
 
@@ -266,7 +270,8 @@ void UiNavigation::readInput() {
 
     UiPanel* top = topPanel();
     const bool keyboard = !(top && top->keyboardTyping);
-    if ((keyboard && in.getKeyDown(Key::Escape)) || in.controllerButtonDown(B::B) || in.controllerButtonDown(B::Back)) {
+    const bool pad = !(top && top->controllerTyping);
+    if ((keyboard && in.getKeyDown(Key::Escape)) || (pad && (in.controllerButtonDown(B::B) || in.controllerButtonDown(B::Back)))) {
         back();
         return;
     }
@@ -277,7 +282,7 @@ void UiNavigation::readInput() {
     }
 
     // The stick counts as a d-pad, past a threshold (and back under a lower one to let go).
-    const float sx = in.controllerAxis(ControllerAxis::LeftX), sy = -in.controllerAxis(ControllerAxis::LeftY);
+    const float sx = pad ? in.controllerAxis(ControllerAxis::LeftX) : 0, sy = pad ? -in.controllerAxis(ControllerAxis::LeftY) : 0;
     const float stick[4] = {-sx, sx, sy, -sy};
     for (int d = 0; d < 4; ++d) stickHeld_[d] = stick[d] > (stickHeld_[d] ? kStickOff : kStickOn);
 
@@ -285,14 +290,14 @@ void UiNavigation::readInput() {
     const B pads[4] = {B::DPadLeft, B::DPadRight, B::DPadUp, B::DPadDown};
     const float dt = engine_.clock().unscaledDeltaTime();
     for (int d = 0; d < 4; ++d) {
-        const bool held = (keyboard && in.getKey(keys[d])) || in.controllerButton(pads[d]) || stickHeld_[d];
+        const bool held = (keyboard && in.getKey(keys[d])) || (pad && in.controllerButton(pads[d])) || stickHeld_[d];
         // A press and release within one frame still counts once.
-        const bool tapped = (keyboard && in.getKeyDown(keys[d])) || in.controllerButtonDown(pads[d]);
+        const bool tapped = (keyboard && in.getKeyDown(keys[d])) || (pad && in.controllerButtonDown(pads[d]));
         if (stepped(directions_[d], held || tapped, dt)) move(static_cast<Direction>(d));
         if (!held) directions_[d] = {};
     }
     if (keyboard && in.getKeyDown(Key::Tab)) moveInOrder(in.getKey(Key::LeftShift) || in.getKey(Key::RightShift) ? -1 : 1);
-    if ((keyboard && in.getKeyDown(Key::Return)) || in.controllerButtonDown(B::A)) press();
+    if ((keyboard && in.getKeyDown(Key::Return)) || (pad && in.controllerButtonDown(B::A))) press();
 }
 
 void UiNavigation::back() {
@@ -401,6 +406,9 @@ void UiNavigation::drawRing(UiDrawList& list) {
     UiRect r = screenRectOf(widget.gameObject());
     const UiRect shown = ui_.shownRect(widget.gameObject());
     if (isEmpty(shown)) return;
+    // A tap-anywhere area (a loading screen's) needs no ring round the whole screen.
+    const glm::vec2 window{engine_.window().size()};
+    if (shown.width() >= 0.9f * window.x && shown.height() >= 0.9f * window.y) return;
     // Part of the widget hidden by its list's window: the ring goes round what shows.
     if (shown.width() < r.width() - 1 || shown.height() < r.height() - 1) r = shown;
     const float ppu = ui_.pixelsPerUnit(widget.gameObject());

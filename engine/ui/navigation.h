@@ -40,6 +40,8 @@ public:
     // Focused when the panel opens; the first widget of the panel that can be pressed when not set
     // (or not pressable).
     Ref<Selectable> firstSelected;
+    // Focused instead when the first is hidden (the garage's Buy where Select would be).
+    Ref<Selectable> fallbackSelected;
     // The panel's Back: Escape, the phone's back button, a controller's B or Back.
     UiEvent<> onBack;
     // Whether arrows, d-pad and stick move the focus here (and Return / A press). Off for a panel
@@ -48,6 +50,8 @@ public:
     // The keyboard belongs to the panel (a text field's key pad takes letters, Return and Escape):
     // only controllers navigate it.
     bool keyboardTyping = false;
+    // The controllers' buttons belong to the panel (one is being bound): only keys navigate it.
+    bool controllerTyping = false;
 
     const char* typeName() const override { return "UiPanel"; }
 
@@ -67,8 +71,9 @@ public:
     UiNavigation& operator=(const UiNavigation&) = delete;
 
     Selectable* focused() const { return focused_.get(); }
-    // Moves the focus (null clears it); a widget in a scroll area's content is scrolled into view.
-    void setFocus(Selectable* widget);
+    // Moves the focus (null clears it); a widget in a scroll area's content is scrolled into view
+    // (the player's moves do; a panel opening leaves its own scrolling alone).
+    void setFocus(Selectable* widget, bool scrollIntoView = true);
     bool ringShown() const { return ringShown_; }
     void setRingShown(bool shown) { ringShown_ = shown; }
     // Where the ring is drawn, window pixels (empty when it isn't).

@@ -29,7 +29,6 @@ public:
     const char* typeName() const override { return "BootLoader"; }
 
 protected:
-    void start() override { restoreControlScheme(); }
     void update() override {
         if (loading_ || engine::Engine::current().preferences().getInt(keys::kIsConsentSetted) == 0) return;
         loading_ = true;
@@ -58,6 +57,12 @@ void buildPersistentServices(engine::Scene& scene) {
 
     auto* localization = scene.createObject("LocalizationManager");
     localization->addComponent<LocalizationManager>()->keepAcrossScenes = true;
+
+    // Every setting as the player left it, from the first frame on (a level started from the
+    // command line included).
+    auto* settings = scene.createObject("SettingsKeeper");
+    settings->addComponent<SettingsKeeper>();
+    settings->addComponent<KeepAcrossScenes>();
 }
 
 void buildGameServices(engine::Scene& scene) {

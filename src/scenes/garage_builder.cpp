@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/post_effects.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/navigation.h"
 #include "engine/ui/style.h"
 #include "src/garage/camera_rotate.h"
 #include "src/garage/color_picker_hsv.h"
@@ -35,6 +36,15 @@ using ui::Place;
 using ui::TextRole;
 
 namespace {
+
+// A panel the keys and controllers work: `first` takes the focus when it opens, Back runs `back`.
+engine::UiPanel* keysFor(GameObject* panel, Button* first, std::function<void()> back, Button* fallback = nullptr) {
+    auto* keys = panel->addComponent<engine::UiPanel>();
+    keys->firstSelected = first;
+    keys->fallbackSelected = fallback;
+    if (back) keys->onBack.addListener(std::move(back));
+    return keys;
+}
 
 // The display spot stands beside the park, out of the park camera's view.
 constexpr glm::vec3 kDisplaySpot{70, 0, 6};
@@ -171,8 +181,9 @@ struct GarageBuilder {
         Transform& p = panel->transform();
         menu::label(p, "Title", "not_enough.title", Place::top(80, 24), TextRole::Title)->font = style.boldFont;
         menu::label(p, "Message", "not_enough.message", Place::top(120, 110), TextRole::Body);
-        menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {0, 36}, {300, 96}), ButtonKind::Secondary)
-            ->onClick.addListener(std::move(close));
+        Button* ok = menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {0, 36}, {300, 96}), ButtonKind::Secondary);
+        ok->onClick.addListener(close);
+        keysFor(dialog, ok, close);
         dialog->setActive(false);
         return dialog;
     }
@@ -235,6 +246,7 @@ struct GarageBuilder {
         selection->customizationButton = &customize->gameObject();
         menu::button(p, "Store", "store.title", Place::at({1, 1}, {-24, -120}, {230, 72}), ButtonKind::Secondary)
             ->onClick.addListener([s] { s->OpenStore(); });
+        keysFor(panel, select, [s] { s->Back(); }, buy);
         garage->previousPanel = panel;
     }
 
@@ -269,6 +281,7 @@ struct GarageBuilder {
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {16, -16}, {170, 72}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseUpgradesPanel(); });
         CustomizationManager* g = garage;
+        Button* firstUpgrade = nullptr;
         struct Row {
             const char* name;
             const char* key;
@@ -304,6 +317,7 @@ struct GarageBuilder {
             Button* buy = ui::createButton(rt, "Upgrade", "", Place::at({1, 0.5f}, {-12, 0}, {176, 70}));
             buy->gameObject().getComponent<Image>()->color = menu::kGreen;
             buy->onClick.addListener(row.buy);
+            if (!firstUpgrade) firstUpgrade = buy;
             // The button's caption is the price of the next level (or "Max").
             auto* caption = buy->transform().children().front()->gameObject().getComponent<engine::Text>();
             menu::coinIcon(buy->transform(), "Coin", Place::at({0, 0.5f}, {10, 0}, {40, 40}));
@@ -316,6 +330,7 @@ struct GarageBuilder {
             animator->addTrigger("anim", {engine::UiTween::scalePop(1.06f, 0.3f)});
             row.animator = animator;
         }
+        keysFor(&panel->gameObject(), firstUpgrade, [g] { g->CloseUpgradesPanel(); });
         garage->upgradesPanel = &panel->gameObject();
         panel->gameObject().setActive(false);
     }
@@ -327,8 +342,9 @@ struct GarageBuilder {
             style.boldFont;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseMainCustomizationPanel(); });
-        menu::button(p, "Rims", "garage.rims", Place::at({0.5f, 0}, {-170, 50}, {300, 100}))
-            ->onClick.addListener([g = garage] { g->OpenRimsPanel(); });
+        Button* rims = menu::button(p, "Rims", "garage.rims", Place::at({0.5f, 0}, {-170, 50}, {300, 100}));
+        rims->onClick.addListener([g = garage] { g->OpenRimsPanel(); });
+        keysFor(panel, rims, [g = garage] { g->CloseMainCustomizationPanel(); });
         menu::button(p, "Paint", "garage.paint", Place::at({0.5f, 0}, {170, 50}, {300, 100}))
             ->onClick.addListener([g = garage] { g->OpenBodyPaintPanel(0); });
         garage->mainCustomizationPanel = panel;
@@ -345,9 +361,11 @@ struct GarageBuilder {
         menu::coinIcon(p, "Coin", Place::center({48, 48}, {-60, 0}));
         engine::Text* price = ui::createLabel(p, "Price", std::to_string(cost), Place::center({200, 60}, {40, 0}), TextRole::Heading);
         price->color = menu::kGold;
-        menu::button(p, "Yes", "garage.apply", Place::at({0.5f, 0}, {-150, 32}, {260, 96}))->onClick.addListener(std::move(yes));
+        Button* apply = menu::button(p, "Yes", "garage.apply", Place::at({0.5f, 0}, {-150, 32}, {260, 96}));
+        apply->onClick.addListener(std::move(yes));
         menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 32}, {260, 96}), ButtonKind::Secondary)
-            ->onClick.addListener(std::move(no));
+            ->onClick.addListener(no);
+        keysFor(dialog, apply, no);
         dialog->setActive(false);
         return dialog;
     }
@@ -365,6 +383,7 @@ struct GarageBuilder {
         // Made last, so the question covers the panel's buttons.
         panel->confirmationPanel = confirmation(p, panel->upgradeCost, [panel] { panel->ApplyChanges(); },
                                                 [panel] { panel->CloseConfirmationPanel(); });
+        keysFor(&panel->gameObject(), apply, [panel] { panel->Back(); });
     }
 
     void buildRimsPanel() {

@@ -5,6 +5,8 @@
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "engine/platform/services.h"
+#include "engine/ui/navigation.h"
+#include "sdk/vehicle_physics/drive_controls.h"
 #include "src/core/database_manager.h"
 #include "src/core/scene_loader.h"
 #include "src/core/sound_manager.h"
@@ -14,6 +16,7 @@
 #include "src/scenes/garage_builder.h"
 #include "src/scenes/showcase_scene.h"
 #include "src/ui/achievements_manager.h"
+#include "src/ui/controls_page.h"
 #include "src/ui/level_selection.h"
 #include "src/ui/main_menu.h"
 #include "src/ui/menu_look.h"
@@ -89,6 +92,34 @@ struct HomeBuilder {
     GameObject* policyPanel = nullptr;
 
     Transform& t(GameObject* o) { return o->transform(); }
+    Settings* settings = nullptr;
+
+    // A panel the keys and controllers work: `first` takes the focus when it opens, Back runs `back`.
+    engine::UiPanel* keysFor(GameObject* panel, Button* first, std::function<void()> back) {
+        auto* keys = panel->addComponent<engine::UiPanel>();
+        keys->firstSelected = first;
+        if (back) keys->onBack.addListener(std::move(back));
+        return keys;
+    }
+
+    // A settings row's name on the left of the panel, at height `y` from its top.
+    void rowLabel(Transform& p, const char* name, const char* key, float y) {
+        menu::label(p, name, key, Place::at({0, 1}, {40, y}, {250, 90}), TextRole::Heading, TextAnchor::MiddleLeft);
+    }
+
+    // A choice: a ring of gold behind the chosen option.
+    Button* option(Transform& p, const std::string& name, const char* key, float x, float y, float width,
+                   engine::Ref<GameObject>& hover, std::function<void()> action) {
+        const glm::vec2 size{width, 92};
+        Image* ring = ui::createImage(p, name + "Hover", Place::at({0, 1}, {x - 6, y + 6}, size + glm::vec2(12)), menu::kGold,
+                                      style.cornerRadius + 6);
+        ring->raycastTarget = false;
+        hover = &ring->gameObject();
+        ring->gameObject().setActive(false);
+        Button* b = menu::button(p, name, key, Place::at({0, 1}, {x, y}, size), ButtonKind::Secondary);
+        b->onClick.addListener(std::move(action));
+        return b;
+    }
 
     void coinChip(Transform& parent, const Place& place, bool shared) {
         Image* chip = ui::createImage(parent, "Coins", place, {0.05f, 0.07f, 0.12f, 0.78f}, place.size.y * 0.5f);
@@ -163,6 +194,8 @@ struct HomeBuilder {
                                       Place::at({0, 0}, {24, 12}, {300, 60}), ButtonKind::Secondary);
         policy->gameObject().getComponent<Image>()->color = {0, 0, 0, 0};
         policy->onClick.addListener([m = menu] { m->OpenPrivacyPolicy(); });
+        // Back on the main menu asks whether to quit.
+        keysFor(mainPanel, play, [m = menu] { m->Quit(); });
     }
 
     // A padlock: a shackle (a ring: a rounded bar with a hole of the lock's colour) over a body.
@@ -194,9 +227,11 @@ struct HomeBuilder {
             float x;
         };
         // The stored mode numbers: 0 is the Mega Ramps set, 1 the GT Stunts set.
+        Button* first = nullptr;
         for (const Card& card : {Card{"MegaRamps", "mode.riveradu", 0, menu::kOrange, -250},
                                  Card{"GTStunts", "mode.rarizoru", 1, style.accent, 250}}) {
             Button* b = menu::button(p, card.name, card.key, Place::center({460, 330}, {card.x, 10}));
+            if (!first) first = b;
             b->gameObject().getComponent<Image>()->color = card.color;
             auto* caption = b->transform().children().front()->gameObject().getComponent<engine::RectTransform>();
             caption->anchorMin = {0, 0.45f};
@@ -206,6 +241,7 @@ struct HomeBuilder {
         }
         menu::button(p, "Vehicles", "vehicles.title", Place::at({0.5f, 0}, {0, 50}, {420, 96}), ButtonKind::Secondary)
             ->onClick.addListener([m = menu] { m->OpenBikesPanel(); });
+        keysFor(modePanel, first, [m = menu] { m->BackFromModeSelection(); });
         modePanel->setActive(false);
     }
 
@@ -252,6 +288,8 @@ struct HomeBuilder {
             b->onClick.addListener([levels, i] { levels->SelectLevel(i); });
             levels->levelButtons.push_back(b);
         }
+        // The furthest playable level takes the focus (set as the row opens).
+        keysFor(levelPanel, nullptr, [levels] { levels->Back(); });
         levelPanel->setActive(false);
     }
 
@@ -280,6 +318,7 @@ struct HomeBuilder {
         loader->loadingValue_T = value;
         loader->translate = [](std::string_view fixedText) { return localized(fixedText); };
         tap->onClick.addListener([loader] { loader->TapToContinue(); });
+        keysFor(loadingPanel, tap, nullptr);  // Return or A taps
         loadingPanel->setActive(false);
     }
 
@@ -299,64 +338,121 @@ struct HomeBuilder {
         menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {210, 36}, {260, 104}), ButtonKind::Secondary)
             ->onClick.addListener([s = store] { s->CloseStore(); });
         store->storePanel = storePanel;
+        keysFor(storePanel, watch, [s = store] { s->CloseStore(); });
         storePanel->setActive(false);
     }
 
+    // Graphics, sound, language and fullscreen; the controls page opens from its bottom corner.
     void buildSettings() {
         Image* panel = nullptr;
         settingsPanel = menu::dialog(*canvas, "SettingsPanel", content.settingsSize, &panel);
         Transform& p = panel->transform();
-        auto* settings = settingsPanel->addComponent<Settings>();
+        settings = settingsPanel->addComponent<Settings>();
+        Settings* s = settings;
         menu::label(p, "Title", "settings.title", Place::top(80, 20), TextRole::Title)->font = style.boldFont;
 
-        const float labelX = 40, firstY = -130, rowGap = 118;
-        auto rowLabel = [&](const char* name, const char* key, int row) {
-            menu::label(p, name, key, Place::at({0, 1}, {labelX, firstY - row * rowGap}, {250, 90}), TextRole::Heading,
-                        TextAnchor::MiddleLeft);
-        };
-        // A choice: a ring of the accent colour behind the chosen option.
-        auto option = [&](const std::string& name, const char* key, float x, float y, float width,
-                          engine::Ref<GameObject>& hover, std::function<void()> action) {
-            const glm::vec2 size{width, 92};
-            Image* ring = ui::createImage(p, name + "Hover", Place::at({0, 1}, {x - 6, y + 6}, size + glm::vec2(12)),
-                                          menu::kGold, style.cornerRadius + 6);
-            ring->raycastTarget = false;
-            hover = &ring->gameObject();
-            ring->gameObject().setActive(false);
-            menu::button(p, name, key, Place::at({0, 1}, {x, y}, size), ButtonKind::Secondary)->onClick.addListener(action);
-        };
-        rowLabel("QualityLabel", "settings.quality", 0);
+        const float firstY = -130, rowGap = 118;
+        rowLabel(p, "QualityLabel", "settings.quality", firstY);
         const float y0 = firstY;
-        ui::createButton(p, "DecreaseQuality", "\u25C0", Place::at({0, 1}, {300, y0}, {92, 92}), ButtonKind::Secondary)
-            ->onClick.addListener([settings] { settings->DecreaseQuality(); });
-        option("Low", "settings.low", 412, y0, 190, settings->lowQualityHover, [settings] { settings->SetLowQuality(); });
-        option("Medium", "settings.medium", 622, y0, 190, settings->mediumQualityHover, [settings] { settings->SetMediumQuality(); });
-        option("High", "settings.high", 832, y0, 190, settings->highQualityHover, [settings] { settings->SetHighQuality(); });
+        Button* lower = ui::createButton(p, "DecreaseQuality", "\u25C0", Place::at({0, 1}, {300, y0}, {92, 92}), ButtonKind::Secondary);
+        lower->onClick.addListener([s] { s->DecreaseQuality(); });
+        option(p, "Low", "settings.low", 412, y0, 190, s->lowQualityHover, [s] { s->SetLowQuality(); });
+        option(p, "Medium", "settings.medium", 622, y0, 190, s->mediumQualityHover, [s] { s->SetMediumQuality(); });
+        option(p, "High", "settings.high", 832, y0, 190, s->highQualityHover, [s] { s->SetHighQuality(); });
         ui::createButton(p, "IncreaseQuality", "\u25B6", Place::at({0, 1}, {1042, y0}, {92, 92}), ButtonKind::Secondary)
-            ->onClick.addListener([settings] { settings->IncreaseQuality(); });
+            ->onClick.addListener([s] { s->IncreaseQuality(); });
 
-        rowLabel("SoundLabel", "settings.sound", 1);
+        rowLabel(p, "SoundLabel", "settings.sound", firstY - rowGap);
         engine::Slider* slider = ui::createSlider(p, "Sound", Place::at({0, 1}, {300, firstY - rowGap - 16}, {800, 60}), 0, 1, 1);
-        slider->onValueChanged.addListener([settings](float) { settings->SetSound(); });
-        settings->soundSlider = slider;
+        slider->onValueChanged.addListener([s](float) { s->SetSound(); });
+        s->soundSlider = slider;
 
-        rowLabel("ControlsLabel", "settings.controls", 2);
-        const float y2 = firstY - 2 * rowGap;
-        option("Buttons", "settings.buttons", 300, y2, 250, settings->buttonsHover, [settings] { settings->SetButtonsControl(); });
-        option("Tilt", "settings.tilt", 570, y2, 250, settings->tiltHover, [settings] { settings->SetTiltControl(); });
-        option("Steering", "settings.steering_wheel", 840, y2, 294, settings->steeringHover,
-               [settings] { settings->SetSteeringnsControl(); });
-
-        rowLabel("LanguageLabel", "settings.language", 3);
-        engine::Dropdown* language = ui::createDropdown(p, "Language", Place::at({0, 1}, {300, firstY - 3 * rowGap}, {440, 92}),
+        rowLabel(p, "LanguageLabel", "settings.language", firstY - 2 * rowGap);
+        engine::Dropdown* language = ui::createDropdown(p, "Language", Place::at({0, 1}, {300, firstY - 2 * rowGap}, {440, 92}),
                                                         {"English", "Fran\u00e7ais", "Espa\u00f1ol", "Italiano", "Deutsch"});
-        settings->languageDropdown = language;
+        s->languageDropdown = language;
         language->onValueChanged.addListener([](int value) {
             if (auto* l10n = LocalizationManager::Instance()) l10n->ChangeLanguage(value);
         });
+        engine::Toggle* fullscreen = ui::createToggle(p, "Fullscreen", "", Place::at({0, 1}, {790, firstY - 2 * rowGap}, {344, 92}));
+        if (Transform* caption = fullscreen->transform().find("Label"))
+            caption->gameObject().addComponent<LocalizedText>("settings.fullscreen");
+        fullscreen->onValueChanged.addListener([s](bool on) { s->SetFullscreen(on); });
+        s->fullscreenToggle = fullscreen;
+
+        menu::button(p, "Controls", "settings.controls", Place::at({0, 0}, {36, 36}, {360, 96}), ButtonKind::Secondary)
+            ->onClick.addListener([s] { s->OpenControls(); });
         menu::button(p, "Back", "common.back", Place::at({1, 0}, {-36, 36}, {240, 96}))
             ->onClick.addListener([m = menu] { m->CloseSettings(); });
+        keysFor(settingsPanel, lower, [m = menu] { m->CloseSettings(); });
         settingsPanel->setActive(false);
+    }
+
+    // The control scheme, the tilt sensitivity and the driving bindings.
+    void buildControlsPage() {
+        Image* panel = nullptr;
+        GameObject* page = menu::dialog(*canvas, "ControlsPanel", content.settingsSize, &panel);
+        Transform& p = panel->transform();
+        Settings* s = settings;
+        s->controlsPage = page;
+        auto* bindings = page->addComponent<ControlsPage>();
+        menu::label(p, "Title", "settings.controls", Place::top(80, 16), TextRole::Title)->font = style.boldFont;
+
+        const float y0 = -104;
+        rowLabel(p, "SchemeLabel", "controls.scheme", y0);
+        Button* buttons =
+            option(p, "Buttons", "settings.buttons", 300, y0, 250, s->buttonsHover, [s] { s->SetButtonsControl(); });
+        option(p, "Tilt", "settings.tilt", 570, y0, 250, s->tiltHover, [s] { s->SetTiltControl(); });
+        option(p, "Steering", "settings.steering_wheel", 840, y0, 294, s->steeringHover, [s] { s->SetSteeringnsControl(); });
+
+        const float y1 = -214;
+        rowLabel(p, "TiltLabel", "controls.tilt_sensitivity", y1);
+        engine::Slider* tilt = ui::createSlider(p, "TiltSensitivity", Place::at({0, 1}, {300, y1 - 16}, {800, 60}),
+                                                kTiltSensitivityMin, kTiltSensitivityMax, sdk::DriveControls::kDefaultTiltSensitivity);
+        tilt->onValueChanged.addListener([s](float) { s->SetTiltSensitivity(); });
+        s->tiltSlider = tilt;
+
+        // One row an action: its name, two keys and the controller input, each a button that listens.
+        const float columns[] = {370, 590, 830};
+        const float widths[] = {200, 200, 260};
+        const char* headings[] = {"controls.keys", nullptr, "controls.controller"};
+        for (int c = 0; c < 3; ++c)
+            if (headings[c])
+                menu::label(p, std::string("Heading") + std::to_string(c), headings[c],
+                            Place::at({0, 1}, {columns[c] + 24, -292}, {c == 0 ? 420.0f : widths[c], 36}), TextRole::Caption,
+                            TextAnchor::MiddleLeft)
+                    ->color = style.textMuted;
+        const float rowHeight = 66;
+        engine::ScrollRect* list = ui::createScrollArea(p, "Bindings", Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -330}, {-48, 200}},
+                                                         {0, rowHeight * kDriveActionCount + 8}, false);
+        for (int a = 0; a < kDriveActionCount; ++a) {
+            const auto action = static_cast<DriveAction>(a);
+            Transform& row = ui::createRect(list->content->transform(), DriveBindings::actionName(action),
+                                            Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -4 - rowHeight * a}, {-16, rowHeight - 8}})
+                                 ->transform();
+            menu::label(row, "Name", DriveBindings::labelKey(action), Place::at({0, 0.5f}, {16, 0}, {320, rowHeight - 8}),
+                        TextRole::Body, TextAnchor::MiddleLeft);
+            for (int c = 0; c < 3; ++c) {
+                const int slot = c == 2 ? ControlsPage::kPadSlot : c;
+                const std::string name = c == 2 ? "Pad" : "Key" + std::to_string(c);
+                Button* b = ui::createButton(row, name, "", Place::at({0, 0.5f}, {columns[c] - 24, 0}, {widths[c], rowHeight - 8}),
+                                             ButtonKind::Secondary);
+                const int index = static_cast<int>(bindings->slots.size());
+                b->onClick.addListener([bindings, index] { bindings->Listen(index); });
+                auto* caption = b->transform().children().front()->gameObject().getComponent<engine::Text>();
+                bindings->slots.push_back({action, slot, caption});
+            }
+        }
+        bindings->hint = ui::createLabel(p, "Hint", "", Place::at({0.5f, 0}, {0, 140}, {700, 40}), TextRole::Body);
+        bindings->hint->color = menu::kGold;
+        menu::button(p, "ResetDefaults", "controls.reset_defaults", Place::at({0, 0}, {36, 36}, {360, 96}), ButtonKind::Secondary)
+            ->onClick.addListener([bindings] { bindings->ResetToDefaults(); });
+        menu::button(p, "Back", "common.back", Place::at({1, 0}, {-36, 36}, {240, 96}))
+            ->onClick.addListener([s] { s->CloseControls(); });
+        bindings->keys = keysFor(page, buttons, [s, bindings] {
+            if (!bindings->listening()) s->CloseControls();
+        });
+        page->setActive(false);
     }
 
     void buildAchievements() {
@@ -407,6 +503,7 @@ struct HomeBuilder {
         }
         menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {0, 28}, {300, 96}), ButtonKind::Secondary)
             ->onClick.addListener([a = achievements] { a->CloseAchievements(); });
+        keysFor(achievementsPanel, nullptr, [a = achievements] { a->CloseAchievements(); });
         achievements->achievementsPanel = achievementsPanel;
         achievementsPanel->setActive(false);
     }
@@ -418,8 +515,9 @@ struct HomeBuilder {
         menu::label(p, "Message", "quit.message", Place::top(150, 40), TextRole::Heading);
         menu::button(p, "Yes", "common.yes", Place::at({0.5f, 0}, {-150, 40}, {260, 100}), ButtonKind::Danger)
             ->onClick.addListener([m = menu] { m->QuitYes(); });
-        menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 40}, {260, 100}))
-            ->onClick.addListener([m = menu] { m->QuitNo(); });
+        Button* no = menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 40}, {260, 100}));
+        no->onClick.addListener([m = menu] { m->QuitNo(); });
+        keysFor(quitPanel, no, [m = menu] { m->QuitNo(); });
         quitPanel->setActive(false);
     }
 
@@ -439,6 +537,7 @@ struct HomeBuilder {
         Button* accept = menu::button(p, "Accept", "policy.accept", Place::at({0.5f, 0}, {170, 40}, {300, 100}));
         accept->gameObject().getComponent<Image>()->color = menu::kGreen;
         accept->onClick.addListener([m = menu] { m->AcceptPolicy(); });
+        keysFor(policyPanel, accept, nullptr);  // a question to answer: Back does not skip it
     }
 
     void build() {
@@ -461,6 +560,7 @@ struct HomeBuilder {
         coinChip(*canvas, Place::at({1, 1}, {-24, -24}, {270, 80}), true);
         buildStore();
         buildSettings();
+        buildControlsPage();
         buildAchievements();
         buildQuit();
         buildPolicy();
