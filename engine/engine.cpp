@@ -97,6 +97,7 @@ void Engine::runFrame() {
 
     scenes_.activatePending(clock_.unscaledDeltaTime());
     webRequests_.poll();
+    urlOpener_->poll();
     mainThread_.runPending();
     world_.runStarts();
 

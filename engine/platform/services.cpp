@@ -133,31 +133,39 @@ class SystemUrlOpener final : public UrlOpener {
 public:
     ~SystemUrlOpener() override { reapFinished(); }
 
-    void open(std::string_view url) override {
+    bool open(std::string_view url) override {
         reapFinished();
-        if (!acceptable(url)) return;
+        if (!acceptable(url)) return false;
         std::string address(url);
         std::array<char*, 3> argv = {const_cast<char*>("xdg-open"), address.data(), nullptr};
         pid_t pid = 0;
         int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
         if (rc != 0) {
             Console::error("Could not open \"" + address + "\": xdg-open: " + std::strerror(rc));
-            return;
+            return false;
         }
         running_.emplace_back(pid, std::move(address));
+        return true;
+    }
+    void poll() override {
+        if (!running_.empty()) reapFinished();
     }
 
 private:
     // Collects openers that have finished (so none stays a zombie) and reports those that failed.
     void reapFinished() {
-        std::erase_if(running_, [](const std::pair<pid_t, std::string>& child) {
+        std::vector<std::string> failures;
+        std::erase_if(running_, [&](const std::pair<pid_t, std::string>& child) {
             int status = 0;
             pid_t done = waitpid(child.first, &status, WNOHANG);
             if (done == 0) return false;
-            if (done == child.first && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            if (done == child.first && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
                 Console::error("xdg-open could not open \"" + child.second + "\"");
+                failures.push_back(child.second);
+            }
             return true;
         });
+        for (const auto& url : failures) failed(url);
     }
 
     std::vector<std::pair<pid_t, std::string>> running_;
@@ -165,8 +173,10 @@ private:
 
 class LoggingUrlOpener final : public UrlOpener {
 public:
-    void open(std::string_view url) override {
-        if (acceptable(url)) Console::info("Open URL: " + std::string(url));
+    bool open(std::string_view url) override {
+        if (!acceptable(url)) return false;
+        Console::info("Open URL: " + std::string(url));
+        return true;
     }
 };
 

@@ -15,6 +15,7 @@
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
+#include "src/core/toast.h"
 #include "src/core/stored_keys.h"
 #include "src/core/visibility.h"
 #include "src/gameplay/bike_control.h"
@@ -748,8 +749,9 @@ void GameManager::sendAnalytics(LevelEvent event) {
 }
 
 void GameManager::requestRewardedVideo() {
-    if (auto* ads = ShowAdsController::Instance()) ads->ShowRewardedAd();
-    else engine::Console::warning("No rewarded video: the ad dispatcher is not running");
+    auto* ads = ShowAdsController::Instance();
+    if (!ads) engine::Console::warning("No rewarded video: the ad dispatcher is not running");
+    if (!ads || !ads->ShowRewardedAd()) Toast::Show(localized("No video available right now"));
 }
 
 }  // namespace skyway

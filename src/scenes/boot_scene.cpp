@@ -9,6 +9,7 @@
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
 #include "src/core/stored_keys.h"
+#include "src/core/toast.h"
 #include "src/localization/localization_manager.h"
 #include "src/scenes/driving_scene.h"
 #include "src/scenes/home_scene.h"
@@ -63,6 +64,8 @@ void buildPersistentServices(engine::Scene& scene) {
     auto* settings = scene.createObject("SettingsKeeper");
     settings->addComponent<SettingsKeeper>();
     settings->addComponent<KeepAcrossScenes>();
+
+    buildToast(scene, true, [] { return localized("Could not open the page"); });
 }
 
 void buildGameServices(engine::Scene& scene) {
