@@ -30,18 +30,26 @@ constexpr float kStickDeadZone = 0.15f;
 
 bool inside(const glm::vec4& r, glm::vec2 p) { return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w; }
 
-// Window pixels to the reference canvas.
-glm::vec2 toCanvas(glm::vec2 pixels) {
+// Window pixels to the game's canvas: the reference canvas fitted inside the window (the smaller
+// of the two ratios), as the interface is drawn; a window of another shape has canvas to spare.
+float canvasScale() {
     const glm::vec2 window(engine::Engine::current().window().size());
-    if (window.x <= 0 || window.y <= 0) return pixels;
-    return pixels / window * kCanvas;
+    if (window.x <= 0 || window.y <= 0) return 1;
+    return std::min(window.x / kCanvas.x, window.y / kCanvas.y);
 }
+glm::vec2 toCanvas(glm::vec2 pixels) { return pixels / canvasScale(); }
+float canvasWidth() { return float(engine::Engine::current().window().size().x) / canvasScale(); }
 
 bool live(const engine::Touch& t) { return t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled; }
 
 }  // namespace
 
-bool DriveButton::contains(glm::vec2 canvasPoint) const { return inside(rect, canvasPoint); }
+bool DriveButton::contains(glm::vec2 canvasPoint) const {
+    // Kept to its edge of the screen: pinned to the right, it moves with the canvas's right edge.
+    glm::vec4 r = rect;
+    if (pinnedRight) r.x += canvasWidth() - kCanvas.x;
+    return inside(r, canvasPoint);
+}
 
 void DriveControls::onCloned(const engine::CloneMap& map) {
     raceButton = map.map(raceButton);

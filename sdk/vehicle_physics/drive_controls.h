@@ -20,6 +20,8 @@ enum class MobileControlMode { TouchScreen = 0, Gyro = 1, SteeringWheel = 2 };
 class DriveButton : public engine::Cloneable<DriveButton> {
 public:
     glm::vec4 rect{0, 0, 120, 120};  // x, y, width, height on the 1280×720 canvas, origin bottom-left
+    // Kept at the screen's right edge on a wider screen (its x counted as on the 1280 canvas).
+    bool pinnedRight = false;
     bool pressed = false;
 
     bool contains(glm::vec2 canvasPoint) const;

@@ -99,7 +99,6 @@ void BikeControl::applyBuild() {
     engine::Engine& engine = engine::Engine::current();
     const auto path = recordFilePath(engine.dataFolder(), fileName);
     if (!path) return;  // recordFilePath said why
-    engine::Console::info(path->string());
     playerData = loadRecordFile(*path);
     if (!playerData) return;
     mountRim(playerData->currentRim);

@@ -168,8 +168,11 @@ void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager
     auto driveButton = [&](const char* name, glm::vec4 rect, const char* sign) {
         auto* b = scene.createObject(name, &controls->transform())->addComponent<sdk::DriveButton>();
         b->rect = rect;
-        auto* pad = ui::createImage(parent->transform(), std::string(name) + "Pad",
-                                    Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w}), kPadColor, 28);
+        // The pedals keep to the right edge of a wider screen, the steering to the left.
+        b->pinnedRight = rect.x > 640;
+        const Place place = b->pinnedRight ? Place::at({1, 0}, {rect.x + rect.z - 1280, rect.y}, {rect.z, rect.w})
+                                           : Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w});
+        auto* pad = ui::createImage(parent->transform(), std::string(name) + "Pad", place, kPadColor, 28);
         pad->raycastTarget = false;  // fingers are the drive button's own business
         auto* label = hudLabel(&pad->gameObject(), "Sign", Place::fill(12), 40);
         label->text = sign;
@@ -340,6 +343,19 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
         gm->coinAnims.push_back(hidden(&popUp->gameObject()));
     }
 
+    // The ad adapter's in-progress flags, for developers (shown with the testing switch), under the
+    // level's panels.
+    auto* debug = ui::createRect(canvas->transform(), "AdDebugPanel", Place::at({0, 0.5f}, {16, 0}, {520, 120}));
+    auto* flags = debug->addComponent<TestingScript>();
+    auto flagLabel = [&](const char* name, float y) {
+        return ui::createLabel(debug->transform(), name, "", Place::at({0, 1}, {0, y}, {520, 36}), ui::TextRole::Caption,
+                               engine::TextAnchor::MiddleLeft);
+    };
+    flags->interstitialText = flagLabel("InterstitialInProgress", 0);
+    flags->rewardedText = flagLabel("RewardedInProgress", -40);
+    flags->rewardedInterstitialText = flagLabel("RewardedInterstitialInProgress", -80);
+    gm->adDebugPanel = debug;
+
     auto* countDown = ui::createRect(canvas->transform(), "CountDown", Place::fill());
     gm->countDown = countDown;
     for (const char* image : {"3", "2", "1", "GO"}) {
@@ -410,18 +426,6 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
 
     // The rating prompt; however it closes, the level gets its complete sequence back.
     gm->rateUsPanel = buildRatePrompt(canvas->transform(), [gm] { gm->CloseRatePanel(); });
-
-    // The ad adapter's in-progress flags, for developers (shown with the testing switch).
-    auto* debug = ui::createRect(canvas->transform(), "AdDebugPanel", Place::at({0, 0.5f}, {16, 0}, {520, 120}));
-    auto* flags = debug->addComponent<TestingScript>();
-    auto flagLabel = [&](const char* name, float y) {
-        return ui::createLabel(debug->transform(), name, "", Place::at({0, 1}, {0, y}, {520, 36}), ui::TextRole::Caption,
-                               engine::TextAnchor::MiddleLeft);
-    };
-    flags->interstitialText = flagLabel("InterstitialInProgress", 0);
-    flags->rewardedText = flagLabel("RewardedInProgress", -40);
-    flags->rewardedInterstitialText = flagLabel("RewardedInterstitialInProgress", -80);
-    gm->adDebugPanel = debug;
 
     // The black screen of a fall, typing its line; it covers everything, presses included.
     auto* black = hidden(&ui::createImage(canvas->transform(), "BlackScreen", Place::fill(), {0, 0, 0, 1})->gameObject());

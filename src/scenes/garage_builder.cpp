@@ -17,6 +17,7 @@
 #include "src/garage/customization_manager.h"
 #include "src/garage/garage_panels.h"
 #include "src/garage/lerp_dof.h"
+#include "src/garage/price_look.h"
 #include "src/garage/vehicle_info.h"
 #include "src/ui/menu_look.h"
 #include "src/ui/vehicle_selection.h"
@@ -167,6 +168,13 @@ struct GarageBuilder {
     }
 
 
+    // Greys a buy button while its price is out of reach.
+    void addPriceLook(Button* button, engine::Text* price) {
+        auto* look = button->gameObject().addComponent<PriceLook>();
+        look->look = button->gameObject().getComponent<Image>();
+        look->price = price;
+    }
+
     // A filled bar: a track and its "Fill" child.
     Image* bar(Transform& parent, const std::string& name, const Place& place, glm::vec4 color) {
         Image* track = ui::createImage(parent, name, place, style.surface, place.size.y * 0.5f);
@@ -236,6 +244,7 @@ struct GarageBuilder {
         price->color = menu::kGold;
         price->font = style.boldFont;
         selection->priceText = price;
+        addPriceLook(buy, price);
 
         Button* upgrades = menu::button(p, "Upgrades", "garage.upgrades", Place::at({0, 0}, {40, 50}, {300, 100}), ButtonKind::Secondary);
         upgrades->onClick.addListener([g = garage] { g->OpenUpgradesPanel(); });
@@ -244,6 +253,7 @@ struct GarageBuilder {
                                          ButtonKind::Secondary);
         customize->onClick.addListener([g = garage] { g->OpenMainCustomizationPanel(); });
         selection->customizationButton = &customize->gameObject();
+        menu::sameTextSize(*panel, {upgrades, customize});
         menu::button(p, "Store", "store.title", Place::at({1, 1}, {-24, -120}, {230, 72}), ButtonKind::Secondary)
             ->onClick.addListener([s] { s->OpenStore(); });
         keysFor(panel, select, [s] { s->Back(); }, buy);
@@ -308,12 +318,20 @@ struct GarageBuilder {
             Image* r = ui::createImage(p, row.name, Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -110.0f - i * 96}, {-32, 86}},
                                        style.surface, style.smallCornerRadius);
             Transform& rt = r->transform();
-            menu::label(rt, "Name", row.key, Place::at({0, 1}, {16, -6}, {236, 40}), TextRole::Heading, TextAnchor::MiddleLeft)
-                ->font = style.boldFont;
-            engine::Text* level = ui::createLabel(rt, "Level", "1", Place::at({0, 1}, {254, -6}, {50, 40}), TextRole::Heading);
+            // The name across the top; below it the level bar and "level / top level" beside it.
+            engine::Text* name =
+                menu::label(rt, "Name", row.key, Place::at({0, 1}, {16, -4}, {280, 40}), TextRole::Heading, TextAnchor::MiddleLeft);
+            name->font = style.boldFont;
+            name->bestFit = true;
+            name->wrap = false;
+            name->minFontSize = style.captionSize * 0.75f;
+            engine::Text* level = ui::createLabel(rt, "Level", "1", Place::at({0, 0}, {206, 5}, {90, 36}), TextRole::Caption,
+                                                  TextAnchor::MiddleRight);
             level->color = menu::kGold;
+            level->bestFit = true;
+            level->wrap = false;
             row.level = level;
-            row.levelBar = bar(rt, "LevelBar", Place::at({0, 0}, {16, 16}, {280, 18}), menu::kGold);
+            row.levelBar = bar(rt, "LevelBar", Place::at({0, 0}, {16, 14}, {180, 18}), menu::kGold);
             Button* buy = ui::createButton(rt, "Upgrade", "", Place::at({1, 0.5f}, {-12, 0}, {176, 70}));
             buy->gameObject().getComponent<Image>()->color = menu::kGreen;
             buy->onClick.addListener(row.buy);
@@ -326,6 +344,7 @@ struct GarageBuilder {
             price->font = style.boldFont;
             if (caption) caption->gameObject().setActive(false);
             row.price = price;
+            addPriceLook(buy, price);
             auto* animator = r->gameObject().addComponent<engine::UiAnimator>();
             animator->addTrigger("anim", {engine::UiTween::scalePop(1.06f, 0.3f)});
             row.animator = animator;
@@ -354,17 +373,22 @@ struct GarageBuilder {
     // The paid-change question of a look panel: "Yes" applies, "No" closes it.
     GameObject* confirmation(Transform& parent, int cost, std::function<void()> yes, std::function<void()> no) {
         Image* box = nullptr;
-        GameObject* dialog = menu::dialog(parent, "ConfirmationPanel", {700, 380}, &box);
+        GameObject* dialog = menu::dialog(parent, "ConfirmationPanel", {700, 420}, &box);
         Transform& p = box->transform();
         menu::label(p, "Title", "garage.confirm_title", Place::top(80, 20), TextRole::Title)->font = style.boldFont;
-        menu::label(p, "Message", "garage.confirm_message", Place::top(70, 100), TextRole::Body);
-        menu::coinIcon(p, "Coin", Place::center({48, 48}, {-60, 0}));
-        engine::Text* price = ui::createLabel(p, "Price", std::to_string(cost), Place::center({200, 60}, {40, 0}), TextRole::Heading);
+        engine::Text* message = menu::label(p, "Message", "garage.confirm_message", Place::top(70, 100), TextRole::Body);
+        message->bestFit = true;
+        message->minFontSize = style.captionSize;
+        // The price on a line of its own, clear of the question above and the buttons below.
+        menu::coinIcon(p, "Coin", Place::center({48, 48}, {-60, -22}));
+        engine::Text* price =
+            ui::createLabel(p, "Price", std::to_string(cost), Place::center({200, 60}, {40, -22}), TextRole::Heading);
         price->color = menu::kGold;
         Button* apply = menu::button(p, "Yes", "garage.apply", Place::at({0.5f, 0}, {-150, 32}, {260, 96}));
         apply->onClick.addListener(std::move(yes));
-        menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 32}, {260, 96}), ButtonKind::Secondary)
-            ->onClick.addListener(no);
+        Button* keep = menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 32}, {260, 96}), ButtonKind::Secondary);
+        keep->onClick.addListener(no);
+        menu::sameTextSize(*dialog, {apply, keep});
         keysFor(dialog, apply, no);
         dialog->setActive(false);
         return dialog;
@@ -377,6 +401,19 @@ struct GarageBuilder {
             ->onClick.addListener([panel] { panel->Back(); });
         Button* apply = menu::button(p, "Apply", "garage.apply", Place::at({0.5f, 0}, {0, 50}, {360, 104}));
         apply->gameObject().getComponent<Image>()->color = menu::kGreen;
+        // The price on the button, before the question: "Apply  (coin) 1000".
+        if (auto* caption = apply->transform().find("Label")->gameObject().getComponent<engine::RectTransform>()) {
+            caption->anchorMax = {0.56f, 1};
+        }
+        menu::coinIcon(apply->transform(), "Coin", Place{{0.56f, 0.5f}, {0.56f, 0.5f}, {0, 0.5f}, {4, 0}, {40, 40}});
+        engine::Text* cost = ui::createLabel(apply->transform(), "Price", std::to_string(panel->upgradeCost),
+                                             Place{{0.56f, 0}, {1, 1}, {0, 0.5f}, {52, 0}, {-64, 0}}, TextRole::Heading,
+                                             TextAnchor::MiddleLeft);
+        cost->font = style.boldFont;
+        cost->color = menu::kGold;
+        cost->bestFit = true;
+        cost->wrap = false;
+        addPriceLook(apply, cost);
         apply->onClick.addListener([panel] {
             if (panel->confirmationPanel) panel->confirmationPanel->setActive(true);
         });

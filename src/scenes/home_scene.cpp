@@ -174,11 +174,13 @@ struct HomeBuilder {
             {"Quit", "home.quit", [m = menu] { m->Quit(); }},
         };
         const float width = 186, gap = 18, total = 6 * width + 5 * gap;
+        std::vector<Button*> buttons;
         for (int i = 0; i < 6; ++i) {
             const float x = -total / 2 + width / 2 + i * (width + gap);
             Button* b = menu::button(p, row[i].name, row[i].key, Place::at({0.5f, 0}, {x, 96}, {width, 100}),
                                      i == 0 ? ButtonKind::Primary : i == 5 ? ButtonKind::Danger : ButtonKind::Secondary);
             b->onClick.addListener(row[i].action);
+            buttons.push_back(b);
             if (i == 0) b->gameObject().getComponent<Image>()->color = menu::kGreen;
             if (i == 1) {
                 // The badge: something can be claimed.
@@ -190,8 +192,10 @@ struct HomeBuilder {
                 achievements->notification = &badge->gameObject();
             }
         }
+        // One size for the row; a long caption ("Weitere Spiele") takes two lines.
+        menu::sameTextSize(*mainPanel, buttons, true);
         Button* policy = menu::button(p, "PrivacyPolicy", "home.privacy_policy",
-                                      Place::at({0, 0}, {24, 12}, {300, 60}), ButtonKind::Secondary);
+                                      Place::at({0, 0}, {24, 12}, {420, 60}), ButtonKind::Secondary);
         policy->gameObject().getComponent<Image>()->color = {0, 0, 0, 0};
         policy->onClick.addListener([m = menu] { m->OpenPrivacyPolicy(); });
         // Back on the main menu asks whether to quit.
@@ -331,6 +335,9 @@ struct HomeBuilder {
         menu::coinIcon(p, "BigCoin", Place::center({120, 120}, {-250, 20}));
         engine::Text* offer = menu::label(p, "Offer", "store.video_offer", Place::center({440, 130}, {80, 30}),
                                           TextRole::Heading, TextAnchor::MiddleLeft);
+        offer->wrap = true;
+        offer->bestFit = true;
+        offer->minFontSize = style.captionSize;
         offer->color = style.text;
         Button* watch = menu::button(p, "WatchVideo", "common.watch_video", Place::at({0.5f, 0}, {-150, 36}, {360, 104}));
         watch->gameObject().getComponent<Image>()->color = menu::kGreen;
@@ -356,9 +363,11 @@ struct HomeBuilder {
         const float y0 = firstY;
         Button* lower = ui::createButton(p, "DecreaseQuality", "\u25C0", Place::at({0, 1}, {300, y0}, {92, 92}), ButtonKind::Secondary);
         lower->onClick.addListener([s] { s->DecreaseQuality(); });
-        option(p, "Low", "settings.low", 412, y0, 190, s->lowQualityHover, [s] { s->SetLowQuality(); });
-        option(p, "Medium", "settings.medium", 622, y0, 190, s->mediumQualityHover, [s] { s->SetMediumQuality(); });
-        option(p, "High", "settings.high", 832, y0, 190, s->highQualityHover, [s] { s->SetHighQuality(); });
+        menu::sameTextSize(*settingsPanel,
+                           {option(p, "Low", "settings.low", 412, y0, 190, s->lowQualityHover, [s] { s->SetLowQuality(); }),
+                            option(p, "Medium", "settings.medium", 622, y0, 190, s->mediumQualityHover,
+                                   [s] { s->SetMediumQuality(); }),
+                            option(p, "High", "settings.high", 832, y0, 190, s->highQualityHover, [s] { s->SetHighQuality(); })});
         ui::createButton(p, "IncreaseQuality", "\u25B6", Place::at({0, 1}, {1042, y0}, {92, 92}), ButtonKind::Secondary)
             ->onClick.addListener([s] { s->IncreaseQuality(); });
 
@@ -402,8 +411,10 @@ struct HomeBuilder {
         rowLabel(p, "SchemeLabel", "controls.scheme", y0);
         Button* buttons =
             option(p, "Buttons", "settings.buttons", 300, y0, 250, s->buttonsHover, [s] { s->SetButtonsControl(); });
-        option(p, "Tilt", "settings.tilt", 570, y0, 250, s->tiltHover, [s] { s->SetTiltControl(); });
-        option(p, "Steering", "settings.steering_wheel", 840, y0, 294, s->steeringHover, [s] { s->SetSteeringnsControl(); });
+        Button* tiltOption = option(p, "Tilt", "settings.tilt", 570, y0, 250, s->tiltHover, [s] { s->SetTiltControl(); });
+        Button* wheel =
+            option(p, "Steering", "settings.steering_wheel", 840, y0, 294, s->steeringHover, [s] { s->SetSteeringnsControl(); });
+        menu::sameTextSize(*page, {buttons, tiltOption, wheel});
 
         const float y1 = -214;
         rowLabel(p, "TiltLabel", "controls.tilt_sensitivity", y1);
@@ -471,12 +482,20 @@ struct HomeBuilder {
                                          Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -8 - rowHeight * n}, {-16, rowHeight - 12}},
                                          style.surface, style.smallCornerRadius);
             Transform& r = row->transform();
-            menu::label(r, "Title", entry.titleKey, Place{{0, 0.5f}, {0.62f, 1}, {0, 1}, {24, 0}, {0, 0}}, TextRole::Heading,
-                        TextAnchor::LowerLeft)
-                ->font = style.boldFont;
-            menu::label(r, "Description", entry.descriptionKey, Place{{0, 0}, {0.62f, 0.5f}, {0, 0}, {24, 4}, {0, 0}},
-                        TextRole::Caption, TextAnchor::UpperLeft)
-                ->color = style.textMuted;
+            // The title over the description, a line's gap between them.
+            engine::Text* title = menu::label(r, "Title", entry.titleKey, Place{{0, 0.5f}, {0.62f, 1}, {0, 1}, {24, -6}, {-24, -10}},
+                                              TextRole::Heading, TextAnchor::LowerLeft);
+            title->font = style.boldFont;
+            title->bestFit = true;
+            title->wrap = false;
+            title->minFontSize = style.captionSize;
+            engine::Text* description = menu::label(r, "Description", entry.descriptionKey,
+                                                    Place{{0, 0}, {0.62f, 0.5f}, {0, 0}, {24, 6}, {-24, -12}},
+                                                    TextRole::Caption, TextAnchor::UpperLeft);
+            description->color = style.textMuted;
+            description->bestFit = true;
+            description->wrap = false;
+            description->minFontSize = style.captionSize * 0.75f;
             menu::coinIcon(r, "Coin", Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {10, 0}, {44, 44}});
             engine::Text* reward = ui::createLabel(r, "Reward", std::to_string(entry.reward),
                                                    Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {66, 0}, {170, 60}}, TextRole::Heading,
@@ -526,8 +545,10 @@ struct HomeBuilder {
         policyPanel = menu::dialog(*canvas, "PolicyPanel", {content.dialogSize.x, content.dialogSize.y + 60}, &panel);
         Transform& p = panel->transform();
         menu::label(p, "Title", "policy.title", Place::top(80, 24), TextRole::Title)->font = style.boldFont;
-        menu::label(p, "Message", "policy.message", Place::top(150, 120), TextRole::Body);
-        Button* read = menu::button(p, "Read", "policy.read", Place::center({520, 76}, {0, -40}), ButtonKind::Secondary);
+        engine::Text* message = menu::label(p, "Message", "policy.message", Place::top(130, 116), TextRole::Body);
+        message->bestFit = true;
+        message->minFontSize = style.captionSize;
+        Button* read = menu::button(p, "Read", "policy.read", Place::center({520, 76}, {0, -56}), ButtonKind::Secondary);
         read->gameObject().getComponent<Image>()->color = {0, 0, 0, 0};
         if (auto* caption = read->transform().children().front()->gameObject().getComponent<engine::Text>())
             caption->color = style.accent;

@@ -1,5 +1,6 @@
 #include "src/ui/menu_look.h"
 
+#include "engine/ui/uniform_text.h"
 #include "src/localization/localized_text.h"
 
 namespace skyway::menu {
@@ -29,6 +30,17 @@ engine::GameObject* dialog(engine::Transform& parent, const std::string& name, g
     panel->color.a = 1;
     if (panelOut) *panelOut = panel;
     return root;
+}
+
+void sameTextSize(engine::GameObject& holder, const std::vector<engine::Button*>& row, bool wrap) {
+    auto* group = holder.addComponent<engine::UniformTextSize>();
+    for (engine::Button* b : row) {
+        engine::Transform* label = b ? b->transform().find("Label") : nullptr;
+        auto* caption = label ? label->gameObject().getComponent<engine::Text>() : nullptr;
+        if (!caption) continue;
+        caption->wrap = wrap;
+        group->texts.push_back(caption);
+    }
 }
 
 engine::Image* coinIcon(engine::Transform& parent, const std::string& name, const ui::Place& place) {

@@ -2,6 +2,7 @@
 // Shared pieces of the menu's look: localized labels and buttons, dialogs over a dimmed backdrop,
 // and the gold coin chip.
 #include <string>
+#include <vector>
 
 #include "engine/ui/widgets.h"
 
@@ -20,6 +21,9 @@ engine::Button* button(engine::Transform& parent, const std::string& name, const
 // A full-window object with a dimmed backdrop and a centred rounded panel (child "Panel").
 engine::GameObject* dialog(engine::Transform& parent, const std::string& name, glm::vec2 size,
                            engine::Image** panelOut = nullptr);
+// The captions of a row of buttons at one size, the largest that fits them all (on `holder`);
+// `wrap` lets long captions take two lines.
+void sameTextSize(engine::GameObject& holder, const std::vector<engine::Button*>& row, bool wrap = false);
 // A round gold coin with a ring.
 engine::Image* coinIcon(engine::Transform& parent, const std::string& name, const engine::ui::Place& place);
 

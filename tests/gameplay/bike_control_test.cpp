@@ -52,7 +52,7 @@ TEST_F(BikeControlTest, BuildRaisesPowerAndBrakesAndMountsTheRimOnBothAxles) {
         EXPECT_NEAR(rim->find("Hub")->position().x - bike->transform().position().x, v.track / 2, 0.01f);
         EXPECT_NEAR(rim->find("HubLeft")->position().x - bike->transform().position().x, -v.track / 2, 0.01f);
     }
-    EXPECT_TRUE(game.console().contains((game.dataFolder() / v.fileName).string())) << "the path is logged";
+    EXPECT_FALSE(game.console().contains((game.dataFolder() / v.fileName).string())) << "the console is for problems";
 }
 
 TEST_F(BikeControlTest, WithoutARecordOrWithAnUnknownRimThePowersOrRimsStayAsConfigured) {

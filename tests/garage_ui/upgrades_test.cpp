@@ -29,7 +29,7 @@ TEST_F(UpgradesTest, TheFirstEngineLevelWithExactlyItsPriceLeavesNoCoins) {
     EXPECT_FALSE(shown(std::string(kPanel))) << "the upgrades take the selection's place";
     EXPECT_TRUE(shown("Canvas/SpecsBar")) << "the bars stay to show each upgrade's effect";
     EXPECT_EQ(text(row("Engine", "Upgrade/Price")), "500");
-    EXPECT_EQ(text(row("Engine", "Level")), "1");
+    EXPECT_EQ(text(row("Engine", "Level")), "1 / 10");
     EXPECT_EQ(fill(row("Engine", "LevelBar/Fill")), 0);
     const float before = speed();
 
@@ -37,7 +37,7 @@ TEST_F(UpgradesTest, TheFirstEngineLevelWithExactlyItsPriceLeavesNoCoins) {
     EXPECT_EQ(coins(), 0);
     EXPECT_EQ(prefs().getInt("Coins", -1), 0);
     EXPECT_EQ(text("Canvas/Coins/Amount"), "0");
-    EXPECT_EQ(text(row("Engine", "Level")), "2");
+    EXPECT_EQ(text(row("Engine", "Level")), "2 / 10");
     EXPECT_EQ(text(row("Engine", "Upgrade/Price")), "1000");
     EXPECT_EQ(fill(row("Engine", "LevelBar/Fill")), 0);
     EXPECT_FLOAT_EQ(speed(), before + 0.01f);
@@ -53,7 +53,7 @@ TEST_F(UpgradesTest, OneCoinShortShowsTheMessageAndChangesNothing) {
     ASSERT_TRUE(click(row("Engine", "Upgrade")));
     EXPECT_TRUE(shown("Canvas/NotEnoughCoinsPanel"));
     EXPECT_EQ(coins(), 499);
-    EXPECT_EQ(text(row("Engine", "Level")), "1");
+    EXPECT_EQ(text(row("Engine", "Level")), "1 / 10");
     EXPECT_EQ(text(row("Engine", "Upgrade/Price")), "500");
     EXPECT_FLOAT_EQ(speed(), before);
     EXPECT_EQ(saved().currentEngine, 1);
@@ -84,12 +84,12 @@ TEST_F(UpgradesTest, TheNinthLevelOfEveryUpgradeReadsMaxAndTheNextPressDoesNothi
             expectedCoins -= level * c.factor;
             EXPECT_EQ(coins(), expectedCoins);
         }
-        EXPECT_EQ(text(row(c.name, "Level")), "10");
+        EXPECT_EQ(text(row(c.name, "Level")), "10 / 10");
         EXPECT_EQ(fill(row(c.name, "LevelBar/Fill")), 1);
         EXPECT_EQ(text(row(c.name, "Upgrade/Price")), "Max");
         ASSERT_TRUE(click(row(c.name, "Upgrade")));
         EXPECT_EQ(text(row(c.name, "Upgrade/Price")), "Max");
-        EXPECT_EQ(text(row(c.name, "Level")), "10");
+        EXPECT_EQ(text(row(c.name, "Level")), "10 / 10");
         EXPECT_EQ(coins(), expectedCoins);
         EXPECT_EQ(saved().*c.level, 10);
     }
@@ -139,7 +139,7 @@ TEST_F(UpgradesTest, AnUpgradeBelongsToTheVehicleItWasBoughtFor) {
     ASSERT_TRUE(click(std::string(kUpgrades) + "Back"));
     ASSERT_TRUE(click(std::string(kPanel) + "Next"));
     ASSERT_TRUE(click(std::string(kPanel) + "Upgrades"));
-    EXPECT_EQ(text(row("Engine", "Level")), "1");
+    EXPECT_EQ(text(row("Engine", "Level")), "1 / 10");
     EXPECT_EQ(saved().currentEngine, 1);
     EXPECT_EQ(garage().vehiclesInfo[0]->LoadData()->currentEngine, 2);
     EXPECT_EQ(errors(), 0) << errorLines();
