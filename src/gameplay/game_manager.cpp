@@ -1,12 +1,14 @@
 #include "src/gameplay/game_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/console.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/widgets.h"
 #include "sdk/vehicle_physics/follow_camera.h"
@@ -474,9 +476,9 @@ void GameManager::showFinish() {
         if (end && end->carEndPos) {
             auto& car = bikeObj->transform();
             car.setParent(&end->carEndPos->transform(), false);
-            car.setLocalPosition(glm::vec3(0));
             car.setLocalRotation(glm::quat(1, 0, 0, 0));
             car.setLocalScale(glm::vec3(kFinishShowScale));
+            standOnPodium();
         }
     }
     if (auto* figure = rider(); figure && end && end->playerEndPos) {
@@ -493,6 +495,28 @@ void GameManager::showFinish() {
     if (followCamera)
         if (auto* camera = followCamera->gameObject().getComponentInChildren<engine::Camera>()) camera->fieldOfView = 60;
     playOneShot(&SoundManager::confettiBlastClip);
+}
+
+// The vehicle on show stands on the podium's top (the car's end spot) with its wheels on it: lifted
+// by how far its lowest part reaches below its own origin.
+void GameManager::standOnPodium() {
+    if (!bikeObj || !bikeObj->transform().parent()) return;
+    auto& car = bikeObj->transform();
+    car.setLocalPosition(glm::vec3(0));
+    float lowest = INFINITY;
+    for (auto* renderer : bikeObj->getComponentsInChildren<engine::MeshRenderer>()) {
+        if (!renderer->mesh) continue;
+        const glm::mat4 toWorld = renderer->transform().localToWorld();
+        const glm::vec3 lo = renderer->mesh->boundsMin, hi = renderer->mesh->boundsMax;
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+            lowest = std::min(lowest, glm::vec3(toWorld * glm::vec4(corner, 1)).y);
+        }
+    }
+    if (!std::isfinite(lowest)) return;
+    const float top = car.parent()->position().y;
+    const float parentScale = car.parent()->lossyScale().y;
+    car.setLocalPosition({0, (top - lowest) / (parentScale != 0 ? parentScale : 1), 0});
 }
 
 engine::GameObject* GameManager::rider() const { return bikeScript ? bikeScript->rider : nullptr; }
@@ -548,9 +572,9 @@ engine::Sequence GameManager::LevelCompleteSequence() {
 
     if (bikeObj) {
         auto& car = bikeObj->transform();
-        car.setLocalPosition(glm::vec3(0));
         car.setLocalRotation(glm::quat(1, 0, 0, 0));
         car.setLocalScale(glm::vec3(kFinishShowScale));
+        standOnPodium();
     }
     for (int i = 0; i < 5; ++i) co_await StaticObjects::waitOneSecond;
 

@@ -175,6 +175,7 @@ private:
     void playFlyBy(int take);
     void stopFlyBy();
     void showFinish();
+    void standOnPodium();
     void payUnlockAndAchievements();
     void offerRatingOrComplete();
     void addEarnings(int coins);

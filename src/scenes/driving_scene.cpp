@@ -336,8 +336,9 @@ void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content)
            ui::ButtonKind::Secondary);
     driveControls(scene, gameplay, gm);
     for (int i = 0; i < 3; ++i) {
+        // One under the other below the coin count, so quick pick-ups don't pile up on each other.
         auto* popUp = hudLabel(gameplay, "CoinAnim" + std::to_string(i),
-                               Place::at({1, 1}, {-60.0f - 40 * i, -110.0f - 20 * i}, {180, 60}), 40);
+                               Place::at({1, 1}, {-60.0f, -104.0f - 58 * i}, {180, 54}), 40);
         popUp->text = "+100";
         popUp->color = {1, 0.85f, 0.2f, 1};
         gm->coinAnims.push_back(hidden(&popUp->gameObject()));

@@ -1,5 +1,6 @@
 #include "src/scenes/home_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/engine.h"
@@ -93,6 +94,7 @@ struct HomeBuilder {
 
     Transform& t(GameObject* o) { return o->transform(); }
     Settings* settings = nullptr;
+    GameObject* controlsPanel = nullptr;
 
     // A panel the keys and controllers work: `first` takes the focus when it opens, Back runs `back`.
     engine::UiPanel* keysFor(GameObject* panel, Button* first, std::function<void()> back) {
@@ -281,12 +283,18 @@ struct HomeBuilder {
             // "Level" above the number, inside the first child so that the lock covers it too.
             Transform& number = *b->transform().children().front();
             menu::label(number, "Caption", "levels.level", Place::at({0.5f, 1}, {0, -6}, {300, 50}), TextRole::Heading);
-            // The second child: the lock over a level not reached yet.
-            Image* lock = ui::createImage(b->transform(), "Lock", Place::fill(), {0.06f, 0.07f, 0.11f, 0.92f},
+            // The second child: the lock over a level not reached yet, one colour for every locked
+            // card, its number still readable above the padlock.
+            Image* lock = ui::createImage(b->transform(), "Lock", Place::fill(), {0.13f, 0.15f, 0.21f, 1},
                                           style.cornerRadius);
             lock->raycastTarget = false;
-            padlock(lock->transform());
-            menu::label(lock->transform(), "Locked", "levels.locked", Place::at({0.5f, 0}, {0, 30}, {300, 56}),
+            engine::Text* lockedNumber = ui::createLabel(lock->transform(), "Number", std::to_string(i + 1),
+                                                         Place::at({0.5f, 1}, {0, -10}, {300, 84}), TextRole::Title);
+            lockedNumber->fontSize = 72;
+            lockedNumber->font = style.boldFont;
+            lockedNumber->color = style.textMuted;
+            padlock(ui::createRect(lock->transform(), "Padlock", Place::center({120, 140}, {0, -36}))->transform());
+            menu::label(lock->transform(), "Locked", "levels.locked", Place::at({0.5f, 0}, {0, 12}, {300, 50}),
                         TextRole::Heading)
                 ->color = style.textMuted;
             b->onClick.addListener([levels, i] { levels->SelectLevel(i); });
@@ -401,6 +409,7 @@ struct HomeBuilder {
     void buildControlsPage() {
         Image* panel = nullptr;
         GameObject* page = menu::dialog(*canvas, "ControlsPanel", content.settingsSize, &panel);
+        controlsPanel = page;
         Transform& p = panel->transform();
         Settings* s = settings;
         s->controlsPage = page;
@@ -496,14 +505,24 @@ struct HomeBuilder {
             description->bestFit = true;
             description->wrap = false;
             description->minFontSize = style.captionSize * 0.75f;
-            menu::coinIcon(r, "Coin", Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {10, 0}, {44, 44}});
+            // The reward, and under it how far the player has come ("3 / 10").
+            menu::coinIcon(r, "Coin", Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {10, 16}, {40, 40}});
             engine::Text* reward = ui::createLabel(r, "Reward", std::to_string(entry.reward),
-                                                   Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {66, 0}, {170, 60}}, TextRole::Heading,
+                                                   Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {60, 16}, {170, 46}}, TextRole::Heading,
                                                    TextAnchor::MiddleLeft);
             reward->color = menu::kGold;
             reward->font = style.boldFont;
+            engine::Text* progress = ui::createLabel(r, "Progress", "", Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {12, -26}, {200, 34}},
+                                                     TextRole::Caption, TextAnchor::MiddleLeft);
+            progress->color = style.textMuted;
+            progress->bestFit = true;
+            progress->wrap = false;
             Achievements a;
             a.reward = entry.reward;
+            a.progressText = progress;
+            a.progressKeys = entry.progressKeys;
+            a.target = entry.target;
+            a.divisor = entry.divisor;
             Button* claim = menu::button(r, "Claim", "common.claim", Place::at({1, 0.5f}, {-20, 0}, {200, 88}));
             claim->gameObject().getComponent<Image>()->color = menu::kGreen;
             claim->onClick.addListener([a = achievements, n] { a->ClaimAchievement(static_cast<int>(n)); });
@@ -563,7 +582,9 @@ struct HomeBuilder {
 
     void build() {
         scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
-        buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false});
+        // The display car stands to the right of the Play button, in full view over the button row.
+        buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .carSpot = content.displayCarSpot,
+                                                  .carHeading = content.displayCarHeading});
 
         GameObject* root = ui::createCanvas(scene);
         canvas = &root->transform();
@@ -586,6 +607,11 @@ struct HomeBuilder {
         buildQuit();
         buildPolicy();
         buildLoading();
+        // The shared coin counter sits in the corner the dialogs reach into: out of their way.
+        auto* clear = root->addComponent<menu::ClearOfDialogs>();
+        clear->piece = &canvas->find("Coins")->gameObject();
+        for (GameObject* d : {storePanel, settingsPanel, controlsPanel, achievementsPanel, quitPanel, policyPanel})
+            clear->dialogs.push_back(d);
 
         menu->policyPanel = policyPanel;
         menu->mainPanel = mainPanel;
@@ -623,6 +649,13 @@ HomeContent HomeContent::load(const std::filesystem::path& assetsFolder) {
     readSize(json, "settingsSize", c.settingsSize);
     readSize(json, "achievementsSize", c.achievementsSize);
     readValue(json, "achievementRowHeight", c.achievementRowHeight);
+    readValue(json, "displayCarHeading", c.displayCarHeading);
+    if (json.contains("displayCarSpot")) {
+        const auto& v = json["displayCarSpot"];
+        if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
+            c.displayCarSpot = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        else engine::Console::error("ui/home.json: \"displayCarSpot\" must be three numbers");
+    }
     if (json.contains("achievements") && json["achievements"].is_array()) {
         for (const auto& item : json["achievements"]) {
             if (!item.is_object() || !item.contains("title") || !item["title"].is_string() ||
@@ -630,11 +663,28 @@ HomeContent HomeContent::load(const std::filesystem::path& assetsFolder) {
                 engine::Console::error("ui/home.json: every achievement needs a \"title\" and a whole \"reward\" of 0 or more");
                 continue;
             }
-            c.achievements.push_back({item["title"].get<std::string>(),
-                                      item.contains("description") && item["description"].is_string()
-                                          ? item["description"].get<std::string>()
-                                          : std::string(),
-                                      item["reward"].get<int>()});
+            AchievementEntry e{item["title"].get<std::string>(),
+                               item.contains("description") && item["description"].is_string()
+                                   ? item["description"].get<std::string>()
+                                   : std::string(),
+                               item["reward"].get<int>()};
+            // How far the player has come: the stored counters it reads, its goal and its unit.
+            if (item.contains("progress")) {
+                const auto& p = item["progress"];
+                const bool ok = p.is_object() && p.contains("keys") && p["keys"].is_array() && !p["keys"].empty() &&
+                                std::all_of(p["keys"].begin(), p["keys"].end(), [](const auto& k) { return k.is_string(); }) &&
+                                p.value("target", nlohmann::json()).is_number_integer() && p["target"].get<int>() > 0 &&
+                                (!p.contains("divisor") || (p["divisor"].is_number_integer() && p["divisor"].get<int>() > 0));
+                if (ok) {
+                    for (const auto& k : p["keys"]) e.progressKeys.push_back(k.get<std::string>());
+                    e.target = p["target"].get<int>();
+                    e.divisor = p.value("divisor", 1);
+                } else {
+                    engine::Console::error("ui/home.json: an achievement's \"progress\" needs \"keys\" (names), a whole "
+                                           "\"target\" above 0 and, if given, a whole \"divisor\" above 0");
+                }
+            }
+            c.achievements.push_back(std::move(e));
         }
     }
     return c;

@@ -205,7 +205,7 @@ void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options) {
     park.shape("RampStripe", engine::Mesh::box({0.3f, 0.04f, 9}), snow, {-1.5f, 0.17f, -1.5f});
     park.shape("Deck", engine::Mesh::roundedBox({4, 1.2f, 3}, 0.15f, 3), sunny, {-1.5f, 0.6f, 12});
 
-    buildCar(park, {-1.5f, 0.16f, -3.5f}, 0, ocean, paint(0xcfe9ff, 0.9f), paint(0x2b2f38, 0.2f), paint(0xe8ecf2, 0.8f));
+    buildCar(park, options.carSpot, options.carHeading, ocean, paint(0xcfe9ff, 0.9f), paint(0x2b2f38, 0.2f), paint(0xe8ecf2, 0.8f));
 
     // A checkpoint arch with a sparkle burst every few seconds.
     auto* arch = scene.createObject("Checkpoint");

@@ -1,6 +1,8 @@
 #pragma once
 // The showcase: a small sunny stunt park that shows off the renderer (lit shapes, shadows, sky,
 // fog, particles) with a panel of interface widgets over it (src/scenes/showcase_panel.h).
+#include <glm/glm.hpp>
+
 #include "engine/scene/scene_manager.h"
 
 namespace skyway {
@@ -10,6 +12,10 @@ struct ShowcaseOptions {
     int extraProps = 0;
     // The panel of widgets over the park; the menu shows the park behind its own panels instead.
     bool widgetPanel = true;
+    // Where the toy car stands and which way it faces (degrees about +Y): on the runway for the
+    // showcase; the menu puts it where its buttons leave the view free.
+    glm::vec3 carSpot{-1.5f, 0.16f, -3.5f};
+    float carHeading = 0;
 };
 
 void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options = {});

@@ -37,6 +37,8 @@ void LevelSelection::CheckUnlockLevels() {
         button->interactable = !locked;
         const auto& children = button->transform().children();
         if (children.size() > 1) children[1]->gameObject().setActive(locked);
+        // The lock shows the number itself; the card's own caption goes under it.
+        if (children.size() > 1) children[0]->gameObject().setActive(!locked);
     }
 }
 

@@ -43,6 +43,14 @@ void sameTextSize(engine::GameObject& holder, const std::vector<engine::Button*>
     }
 }
 
+void ClearOfDialogs::lateUpdate() {
+    engine::GameObject* shown = piece.get();
+    if (!shown) return;
+    bool open = false;
+    for (const auto& d : dialogs) open = open || (d && d->activeSelf());
+    if (shown->activeSelf() == open) shown->setActive(!open);
+}
+
 engine::Image* coinIcon(engine::Transform& parent, const std::string& name, const ui::Place& place) {
     const float radius = place.size.x * 0.5f;
     engine::Image* coin = ui::createImage(parent, name, place, kGold, radius);

@@ -24,6 +24,17 @@ engine::GameObject* dialog(engine::Transform& parent, const std::string& name, g
 // The captions of a row of buttons at one size, the largest that fits them all (on `holder`);
 // `wrap` lets long captions take two lines.
 void sameTextSize(engine::GameObject& holder, const std::vector<engine::Button*>& row, bool wrap = false);
+// Keeps a corner piece (the coin counter) clear of the dialogs: hidden while one of them is open.
+class ClearOfDialogs : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> piece;
+    std::vector<engine::Ref<engine::GameObject>> dialogs;
+    const char* typeName() const override { return "ClearOfDialogs"; }
+
+protected:
+    void lateUpdate() override;
+};
+
 // A round gold coin with a ring.
 engine::Image* coinIcon(engine::Transform& parent, const std::string& name, const engine::ui::Place& place);
 
