@@ -3,6 +3,8 @@
 #include "tests/driving/driving_fixture.h"
 
 #include "engine/engine.h"
+#include "engine/render/mesh_renderer.h"
+#include "src/gameplay/level_info.h"
 #include "engine/ui/navigation.h"
 #include "sdk/vehicle_physics/follow_camera.h"
 #include "src/core/toast.h"
@@ -134,6 +136,28 @@ TEST_F(BackAndPauseTest, AVideoThatIsNotThereSaysSo) {
     game->seconds(3);
     EXPECT_FALSE(Toast::instance->showing()) << "for a moment only";
     EXPECT_EQ(gm()->gameState, GameState::Failed) << "and nothing else changed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackAndPauseTest, TheFinishedVehicleStandsOnThePodiumWithItsWheelsOnTop) {
+    start();
+    until(9.5);
+    gm()->LevelComplete();
+    seconds(1);
+    auto* end = gm()->levelInfo->finishPoint->getComponent<EndPointScript>();
+    ASSERT_TRUE(end && end->carEndPos);
+    float lowest = INFINITY;
+    for (auto* r : car()->getComponentsInChildren<engine::MeshRenderer>()) {
+        const glm::mat4 m = r->transform().localToWorld();
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 lo = r->mesh->boundsMin, hi = r->mesh->boundsMax;
+            lowest = std::min(lowest, glm::vec3(m * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1)).y);
+        }
+    }
+    EXPECT_NEAR(lowest, end->carEndPos->transform().position().y, 0.02f) << "on the podium, not sunk into it";
 }
 
 }  // namespace

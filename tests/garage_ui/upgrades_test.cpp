@@ -2,6 +2,9 @@
 // the cap at level 10 and what each level does to the bars and the saved build.
 #include "tests/garage_ui/garage_fixture.h"
 
+#include "src/core/database_manager.h"
+#include "src/garage/price_look.h"
+
 namespace skyway::test {
 namespace {
 
@@ -45,6 +48,26 @@ TEST_F(UpgradesTest, TheFirstEngineLevelWithExactlyItsPriceLeavesNoCoins) {
     EXPECT_FALSE(shown("Canvas/NotEnoughCoinsPanel"));
 
     ASSERT_TRUE(click(std::string(kUpgrades) + "Back"));
+}
+
+TEST_F(UpgradesTest, AnUpgradeOutOfReachLooksItAndStillSaysWhy) {
+    openUpgrades(700);
+    auto* look = find(row("Engine", "Upgrade"))->getComponent<PriceLook>();
+    auto* face = find(row("Engine", "Upgrade"))->getComponent<engine::Image>();
+    ASSERT_NE(look, nullptr);
+    const glm::vec4 green = face->color;
+    EXPECT_TRUE(look->affordable()) << "500 of 700";
+    ASSERT_TRUE(click(row("Engine", "Upgrade")));
+    game.frames(1);
+    EXPECT_FALSE(look->affordable()) << "1000 of 200";
+    EXPECT_EQ(face->color, look->outOfReach);
+    EXPECT_TRUE(pressable(row("Engine", "Upgrade"))) << "greyed, still pressable";
+    ASSERT_TRUE(click(row("Engine", "Upgrade")));
+    EXPECT_TRUE(shown("Canvas/NotEnoughCoinsPanel"));
+    ASSERT_TRUE(click("Canvas/NotEnoughCoinsPanel/Panel/Close"));
+    DatabaseManager::instance->AddCoins(800);
+    game.frames(1);
+    EXPECT_EQ(face->color, green) << "within reach again";
 }
 
 TEST_F(UpgradesTest, OneCoinShortShowsTheMessageAndChangesNothing) {

@@ -366,3 +366,18 @@ TEST(HomeContentTest, BadValuesInTheMenuContentAreReportedAndKeepTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(MenuTest, AchievementsShowHowFarThePlayerHasCome) {
+    answeredBefore();
+    prefs().setInt("GameTime", 185);             // three minutes and a bit
+    prefs().setInt("GTLevelsUnlocked", 2);
+    prefs().setInt("MegaLevelsUnlocked", 3);
+    prefs().setInt("Achievement0Available", 1);  // reached: full
+    boot();
+    ASSERT_TRUE(click("Canvas/MainPanel/Achievements"));
+    const std::string list = "Canvas/AchievementsPanel/Panel/List/Content/Achievement ";
+    const std::pair<int, const char*> rows[] = {{0, "1 / 1"}, {1, "3 / 10"}, {2, "0 / 1"}, {3, "3 / 20"}, {4, "3 / 4"}, {6, "3 / 14"}};
+    for (const auto& [n, shown] : rows) EXPECT_EQ(text(list + std::to_string(n) + "/Progress"), shown) << n;
+}
+}  // namespace
