@@ -21,7 +21,7 @@ constexpr float kRepeatDelay = 0.42f;  // seconds a direction is held before it 
 constexpr float kRepeatEvery = 0.11f;
 constexpr float kStickOn = 0.5f, kStickOff = 0.3f;
 constexpr float kRevealMargin = 16;  // canvas units left beside a widget scrolled into view
-constexpr glm::vec4 kRingColor{1.0f, 0.84f, 0.26f, 1};
+constexpr glm::vec4 kRingColor{0.96f, 0.98f, 1.0f, 1};  // white: the gold ring marks a chosen option
 
 std::unordered_map<const Engine*, UiNavigation*>& registry() {
     static std::unordered_map<const Engine*, UiNavigation*> all;

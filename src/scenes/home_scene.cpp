@@ -443,7 +443,7 @@ struct HomeBuilder {
                             TextAnchor::MiddleLeft)
                     ->color = style.textMuted;
         const float rowHeight = 66;
-        engine::ScrollRect* list = ui::createScrollArea(p, "Bindings", Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -330}, {-48, 200}},
+        engine::ScrollRect* list = ui::createScrollArea(p, "Bindings", Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -330}, {-48, 184}},
                                                          {0, rowHeight * kDriveActionCount + 8}, false);
         for (int a = 0; a < kDriveActionCount; ++a) {
             const auto action = static_cast<DriveAction>(a);

@@ -169,6 +169,26 @@ TEST_F(DriveControlsTest, TiltSteersTheWayThePhoneIsTurnedInEitherLandscape) {
     EXPECT_EQ(controls->steering(), 0) << "no sensor, no tilt";
 }
 
+TEST_F(DriveControlsTest, OnAWiderScreenThePedalsKeepToTheRightEdgeWhereTheyAreDrawn) {
+    auto& window = static_cast<engine::NullWindow&>(game.engine().window());
+    race->pinnedRight = true;
+    window.resize({1560, 720});  // 19.5:9: the canvas is 1560 wide at scale 1
+    script(at(1) + "touch_begin 1 1430 100\n" + at(3) + "touch_end 1 1430 100");
+    game.frames(1);
+    EXPECT_TRUE(race->pressed) << "280 to the right of its 1280-canvas place, at the screen's edge";
+    game.frames(2);
+    script(at(1) + "touch_begin 2 1150 100\n" + at(3) + "touch_end 2 1150 100");
+    game.frames(1);
+    EXPECT_FALSE(race->pressed) << "where it would be on a 16:9 screen there is nothing";
+    game.frames(2);
+    // A 4:3 screen: the canvas keeps its width (scale 0.75); the left pads stay where they are.
+    window.resize({960, 720});
+    script(at(1) + "touch_begin 3 80 50\n" + at(3) + "touch_end 3 80 50");
+    game.frames(1);
+    EXPECT_TRUE(left->pressed);
+    window.resize({1280, 720});
+}
+
 TEST_F(DriveControlsTest, TheSteeringWheelModeSteers) {
     DriveControls::mobileControlMode = MobileControlMode::SteeringWheel;
     controls->steeringWheelRect = {60, 40, 300, 300};  // centre (210, 190)
