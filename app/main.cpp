@@ -1,5 +1,8 @@
 // skyway: the game, its headless runs and its developer commands.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -8,24 +11,96 @@
 #include "app/options.h"
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "engine/platform/folders.h"
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/ad_mediation.h"
+#include "src/promo/promo_web.h"
 #include "src/gameplay/autopilot.h"
 #include "src/gameplay/test_track_level.h"
 #include "src/scenes/boot_scene.h"
+#include "src/vehicles/vehicle_templates.h"
+
+// Brings SDL's own entry point on platforms that need one (Android starts the game through it).
+#include <SDL_main.h>
 
 namespace {
 
+// Checks what a run needs before anything starts: the content, a data folder it can write in, the
+// script and the chosen vehicle. A run that cannot have them ends here with one message (exit 2).
+struct RunSetup {
+    std::filesystem::path contentFolder;
+    std::filesystem::path dataFolder;
+    std::optional<engine::InputScript> script;
+};
+
+std::optional<RunSetup> prepareRun(const app::Options& options) {
+    RunSetup setup;
+    const auto content = engine::findContentFolder(engine::ContentSearch::forThisProgram(options.assetsFolder));
+    if (!content.warning.empty()) engine::Console::warning(content.warning);
+    if (!content.found) {
+        engine::Console::error(content.error);
+        return std::nullopt;
+    }
+    setup.contentFolder = content.folder;
+
+    std::string error;
+    const std::filesystem::path wanted =
+        options.dataFolder.empty() ? engine::defaultDataFolderPath() : std::filesystem::path(options.dataFolder);
+    auto data = engine::prepareDataFolder(wanted, error);
+    if (!data) {
+        engine::Console::error(error);
+        return std::nullopt;
+    }
+    setup.dataFolder = *data;
+
+    if (!options.scriptFile.empty()) {
+        setup.script = engine::InputScript::load(options.scriptFile, error);
+        if (!setup.script) {
+            engine::Console::error("Script " + options.scriptFile + ": " + error);
+            return std::nullopt;
+        }
+    }
+
+    if (options.vehicle >= 0) {
+        const auto catalogue = skyway::loadVehicleCatalogue(setup.contentFolder / skyway::kVehicleCatalogueFile);
+        if (!catalogue) {
+            engine::Console::error("--vehicle " + std::to_string(options.vehicle) +
+                                   ": the vehicle catalogue could not be read");
+            return std::nullopt;
+        }
+        const long count = static_cast<long>(catalogue->vehicles.size());
+        if (options.vehicle >= count) {
+            engine::Console::error("--vehicle " + std::to_string(options.vehicle) + ": there is no such vehicle (" +
+                                   (count > 0 ? "vehicles are 0 to " + std::to_string(count - 1) : "the catalogue is empty") + ")");
+            return std::nullopt;
+        }
+    }
+    return setup;
+}
+
 int runGame(const app::Options& options) {
+    auto setup = prepareRun(options);
+    if (!setup) return 2;
+
+    std::string whyNot;
+    auto backends = app::makeBackends(options, setup->contentFolder, setup->dataFolder, whyNot);
+    if (!backends) {
+        engine::Console::error("No window could be opened: " + whyNot + " (--headless runs without one)");
+        return 1;
+    }
+
     engine::EngineOptions engineOptions;
     engineOptions.headless = options.headless;
     engineOptions.fixedFrameTime = options.fixedFrameTime;
-    engineOptions.dataFolder = options.dataFolder;
+    engineOptions.dataFolder = setup->dataFolder;
+    engineOptions.assetsFolder = setup->contentFolder;
     engineOptions.testing = options.testing;
-    if (!options.assetsFolder.empty()) engineOptions.assetsFolder = options.assetsFolder;
     if (options.headless && engineOptions.fixedFrameTime <= 0) engineOptions.fixedFrameTime = 1.0f / 60.0f;
 
-    engine::Engine engine(engineOptions, app::makeBackends(options));
+    engine::Engine engine(engineOptions, std::move(*backends));
+    if (!options.promoSettingsFile.empty()) skyway::PromoSettings::overrideFile = options.promoSettingsFile;
+    if (options.clockOffsetHours != 0)
+        engine.wallClock().setOffset(std::chrono::seconds(std::lround(options.clockOffsetHours * 3600.0)));
     skyway::registerGameScenes(engine.scenes());
     if (options.vehicle >= 0) skyway::TestTrack::startVehicle = static_cast<int>(options.vehicle);
     if (options.level >= 0) {
@@ -35,15 +110,7 @@ int runGame(const app::Options& options) {
         skyway::startLevelAfterBoot(choice);
     }
     if (options.autopilot) skyway::startAutopilot(engine);
-    if (!options.scriptFile.empty()) {
-        std::string error;
-        auto script = engine::InputScript::load(options.scriptFile, error);
-        if (!script) {
-            engine::Console::error("Script " + options.scriptFile + ": " + error);
-            return 2;
-        }
-        engine.setInputScript(std::move(*script));
-    }
+    if (setup->script) engine.setInputScript(std::move(*setup->script));
     const std::string first = options.scene.empty() ? "boot" : options.scene;
     if (!engine.scenes().hasScene(first)) {
         engine::Console::error("Unknown scene '" + first + "'");
@@ -70,6 +137,8 @@ int runGame(const app::Options& options) {
     if (options.listWidgetsFrame > 0 && !listed)
         engine::Console::error("The run ended before frame " + std::to_string(options.listWidgetsFrame) +
                                "; no widgets listed");
+    if (options.frameStats)
+        engine::Console::info("frame times: " + engine::FrameTimes::describe(engine.frameTimes().whole()));
     if (!options.screenshotFile.empty() && !engine.renderer().saveScreenshot(options.screenshotFile)) return 1;
     if (options.headless) {
         char line[256];

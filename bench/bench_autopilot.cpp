@@ -1,15 +1,30 @@
-// Headless real-time factor of one autopilot run (game seconds per wall second) on the longest
-// level of the game: boot, countdown and the whole drive to the finish, on one core.
+// The autopilot's real-time factor (game seconds per wall second), two ways:
+// - per level, whole process: `skyway --headless --autopilot --mode M --level L` as a developer or CI
+//   runs it, start-up and shut-down included, for every level of both modes (the speed table's figure);
+// - in process, on the longest level: boot, countdown and the whole drive to the finish.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/speed_table.h"
 #include "engine/engine.h"
 #include "src/gameplay/autopilot.h"
 #include "src/gameplay/level_file.h"
 #include "src/scenes/boot_scene.h"
 #include "src/scenes/driving_scene.h"
 #include "tests/support/test_game.h"
+
+extern char** environ;
 
 namespace {
 
@@ -66,5 +81,102 @@ void AutopilotRealTimeFactorOfTheLongestLevel(benchmark::State& state) {
     if (!completed) state.SkipWithError("the autopilot did not complete the level");
 }
 BENCHMARK(AutopilotRealTimeFactorOfTheLongestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One whole process: its wall time and the game time its summary line reports.
+struct ProcessRun {
+    bool ok = false;
+    double wallSeconds = 0, gameSeconds = 0;
+};
+
+ProcessRun runAutopilotProcess(int mode, int level, const std::filesystem::path& dataFolder) {
+    const std::string binary = SKYWAY_BINARY;
+    std::vector<std::string> words = {binary, "--headless", "--autopilot", "--mode", std::to_string(mode),
+                                      "--level", std::to_string(level), "--data-dir", dataFolder.string()};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) return {};
+    ProcessRun run;
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const size_t at = output.find("headless run: ");
+    const size_t frames = at == std::string::npos ? at : output.find(" frames, ", at);
+    if (frames == std::string::npos) return {};
+    run.gameSeconds = std::strtod(output.c_str() + frames + 9, nullptr);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.gameSeconds > 0;
+    return run;
+}
+
+// Every level of both modes as its own process, `runs` times each; a level's factor is the median
+// of its runs.
+void AutopilotRealTimeFactorPerLevelWholeProcess(benchmark::State& state) {
+    const int runs = static_cast<int>(state.range(0));
+    std::string error;
+    const auto list = skyway::loadLevelList(SKYWAY_ASSETS_DIR, error);
+    if (!list) return state.SkipWithError(error.c_str());
+    struct Level {
+        int mode, level;
+        double factor;
+    };
+    std::vector<Level> levels;
+    bool ok = true;
+    for (auto _ : state) {
+        levels.clear();
+        for (int mode = 0; mode < 2; ++mode) {
+            const int count = static_cast<int>((mode == 0 ? list->riveRadu : list->raRizoru).size());
+            for (int level = 0; level < count; ++level) {
+                std::vector<double> factors;
+                for (int r = 0; r < runs; ++r) {
+                    skyway::test::TempFolder data;
+                    const ProcessRun run = runAutopilotProcess(mode, level, data.path());
+                    ok = ok && run.ok;
+                    if (run.ok) factors.push_back(run.gameSeconds / run.wallSeconds);
+                }
+                if (factors.empty()) continue;
+                std::sort(factors.begin(), factors.end());
+                levels.push_back({mode, level, factors[factors.size() / 2]});
+            }
+        }
+    }
+    if (!ok || levels.empty()) return state.SkipWithError("an autopilot run failed");
+    std::vector<Level> sorted = levels;
+    std::sort(sorted.begin(), sorted.end(), [](const Level& a, const Level& b) { return a.factor < b.factor; });
+    const Level& worst = sorted.front();
+    const double median = sorted[sorted.size() / 2].factor;
+    state.counters["median_factor"] = median;
+    state.counters["worst_factor"] = worst.factor;
+    state.counters["worst_mode"] = worst.mode;
+    state.counters["worst_level"] = worst.level;
+    state.counters["levels"] = static_cast<double>(levels.size());
+    char figure[200];
+    std::snprintf(figure, sizeof figure, "median %.0fx, worst %.0fx (mode %d level %d), best %.0fx; %zu levels",
+                  median, worst.factor, worst.mode, worst.level, sorted.back().factor, levels.size());
+    bench::reportFigure(bench::kAutopilotFactorRow, figure);
+    std::string each = "  per level (mode level factor):";
+    for (const Level& l : levels) {
+        char one[48];
+        std::snprintf(one, sizeof one, "%s%d/%d %.0fx", (l.level % 8 == 0 ? "\n   " : " "), l.mode, l.level, l.factor);
+        each += one;
+    }
+    std::fprintf(stderr, "%s\n", each.c_str());
+}
+BENCHMARK(AutopilotRealTimeFactorPerLevelWholeProcess)->Arg(5)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -3,12 +3,43 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/console.h"
 #include "engine/platform/locale.h"
+#include "engine/platform/json_reader.h"
 
 namespace engine {
 
 Engine* Engine::current_ = nullptr;
+
+namespace {
+
+// settings/app.json holds texts only (identifiers and addresses): any other value is reported and
+// left out, so every reader of appSettings() can ask for a text without a type check of its own.
+nlohmann::json readAppSettings(const std::filesystem::path& assetsFolder) {
+    nlohmann::json settings = nlohmann::json::object();
+    const JsonReader reader("settings/app.json", JsonReader::Policy::KeepDefault);
+    const auto document = reader.parseFile(assetsFolder / "settings/app.json");
+    if (!document) return settings;
+    const JsonValue root = reader.root(*document);
+    if (!root.isObject()) {
+        root.fail("must be a JSON object; using no settings from it");
+        return settings;
+    }
+    for (const std::string& key : root.keys()) {
+        const JsonValue value = root[key];
+        if (!value.isString()) {
+            value.fail("must be a text");
+            continue;
+        }
+        // Refused (and reported) when longer than any address.
+        const std::string text = value.asString({}, 4096);
+        if (text.size() == value.raw()->get_ref<const std::string&>().size()) settings[key] = text;
+    }
+    return settings;
+}
+
+}  // namespace
 
 Engine& Engine::current() { return *current_; }
 bool Engine::exists() { return current_ != nullptr; }
@@ -23,16 +54,21 @@ Engine::Engine(EngineOptions options, Backends backends) : options_(std::move(op
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
     if (ec) Console::error("Data folder " + dataFolder_.string() + " couldn't be created: " + ec.message());
+    removeUnfinishedWrites(dataFolder_);
 
-    appSettings_ = readSettingsFile(options_.assetsFolder, "settings/app.json");
+    appSettings_ = readAppSettings(options_.assetsFolder);
     appInfo_.identifier = appSettings_.value("identifier", std::string("com.skywaystunts.game"));
-    appInfo_.version = appSettings_.value("version", std::string(SKYWAY_VERSION));
+    appInfo_.version = SKYWAY_VERSION;  // the build's one version number (CMake's project version)
 
     preferences_ = std::make_unique<Preferences>(dataFolder_ / "preferences.sqlite");
     window_ = backends.window ? std::move(backends.window) : std::make_unique<NullWindow>();
     renderer_ = backends.renderer ? std::move(backends.renderer) : std::make_unique<NullRenderer>();
     audio_ = backends.audio ? std::move(backends.audio) : std::make_unique<RecordingAudio>();
     urlOpener_ = options_.headless ? makeLoggingUrlOpener() : makeSystemUrlOpener();
+    // Headless runs (tests, CI, benchmarks, the autopilot) stay on this machine: the network counts as
+    // unreachable, so nothing is fetched from outside. A test that serves its own loopback server
+    // says the network is there with reachability().setOverride().
+    if (options_.headless) reachability_.setOverride(Reachability::NotReachable);
 }
 
 Engine::~Engine() {
@@ -121,6 +157,7 @@ void Engine::runFrame() {
     for (auto& hook : beforeRenderHooks_) hook();
     renderer_->render(world_);
     window_->present();
+    frameTimes_.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count());
 
     if (options_.fixedFrameTime <= 0 && !window_->headless() && options_.targetFrameRate > 0) {
         const auto period = std::chrono::duration<double>(1.0 / options_.targetFrameRate);

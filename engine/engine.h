@@ -20,6 +20,7 @@
 #include "engine/platform/main_thread_queue.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/services.h"
+#include "engine/platform/wall_clock.h"
 #include "engine/platform/web_request.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
@@ -27,13 +28,15 @@
 #include "engine/scene/world.h"
 #include "engine/sequence/sequence.h"
 #include "engine/time/clock.h"
+#include "engine/time/frame_times.h"
 
 namespace engine {
 
 class PhysicsWorld;
 
 struct EngineOptions {
-    // Null window, renderer and audio unless backends are given.
+    // Null window, renderer and audio unless backends are given; the network counts as unreachable
+    // (nothing outside this machine is asked) until reachability().setOverride() says otherwise.
     bool headless = true;
     // When > 0 every frame advances the clock by exactly this much (headless runs and tests).
     float fixedFrameTime = 0;
@@ -69,6 +72,8 @@ public:
     World& world() { return world_; }
     SceneManager& scenes() { return scenes_; }
     Clock& clock() { return clock_; }
+    // How long frames took to run (their work, not the wait for the target frame rate).
+    const FrameTimes& frameTimes() const { return frameTimes_; }
     Input& input() { return input_; }
     SequenceScheduler& sequences() { return sequences_; }
     MainThreadQueue& mainThread() { return mainThread_; }
@@ -84,6 +89,8 @@ public:
     const nlohmann::json& appSettings() const { return appSettings_; }
     UrlOpener& urlOpener() { return *urlOpener_; }
     ReachabilityMonitor& reachability() { return reachability_; }
+    // The calendar clock (daily rewards, notifications); not the game clock.
+    WallClock& wallClock() { return wallClock_; }
     // The physics world, made on first use; it then steps in every fixed step (engine/physics).
     PhysicsWorld& physics();
     WebRequests& webRequests() { return webRequests_; }
@@ -123,6 +130,7 @@ private:
     nlohmann::json appSettings_;
     AppInfo appInfo_;
     Clock clock_;
+    FrameTimes frameTimes_;
     Input input_;
     MainThreadQueue mainThread_;
     std::unique_ptr<Preferences> preferences_;
@@ -131,6 +139,7 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<UrlOpener> urlOpener_;
     ReachabilityMonitor reachability_;
+    WallClock wallClock_;
     WebRequests webRequests_;
     // Declared after the services and torn down before them; sequences outlive their owners.
     SequenceScheduler sequences_;

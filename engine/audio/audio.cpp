@@ -19,42 +19,54 @@ bool SilentAudio::isPlaying(int source) const {
     return std::find(looping_.begin(), looping_.end(), source) != looping_.end();
 }
 
+void RecordingAudio::record(AudioEvent event) {
+    ++eventCount_;
+    if (event.op == AudioEvent::Op::Play || event.op == AudioEvent::Op::OneShot) {
+        auto it = started_.find(event.clip);
+        if (it == started_.end()) started_.emplace(event.clip, 1);
+        else ++it->second;
+    }
+    if (events_.size() == kKeptEvents) events_.pop_front();
+    events_.push_back(std::move(event));
+}
+
 void RecordingAudio::play(int source, const AudioClip& clip, bool loop) {
-    events_.push_back({AudioEvent::Op::Play, source, clip.name, 0, loop});
+    record({AudioEvent::Op::Play, source, clip.name, 0, loop});
     SilentAudio::play(source, clip, loop);
 }
 
 void RecordingAudio::stop(int source) {
-    events_.push_back({AudioEvent::Op::Stop, source, {}, 0, false});
+    record({AudioEvent::Op::Stop, source, {}, 0, false});
     SilentAudio::stop(source);
 }
 
 void RecordingAudio::playOneShot(int source, const AudioClip& clip, float volumeScale) {
-    events_.push_back({AudioEvent::Op::OneShot, source, clip.name, volumeScale, false});
+    record({AudioEvent::Op::OneShot, source, clip.name, volumeScale, false});
 }
 
-void RecordingAudio::setVolume(int source, float volume) {
-    events_.push_back({AudioEvent::Op::Volume, source, {}, volume, false});
-}
+void RecordingAudio::setVolume(int source, float volume) { record({AudioEvent::Op::Volume, source, {}, volume, false}); }
 
-void RecordingAudio::setPitch(int source, float pitch) {
-    events_.push_back({AudioEvent::Op::Pitch, source, {}, pitch, false});
-}
+void RecordingAudio::setPitch(int source, float pitch) { record({AudioEvent::Op::Pitch, source, {}, pitch, false}); }
 
 void RecordingAudio::setMasterVolume(float volume) {
     master_ = volume;
-    events_.push_back({AudioEvent::Op::MasterVolume, 0, {}, volume, false});
+    record({AudioEvent::Op::MasterVolume, 0, {}, volume, false});
+}
+
+void RecordingAudio::clear() {
+    events_.clear();
+    started_.clear();
+    eventCount_ = 0;
 }
 
 void RecordingAudio::setPaused(bool paused) {
     paused_ = paused;
-    events_.push_back({AudioEvent::Op::Pause, 0, "", paused ? 1.0f : 0.0f, false});
+    record({AudioEvent::Op::Pause, 0, {}, paused ? 1.0f : 0.0f, false});
 }
 
 int RecordingAudio::timesPlayed(std::string_view clip) const {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const AudioEvent& e) {
-        return (e.op == AudioEvent::Op::Play || e.op == AudioEvent::Op::OneShot) && e.clip == clip;
-    }));
+    auto it = started_.find(clip);
+    return it == started_.end() ? 0 : it->second;
 }
 
 AudioSource::AudioSource(const AudioSource& other)

@@ -2,7 +2,9 @@
 // Sound: clips, sources that play them, and the listener's master volume.
 // The backend is SDL_mixer in a window (engine/audio/sdl_audio.h); headless runs and tests use the
 // recording backend, which plays nothing and keeps a log of what would have been heard.
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,9 +68,13 @@ struct AudioEvent {
     bool loop = false;
 };
 
-// Headless runs and tests: silent, with a log of everything that would have been heard.
+// Headless runs and tests: silent, with a log of what would have been heard. The log is bounded, so
+// a run of any length stays flat in memory: it keeps the latest kKeptEvents events, and a count per
+// clip of how often it was started over the whole run.
 class RecordingAudio : public SilentAudio {
 public:
+    static constexpr size_t kKeptEvents = 4096;
+
     void play(int source, const AudioClip& clip, bool loop) override;
     void stop(int source) override;
     void playOneShot(int source, const AudioClip& clip, float volumeScale) override;
@@ -77,15 +83,22 @@ public:
     void setMasterVolume(float volume) override;
     void setPaused(bool paused) override;
 
-    const std::vector<AudioEvent>& events() const { return events_; }
-    bool paused() const { return paused_; }
-    void clear() { events_.clear(); }
-    // How many times `clip` was started (played or one-shot).
+    // The latest events (at most kKeptEvents), oldest first.
+    const std::deque<AudioEvent>& events() const { return events_; }
+    // Events heard since the start or the last clear(), kept or not.
+    long long eventCount() const { return eventCount_; }
+    void clear();
+    // How many times `clip` was started (played or one-shot) since the start or the last clear().
     int timesPlayed(std::string_view clip) const;
     float masterVolume() const { return master_; }
+    bool paused() const { return paused_; }
 
 private:
-    std::vector<AudioEvent> events_;
+    void record(AudioEvent event);
+
+    std::deque<AudioEvent> events_;
+    std::map<std::string, int, std::less<>> started_;
+    long long eventCount_ = 0;
     float master_ = 1;
     bool paused_ = false;
 };

@@ -6,13 +6,71 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
 
 #include "engine/audio/resampler.h"
 #include "engine/platform/console.h"
+#include "engine/platform/shared_library.h"
 
 namespace engine {
 
 namespace {
+
+// SDL_mixer, opened when sound is first opened (see engine/platform/shared_library.h): headless
+// runs and tools never load it, nor the decoders and synthesisers it brings along.
+struct Mixer {
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_RegisterEffect) RegisterEffect = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+    std::string error;  // empty when every function is there
+
+    int PlayChannel(int channel, Mix_Chunk* chunk, int loops) const { return PlayChannelTimed(channel, chunk, loops, -1); }
+
+    static const Mixer& get() {
+        static const Mixer mixer = [] {
+            Mixer m;
+#if defined(__ANDROID__)  // linked into the app by SDL's Android project
+#define SKYWAY_BIND(field, name) field = &name
+#else
+            static SharedLibrary library("libSDL2_mixer-2.0.so.0");
+#define SKYWAY_BIND(field, name) library.bind(field, #name)
+#endif
+            SKYWAY_BIND(m.Init, Mix_Init);
+            SKYWAY_BIND(m.Quit, Mix_Quit);
+            SKYWAY_BIND(m.OpenAudioDevice, Mix_OpenAudioDevice);
+            SKYWAY_BIND(m.CloseAudio, Mix_CloseAudio);
+            SKYWAY_BIND(m.QuerySpec, Mix_QuerySpec);
+            SKYWAY_BIND(m.AllocateChannels, Mix_AllocateChannels);
+            SKYWAY_BIND(m.LoadWAV_RW, Mix_LoadWAV_RW);
+            SKYWAY_BIND(m.FreeChunk, Mix_FreeChunk);
+            SKYWAY_BIND(m.HaltChannel, Mix_HaltChannel);
+            SKYWAY_BIND(m.Playing, Mix_Playing);
+            SKYWAY_BIND(m.Volume, Mix_Volume);
+            SKYWAY_BIND(m.RegisterEffect, Mix_RegisterEffect);
+            SKYWAY_BIND(m.PlayChannelTimed, Mix_PlayChannelTimed);
+            SKYWAY_BIND(m.Pause, Mix_Pause);
+            SKYWAY_BIND(m.Resume, Mix_Resume);
+#if !defined(__ANDROID__)
+            if (!library.ok()) m.error = library.error();
+#endif
+#undef SKYWAY_BIND
+            return m;
+        }();
+        return mixer;
+    }
+};
 
 constexpr int kFrequency = 44100;
 constexpr int kBufferFrames = 1024;  // ~23 ms: low latency for one-shots, cheap for the mixer
@@ -49,23 +107,27 @@ std::unique_ptr<SdlAudio> SdlAudio::open(int channels) {
         Console::error("Sound is already open; a second mixer was not started");
         return nullptr;
     }
+    if (const std::string& error = Mixer::get().error; !error.empty()) {
+        Console::warning("No sound: " + error + "; the game carries on without it");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Console::warning(std::string("No audio device (") + SDL_GetError() + "); the game carries on without sound");
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);  // without it only .ogg clips fail, each with its own console error
+    Mixer::get().Init(MIX_INIT_OGG);  // without it only .ogg clips fail, each with its own console error
     // The sample format stays 16-bit: the resampler works on it. SDL converts for the device.
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
+    if (Mixer::get().OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         Console::warning(std::string("The audio device couldn't be opened (") + Mix_GetError() +
                          "); the game carries on without sound");
-        Mix_Quit();
+        Mixer::get().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int frequency = 0, deviceChannels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &deviceChannels);
+    Mixer::get().QuerySpec(&frequency, &format, &deviceChannels);
     mixerOpen = true;
     return std::unique_ptr<SdlAudio>(new SdlAudio(frequency, deviceChannels, std::max(channels, 1)));
 }
@@ -76,19 +138,19 @@ SdlAudio::SdlAudio(int frequency, int deviceChannels, int channels)
 }
 
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);  // unregisters every voice before the voices go
+    Mixer::get().HaltChannel(-1);  // unregisters every voice before the voices go
     for (auto& [file, chunk] : chunks_) {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) Mixer::get().FreeChunk(chunk);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mixer::get().CloseAudio();
+    Mixer::get().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen = false;
 }
 
 void SdlAudio::addChannels(int count) {
     const size_t total = channels_.size() + static_cast<size_t>(count);
-    Mix_AllocateChannels(static_cast<int>(total));
+    Mixer::get().AllocateChannels(static_cast<int>(total));
     while (channels_.size() < total) {
         Channel channel;
         channel.voice = std::make_unique<Voice>();
@@ -103,14 +165,14 @@ Mix_Chunk* SdlAudio::chunkFor(const AudioClip& clip) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
     // The file is opened and closed here: SDL_mixer 2.6 leaves it open when it can't read a header.
     SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
-    Mix_Chunk* chunk = in ? Mix_LoadWAV_RW(in, 0) : nullptr;
+    Mix_Chunk* chunk = in ? Mixer::get().LoadWAV_RW(in, 0) : nullptr;
     if (in) SDL_RWclose(in);
     if (!chunk) {
         Console::error("Sound clip '" + clip.name + "' couldn't be loaded from " + file + ": " + Mix_GetError());
     } else if (chunk->alen < sizeof(int16_t) * static_cast<Uint32>(deviceChannels_)) {
         // SDL accepts a cut-off WAV and keeps what arrived; here that was nothing at all.
         Console::error("Sound clip '" + clip.name + "' in " + file + " holds no sound");
-        Mix_FreeChunk(chunk);
+        Mixer::get().FreeChunk(chunk);
         chunk = nullptr;
     }
     chunks_.emplace(file, chunk);  // a bad file is reported once, not on every play
@@ -120,7 +182,7 @@ Mix_Chunk* SdlAudio::chunkFor(const AudioClip& clip) {
 bool SdlAudio::sounding(int channel) const {
     const Channel& c = channels_[static_cast<size_t>(channel)];
     if (c.holdsClip) return !c.voice->finished.load(std::memory_order_acquire);
-    return c.source != 0 && Mix_Playing(channel);
+    return c.source != 0 && Mixer::get().Playing(channel);
 }
 
 int SdlAudio::takeChannel() {
@@ -148,7 +210,7 @@ int SdlAudio::takeChannel() {
 }
 
 void SdlAudio::release(int channel) {
-    Mix_HaltChannel(channel);  // also unregisters the channel's voice
+    Mixer::get().HaltChannel(channel);  // also unregisters the channel's voice
     Channel& c = channels_[static_cast<size_t>(channel)];
     if (c.holdsClip) {
         if (auto it = sources_.find(c.source); it != sources_.end()) it->second.clipChannel = -1;
@@ -162,7 +224,7 @@ void SdlAudio::applyVolume(int channel) {
     const Channel& c = channels_[static_cast<size_t>(channel)];
     const auto it = sources_.find(c.source);
     const float volume = it == sources_.end() ? 0.0f : it->second.volume * c.volumeScale * master_;
-    Mix_Volume(channel, mixerVolume(volume));
+    Mixer::get().Volume(channel, mixerVolume(volume));
 }
 
 int SdlAudio::createSource() {
@@ -197,13 +259,13 @@ void SdlAudio::play(int source, const AudioClip& clip, bool loop) {
     voice.position.store(0);
     voice.finished.store(voice.resampler.finished());
     applyVolume(channel);
-    if (!Mix_RegisterEffect(channel, &Voice::render, nullptr, &voice) || Mix_PlayChannel(channel, chunk, -1) < 0) {
+    if (!Mixer::get().RegisterEffect(channel, &Voice::render, nullptr, &voice) || Mixer::get().PlayChannel(channel, chunk, -1) < 0) {
         Console::error("Sound clip '" + clip.name + "' couldn't be played: " + Mix_GetError());
         release(channel);
         return;
     }
     it->second.clipChannel = channel;
-    if (paused_) Mix_Pause(channel);
+    if (paused_) Mixer::get().Pause(channel);
 }
 
 void SdlAudio::stop(int source) {
@@ -222,19 +284,19 @@ void SdlAudio::playOneShot(int source, const AudioClip& clip, float volumeScale)
     c.volumeScale = std::max(volumeScale, 0.0f);
     c.started = ++starts_;
     applyVolume(channel);
-    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+    if (Mixer::get().PlayChannel(channel, chunk, 0) < 0) {
         Console::error("Sound clip '" + clip.name + "' couldn't be played: " + Mix_GetError());
         release(channel);
         return;
     }
-    if (paused_) Mix_Pause(channel);
+    if (paused_) Mixer::get().Pause(channel);
 }
 
 void SdlAudio::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused) Mixer::get().Pause(-1);
+    else Mixer::get().Resume(-1);
 }
 
 void SdlAudio::setVolume(int source, float volume) {

@@ -118,20 +118,30 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string& error) {
+    // Read as a stream rather than sized first, so that /dev/null (an empty script) and pipes work too.
     std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    if (size > kMaxScriptBytes) {
-        error = file.string() + " is larger than 4 MiB";
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file.string() + " is a folder, not a script";
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), error);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    // One byte past the limit tells a script of exactly the limit from a longer one.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = file.string() + " is larger than 4 MiB";
+        return std::nullopt;
+    }
+    return parse(text, error);
 }
 
 void InputScript::add(Event e) { events_.push_back(std::move(e)); }

@@ -61,6 +61,7 @@ private:
     glm::vec3 placedPosition_{0};                    // and where it was
     int placedLayer_ = -1;
     bool registered_ = false;
+    bool movePending_ = false;  // in the world's list of colliders to look at in the next sync
 };
 
 class BoxCollider : public Cloneable<BoxCollider, Collider> {

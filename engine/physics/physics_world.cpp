@@ -114,7 +114,13 @@ Transform& RaycastHit::transform() const { return collider->transform(); }
 
 PhysicsWorld::PhysicsWorld() {
     layerMasks_.fill(0xffffffffu);
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and pair algorithms, about 4 MB written
+    // through at start: a level has a few dozen pairs at a time, and past the pool Bullet takes
+    // memory from the heap as usual.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<PairFilter>();
@@ -130,6 +136,8 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders_)
+        if (c->transform().watcher() == this) c->transform().setWatcher(nullptr);
     // Normally empty by now (components leave as the world is torn down); don't leave Bullet with
     // objects it would touch on destruction.
     for (auto* v : vehicles_)
@@ -252,6 +260,7 @@ void PhysicsWorld::placeStandalone(Collider& c) {
         c.placedLayer_ = layer;
         o.setWorldTransform(bt::pose(t.position(), t.rotation()) * btTransform(btQuaternion::getIdentity(), bt::vec(c.center * t.lossyScale())));
         world_->addCollisionObject(&o, groupOf(layer), maskOf(layer));
+        t.setWatcher(this);  // from now on a move of it (or of a parent) files it for the next sync
         if (c.isTrigger && !o.isActive()) wakeBodiesIn(o);
     } else if (!(c.turnsInPlace() && t.position() == c.placedPosition_)) {
         // (A spinning coin's ball fills the same space: only a move re-places it.)
@@ -281,6 +290,16 @@ void PhysicsWorld::wakeBodiesIn(const btCollisionObject& still) {
 void PhysicsWorld::removeStandalone(Collider& c) {
     world_->removeCollisionObject(c.standalone_.get());
     c.standalone_.reset();
+    if (c.movePending_) {
+        std::erase(moved_, &c);
+        c.movePending_ = false;
+    }
+    // The transform stays watched while another static collider of its object is in the world.
+    Transform& t = c.transform();
+    if (t.watcher() != this) return;
+    for (const auto& component : t.gameObject().components())
+        if (auto* other = component->as<Collider>(); other && other != &c && other->standalone_) return;
+    t.setWatcher(nullptr);
 }
 
 void PhysicsWorld::addBody(Rigidbody& rb) {
@@ -383,10 +402,23 @@ void PhysicsWorld::syncFromObjects() {
             world_->updateSingleAabb(rb->body_.get());
         }
     }
-    for (Collider* c : colliders_)
+    // Only what moved: its transform said so (a coin turning, a hurdle sliding, game code placing).
+    auto moved = std::move(moved_);
+    moved_.clear();
+    for (Collider* c : moved) {
+        c->movePending_ = false;
         if (c->standalone_ &&
             (c->transform().poseVersion() != c->placedVersion_ || c->gameObject().layer != c->placedLayer_))
             placeStandalone(*c);
+    }
+}
+
+void PhysicsWorld::transformChanged(Transform& transform) {
+    for (const auto& component : transform.gameObject().components())
+        if (auto* c = component->as<Collider>(); c && c->world_ == this && c->standalone_ && !c->movePending_) {
+            c->movePending_ = true;
+            moved_.push_back(c);
+        }
 }
 
 void PhysicsWorld::step(float seconds) {

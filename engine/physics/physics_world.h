@@ -18,6 +18,7 @@
 
 #include "engine/physics/collision.h"
 #include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -34,7 +35,7 @@ class Collider;
 class RaycastVehicle;
 class Rigidbody;
 
-class PhysicsWorld {
+class PhysicsWorld : public TransformWatcher {
 public:
     // Ray casts "without a length limit" reach this far.
     static constexpr float kUnlimited = 100000.0f;
@@ -80,8 +81,11 @@ public:
     void removeBody(Rigidbody& body);
     void addVehicle(RaycastVehicle& vehicle);
     void removeVehicle(RaycastVehicle& vehicle);
-    // Brings Bullet up to date with objects moved or changed by game code (also before queries).
+    // Brings Bullet up to date with objects moved or changed by game code (also before queries):
+    // bodies, and the static colliders and triggers whose transforms told it they moved.
     void syncFromObjects();
+    // From the transforms of static colliders and triggers.
+    void transformChanged(Transform& transform) override;
 
     // Internal: the collider a Bullet object (and compound child) stands for.
     static Collider* colliderOf(const btCollisionObject* object, int childIndex);
@@ -130,6 +134,7 @@ private:
 
     std::vector<Collider*> colliders_;  // every enabled collider
     std::vector<Collider*> pending_;    // enabled since the last step, not placed yet
+    std::vector<Collider*> moved_;      // static colliders and triggers whose object moved since the last sync
     std::vector<Rigidbody*> bodies_;    // every body in the world
     std::vector<RaycastVehicle*> vehicles_;
     std::unordered_set<PairKey, PairHash> touching_, touchingBefore_;

@@ -71,6 +71,8 @@ public:
     float forwardSpeed() const;
 
     Rigidbody* body() const { return body_; }
+    // Bullet's own vehicle, for benchmarks (null until the component is enabled on a body).
+    btRaycastVehicle* bulletVehicle() const { return vehicle_.get(); }
     const char* typeName() const override { return "RaycastVehicle"; }
 
 protected:

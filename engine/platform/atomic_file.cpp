@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/platform/console.h"
 
@@ -62,6 +65,44 @@ bool writeFileAtomically(const std::filesystem::path& file, std::span<const std:
     }
     flushFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
     return true;
+}
+
+namespace {
+
+bool isUnfinishedWriteName(std::string_view name) {
+    constexpr std::string_view kMarker = ".tmp-";
+    constexpr size_t kRandomPart = 6;
+    if (name.size() <= kMarker.size() + kRandomPart) return false;
+    const size_t marker = name.size() - kRandomPart - kMarker.size();
+    if (name.substr(marker, kMarker.size()) != kMarker) return false;
+    for (char c : name.substr(name.size() - kRandomPart))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+int removeUnfinishedWrites(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : it) {
+        // Never through a link: only our own files, and only in this folder.
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        if (isUnfinishedWriteName(entry.path().filename().string())) found.push_back(entry.path());
+    }
+    int removed = 0;
+    for (const auto& file : found) {
+        if (std::filesystem::remove(file, ec)) {
+            ++removed;
+            Console::info("Removed \"" + file.string() + "\", left by a save that was cut short");
+        } else if (ec) {
+            Console::warning("Could not remove \"" + file.string() + "\", left by a save that was cut short: " +
+                             ec.message());
+        }
+    }
+    return removed;
 }
 
 }  // namespace engine

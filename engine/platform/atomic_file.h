@@ -12,4 +12,9 @@ namespace engine {
 // naming the file, the temporary file removed, `file` as it was, and false.
 bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
+// Removes what writes cut short by a crash or a kill left in `folder`: regular files named
+// "<file>.tmp-XXXXXX" (six letters or digits, as writeFileAtomically makes them), in that folder
+// only. Each one removed is named on the console. Returns how many were removed.
+int removeUnfinishedWrites(const std::filesystem::path& folder);
+
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/platform/json_reader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/platform/console.h"
@@ -79,8 +81,35 @@ std::optional<json> JsonReader::parse(std::string_view text) const {
     return document;
 }
 
+std::optional<json> JsonReader::parseFile(const std::filesystem::path& file, size_t maximumBytes) const {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        fail("", "can't be read (" + std::string(ec ? ec.message() : "it is missing or not a file") + ")");
+        return std::nullopt;
+    }
+    const auto bytes = std::filesystem::file_size(file, ec);
+    if (ec) {
+        fail("", "can't be read (" + ec.message() + ")");
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    // As big as the file, and one byte more: a file that grew past the limit meanwhile is still told.
+    std::string text(static_cast<size_t>(std::min<std::uintmax_t>(bytes, maximumBytes)) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in && !in.eof()) {
+        fail("", "can't be read");
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > maximumBytes) {
+        fail("", "is larger than " + std::to_string(maximumBytes) + " bytes");
+        return std::nullopt;
+    }
+    return parse(text);
+}
+
 void JsonReader::fail(const std::string& path, const std::string& why) const {
-    std::string message = source_ + ": " + (path.empty() ? "" : path + " ") + why;
+    std::string message = (source_.empty() ? "" : source_ + ": ") + (path.empty() ? "" : path + " ") + why;
     if (policy_ == Policy::KeepDefault) Console::error(message);
     problems_.push_back(std::move(message));
 }
@@ -125,8 +154,11 @@ long long JsonValue::asInt64(long long fallback, long long minimum, long long ma
     const std::string want = "must be a whole number" + wholeRangeText(minimum, maximum);
     if (value_->is_number_integer()) {
         if (value_->is_number_unsigned()) {
+            // The parser keeps every number without a sign as unsigned, 0 included: both ends count.
             const auto n = value_->get<std::uint64_t>();
-            if (maximum < 0 || n > static_cast<std::uint64_t>(maximum)) return fail(want), fallback;
+            if (maximum < 0 || n > static_cast<std::uint64_t>(maximum) ||
+                (minimum > 0 && n < static_cast<std::uint64_t>(minimum)))
+                return fail(want), fallback;
             return static_cast<long long>(n);
         }
         const auto n = value_->get<long long>();
@@ -159,8 +191,16 @@ double JsonValue::asDouble(double fallback, double minimum, double maximum) cons
 }
 
 float JsonValue::asFloat(float fallback, float minimum, float maximum) const {
-    // The range check happens in double, so 1e300 is refused instead of turned into infinity.
-    return static_cast<float>(asDouble(fallback, minimum, maximum));
+    if (!there()) return fallback;
+    const std::string want = "must be a number" + rangeText(minimum, maximum);
+    if (!value_->is_number()) return fail(want), fallback;
+    // Beyond a float's range is refused instead of turned into infinity; the limits are compared as
+    // floats, so 0.1 meets a minimum of 0.1f.
+    const double d = value_->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return fail(want), fallback;
+    const float f = static_cast<float>(d);
+    if (!(f >= minimum && f <= maximum)) return fail(want), fallback;
+    return f;
 }
 
 bool JsonValue::asBool(bool fallback) const {
@@ -178,6 +218,22 @@ std::string JsonValue::asString(std::string fallback, size_t maximumBytes) const
     return text;
 }
 
+int JsonValue::asChoice(std::initializer_list<std::string_view> choices, int fallback) const {
+    if (!there()) return fallback;
+    std::string want = "must be one of";
+    int index = 0;
+    for (std::string_view choice : choices) want += (index++ ? ", \"" : " \"") + std::string(choice) + "\"";
+    if (!value_->is_string()) return fail(want), fallback;
+    const auto& text = value_->get_ref<const std::string&>();
+    index = 0;
+    for (std::string_view choice : choices) {
+        if (text == choice) return index;
+        ++index;
+    }
+    fail(want);
+    return fallback;
+}
+
 template <int N>
 glm::vec<N, float> JsonValue::asVector(glm::vec<N, float> fallback, float minimum, float maximum) const {
     if (!there()) return fallback;
@@ -188,8 +244,9 @@ glm::vec<N, float> JsonValue::asVector(glm::vec<N, float> fallback, float minimu
         const json& element = (*value_)[static_cast<size_t>(i)];
         if (!element.is_number()) return fail(want), fallback;
         const double d = element.get<double>();
-        if (!std::isfinite(d) || d < minimum || d > maximum) return fail(want), fallback;
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return fail(want), fallback;
         v[i] = static_cast<float>(d);
+        if (!(v[i] >= minimum && v[i] <= maximum)) return fail(want), fallback;
     }
     return v;
 }

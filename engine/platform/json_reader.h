@@ -19,6 +19,8 @@
 //   checks ok() at the end and refuses the whole file with firstError().
 // A field that is absent returns its default silently unless it is read with required().
 #include <cstdint>
+#include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -43,6 +45,8 @@ public:
     JsonValue required() const;
 
     bool present() const { return value_ != nullptr; }
+    // present(), but an absent value read with required() is reported ("is missing").
+    bool there() const;
     bool isObject() const { return value_ && value_->is_object(); }
     bool isArray() const { return value_ && value_->is_array(); }
     bool isString() const { return value_ && value_->is_string(); }
@@ -66,6 +70,8 @@ public:
                   float maximum = std::numeric_limits<float>::max()) const;
     bool asBool(bool fallback) const;
     std::string asString(std::string fallback, size_t maximumBytes = 64 * 1024) const;
+    // A text that must be one of `choices`: its index, or `fallback` (reported) for any other value.
+    int asChoice(std::initializer_list<std::string_view> choices, int fallback) const;
     // Arrays of 2, 3 or 4 finite numbers, each within [minimum, maximum].
     glm::vec2 asVec2(glm::vec2 fallback, float minimum = -std::numeric_limits<float>::max(),
                      float maximum = std::numeric_limits<float>::max()) const;
@@ -81,8 +87,6 @@ private:
     friend class JsonReader;
     JsonValue(const JsonReader* reader, const nlohmann::json* value, std::string path, bool required)
         : reader_(reader), value_(value), path_(std::move(path)), required_(required) {}
-    // True when the value is there; reports "is missing" for a required absent one.
-    bool there() const;
     template <int N>
     glm::vec<N, float> asVector(glm::vec<N, float> fallback, float minimum, float maximum) const;
 
@@ -97,17 +101,20 @@ public:
     enum class Policy { KeepDefault, Refuse };
 
     // `source` names the document in every message (a file's path inside the assets, or what a
-    // download was for).
+    // download was for); empty when the caller puts the name in front itself.
     JsonReader(std::string source, Policy policy);
 
     // Parses `text`; nullopt on a syntax error or a number out of range, with the reason recorded
     // (and, under KeepDefault, reported).
     std::optional<nlohmann::json> parse(std::string_view text) const;
+    // Reads `file` (at most `maximumBytes`) and parses it; nullopt when it can't be read, is larger
+    // than that, or doesn't parse, with the reason recorded as for parse().
+    std::optional<nlohmann::json> parseFile(const std::filesystem::path& file, size_t maximumBytes = 1 << 20) const;
     // The top of a parsed document; it must stay alive as long as the values read from it.
     JsonValue root(const nlohmann::json& document) const { return {this, &document, "", false}; }
 
     bool ok() const { return problems_.empty(); }
-    // "<source>: <path>: <why>" of the first problem, or empty.
+    // "<source>: <path> <why>" of the first problem, or empty.
     std::string firstError() const { return problems_.empty() ? std::string() : problems_.front(); }
     const std::vector<std::string>& problems() const { return problems_; }
     const std::string& source() const { return source_; }

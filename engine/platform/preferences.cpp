@@ -109,6 +109,16 @@ struct Preferences::Impl {
     std::map<std::string, Value, std::less<>> values;
     std::string lastError;
 
+    // The open transaction, if any.
+    int depth = 0;
+    bool failedToBegin = false;  // its BEGIN failed: no write inside it may reach the disk
+    bool doomed = false;         // a write inside it failed, or an inner transaction was abandoned
+    // The value before the transaction of every key it changed (none: the key was absent).
+    std::map<std::string, std::optional<Value>, std::less<>> journal;
+    // The whole table as it was when the transaction removed every key.
+    std::optional<std::map<std::string, Value, std::less<>>> snapshot;
+    std::vector<std::function<void()>> undos;
+
     ~Impl() { close(); }
 
     void close() {
@@ -229,14 +239,81 @@ struct Preferences::Impl {
         return OpenOutcome::Ready;
     }
 
-    // Steps a prepared write; true once it is committed. `key` is the key written, none for all keys.
+    // Steps a prepared write; true once it is committed (inside a transaction: once it is part of
+    // it). `key` is the key written, none for all keys.
     bool commit(sqlite3_stmt* statement, const fs::path& file, std::optional<std::string_view> key) {
-        if (!db) return reportFailure(file, key, "the store could not be opened");
-        int rc = sqlite3_step(statement);
-        std::string why = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        return rc == SQLITE_DONE || reportFailure(file, key, why);
+        bool done = false;
+        if (!db) {
+            reportFailure(file, key, "the store could not be opened");
+        } else if (depth > 0 && failedToBegin) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+            reportFailure(file, key, "its transaction could not begin");
+        } else {
+            int rc = sqlite3_step(statement);
+            std::string why = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+            done = rc == SQLITE_DONE || reportFailure(file, key, why);
+        }
+        if (!done && depth > 0) doomed = true;
+        return done;
+    }
+
+    // Remembers what `key` held before the open transaction first changed it.
+    void journalKey(std::string_view key) {
+        if (depth == 0 || snapshot || journal.contains(key)) return;
+        auto it = values.find(key);
+        journal.emplace(std::string(key), it == values.end() ? std::nullopt : std::optional<Value>(it->second));
+    }
+    void journalAll() {
+        if (depth > 0 && !snapshot) snapshot = values;
+    }
+
+    void begin(const fs::path& file) {
+        failedToBegin = doomed = false;
+        journal.clear();
+        snapshot.reset();
+        undos.clear();
+        if (!db) {
+            failedToBegin = true;
+            Console::error("Could not begin a transaction on " + quoted(file) + ": the store could not be opened");
+        } else if (exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+            failedToBegin = true;
+            Console::error("Could not begin a transaction on " + quoted(file) + ": " + sqlite3_errmsg(db));
+        }
+    }
+
+    // Ends the open transaction; true when its writes are saved.
+    bool end(const fs::path& file, bool keep) {
+        if (keep && !failedToBegin && !doomed) {
+            if (exec("COMMIT") == SQLITE_OK) {
+                journal.clear();
+                snapshot.reset();
+                undos.clear();
+                return true;
+            }
+            Console::error("Could not save a transaction to " + quoted(file) + ": " + sqlite3_errmsg(db) +
+                           "; none of its writes were saved");
+        } else if (keep) {
+            Console::error("A transaction on " + quoted(file) + " was rolled back; none of its writes were saved");
+        }
+        rollBack();
+        return false;
+    }
+
+    void rollBack() {
+        if (db && !sqlite3_get_autocommit(db)) exec("ROLLBACK");
+        if (snapshot) values = std::move(*snapshot);
+        for (auto& [key, old] : journal) {
+            if (old) remember(key, std::move(*old));
+            else if (auto it = values.find(key); it != values.end()) values.erase(it);
+        }
+        journal.clear();
+        snapshot.reset();
+        auto steps = std::move(undos);
+        undos.clear();
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
     }
 
     static bool reportFailure(const fs::path& file, std::optional<std::string_view> key,
@@ -355,27 +432,66 @@ bool Preferences::hasKey(std::string_view key) const { return impl_->values.cont
 
 void Preferences::setInt(std::string_view key, int value) {
     auto bind = [value](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); };
-    if (impl_->upsertRow(file_, key, kIntTag, bind)) impl_->remember(key, value);
+    if (!impl_->upsertRow(file_, key, kIntTag, bind)) return;
+    impl_->journalKey(key);
+    impl_->remember(key, value);
 }
 
 void Preferences::setFloat(std::string_view key, float value) {
     auto bind = [value](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, value); };
-    if (impl_->upsertRow(file_, key, kFloatTag, bind)) impl_->remember(key, value);
+    if (!impl_->upsertRow(file_, key, kFloatTag, bind)) return;
+    impl_->journalKey(key);
+    impl_->remember(key, value);
 }
 
 void Preferences::setString(std::string_view key, std::string_view value) {
     auto bind = [value](sqlite3_stmt* st) { bindText(st, 3, value); };
-    if (impl_->upsertRow(file_, key, kStringTag, bind)) impl_->remember(key, std::string(value));
+    if (!impl_->upsertRow(file_, key, kStringTag, bind)) return;
+    impl_->journalKey(key);
+    impl_->remember(key, std::string(value));
 }
 
 void Preferences::deleteKey(std::string_view key) {
     if (!impl_->commitKey(impl_->remove, file_, key)) return;
+    impl_->journalKey(key);
     auto it = impl_->values.find(key);
     if (it != impl_->values.end()) impl_->values.erase(it);
 }
 
 void Preferences::deleteAll() {
-    if (impl_->commit(impl_->removeAll, file_, std::nullopt)) impl_->values.clear();
+    if (!impl_->commit(impl_->removeAll, file_, std::nullopt)) return;
+    impl_->journalAll();
+    impl_->values.clear();
+}
+
+bool Preferences::inTransaction() const { return impl_->depth > 0; }
+
+void Preferences::onRollback(std::function<void()> undo) {
+    if (impl_->depth > 0 && undo) impl_->undos.push_back(std::move(undo));
+}
+
+Preferences::Transaction::Transaction(Preferences& preferences) : preferences_(preferences) {
+    Impl& impl = *preferences_.impl_;
+    outermost_ = impl.depth++ == 0;
+    if (outermost_) impl.begin(preferences_.file_);
+}
+
+Preferences::Transaction::~Transaction() {
+    if (done_) return;
+    done_ = true;
+    Impl& impl = *preferences_.impl_;
+    --impl.depth;
+    if (outermost_) impl.end(preferences_.file_, false);
+    else impl.doomed = true;
+}
+
+bool Preferences::Transaction::commit() {
+    if (done_) return false;
+    done_ = true;
+    Impl& impl = *preferences_.impl_;
+    --impl.depth;
+    if (!outermost_) return !impl.doomed && !impl.failedToBegin;
+    return impl.end(preferences_.file_, true);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // Main thread only.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,39 @@ public:
     void deleteAll();
 
     const std::filesystem::path& file() const { return file_; }
+
+    // Writes that must land together (a payout and the record that it was paid, a purchase and its
+    // price): every write made while a transaction is open becomes durable at commit(), all of them
+    // at once, or none does. Reads inside it see its writes.
+    //
+    //   engine::Preferences::Transaction together(prefs);
+    //   prefs.setInt("Coins", coins + 5000);
+    //   prefs.setInt("LastReward", 1);
+    //   if (!together.commit()) { /* nothing of it was saved, in memory or on disk */ }
+    //
+    // A transaction that ends without commit(), one in which any write failed, and one whose commit
+    // fails are rolled back: the store on disk and in memory is as it was before the transaction, and
+    // the undo steps given to onRollback() run, newest first, so that copies kept elsewhere (a cached
+    // balance) follow. A process killed at any moment leaves all of the writes or none.
+    // A transaction opened while another is open joins it: the outermost one commits, and an inner
+    // one that ends uncommitted makes the whole roll back.
+    class Transaction {
+    public:
+        explicit Transaction(Preferences& preferences);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // True when the writes are saved (or, for an inner transaction, left to the outer one).
+        bool commit();
+
+    private:
+        Preferences& preferences_;
+        bool outermost_ = false;
+        bool done_ = false;
+    };
+    bool inTransaction() const;
+    // Inside a transaction: `undo` runs if it rolls back. Outside one: does nothing.
+    void onRollback(std::function<void()> undo);
 
 private:
     struct Impl;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include "engine/platform/console.h"
 
@@ -26,6 +27,31 @@ void setContextAttributes(bool es) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     // The renderer draws into its own targets and copies the finished frame to the window.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+// Tells the desktop which application the window belongs to before SDL starts its video: the audio
+// and screen-saver lists show the name, X11 and Wayland match the window class to the desktop entry.
+// Values the player set in the environment are kept.
+void announceApplication(const std::string& appId) {
+    if (appId.empty()) return;
+    SDL_SetHint(SDL_HINT_APP_NAME, appId.c_str());
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+void setWindowIcon(SDL_Window* window, const std::filesystem::path& file) {
+    if (file.empty()) return;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        Console::warning("Window: no icon from \"" + file.string() + "\": " + stbi_failure_reason());
+        return;
+    }
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
 }
 
 float axisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
@@ -124,6 +150,14 @@ Key keyFromSdl(int code) {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const SdlWindowOptions& options) {
+    std::string whyNot;
+    auto window = open(options, whyNot);
+    if (!window) Console::error("Window: " + whyNot);
+    return window;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const SdlWindowOptions& options, std::string& whyNot) {
+    announceApplication(options.appId);
     // Mouse clicks are not touches; touches still move the pointer, as on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -134,7 +168,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlWindowOptions& options) {
     // them for a window that never gets keyboard focus (no window manager, the offscreen driver).
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
-        Console::error(std::string("Window: SDL could not start video: ") + SDL_GetError());
+        const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+        whyNot = std::string("SDL could not start video") + (driver ? " (SDL_VIDEODRIVER=" + std::string(driver) + ")" : "") +
+                 ": " + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
@@ -161,9 +197,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlWindowOptions& options) {
         w->window_ = nullptr;
     }
     if (!w->context_) {
-        Console::error("Window: no OpenGL context (driver " + w->videoDriver_ + "):" + failures);
+        whyNot = "no OpenGL ES 3.0 or OpenGL 3.3 context (video driver " + w->videoDriver_ + "):" + failures;
         return nullptr;  // the destructor gives the subsystems back
     }
+    setWindowIcon(w->window_, options.icon);
     SDL_GL_MakeCurrent(w->window_, w->context_);
     w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);

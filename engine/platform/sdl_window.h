@@ -35,6 +35,11 @@ struct SdlWindowOptions {
     // (the data folder's gamecontrollerdb.txt). SDL_GAMECONTROLLERCONFIG still wins for a controller
     // it names.
     std::filesystem::path controllerMappings;
+    // The reverse-DNS application id the desktop knows the game by (its desktop entry, icon and
+    // window class); empty leaves SDL's defaults.
+    std::string appId;
+    // A PNG shown as the window's icon; empty for none.
+    std::filesystem::path icon;
 };
 
 // The key of an SDL key code; Unknown for keys the game has no name for.
@@ -51,6 +56,8 @@ public:
     // Opens the window and makes its GL context current; null (with a console error) when neither
     // a GLES 3.0 nor a GL 3.3 context can be had.
     static std::unique_ptr<SdlWindow> open(const SdlWindowOptions& options = {});
+    // The same, with the reason for a null in `whyNot` instead of the console.
+    static std::unique_ptr<SdlWindow> open(const SdlWindowOptions& options, std::string& whyNot);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -9,9 +9,11 @@
 #include <netinet/ip_icmp.h>
 #include <poll.h>
 #include <pwd.h>
+#if defined(__linux__) && !defined(__ANDROID__)
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
+#endif
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,6 +25,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/platform/console.h"
 #include "engine/platform/json_reader.h"
@@ -42,7 +46,9 @@ std::string quoted(const fs::path& file) {
 
 // ---- data folder ----
 
-fs::path defaultDataFolder() {
+fs::path defaultDataFolderPath() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Where the game has always kept its saves on Linux, so that existing saves keep loading.
     fs::path base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // XDG asks for relative values to be ignored.
@@ -62,7 +68,24 @@ fs::path defaultDataFolder() {
             Console::error("No home folder found; keeping the game's data in " + quoted(base));
         }
     }
-    fs::path folder = base / "skyway-stunts";
+    const fs::path folder = base / "skyway-stunts";
+#else
+    // The platform's own place for an app's files (the app's internal storage on a phone).
+    fs::path folder;
+    if (char* pref = SDL_GetPrefPath("SkywayStunts", "skyway-stunts")) {
+        folder = pref;
+        SDL_free(pref);
+    } else {
+        std::error_code ec;
+        folder = fs::temp_directory_path(ec) / "skyway-stunts";
+        Console::error(std::string("No folder for the game's data: ") + SDL_GetError() + "; using " + quoted(folder));
+    }
+#endif
+    return folder;
+}
+
+fs::path defaultDataFolder() {
+    fs::path folder = defaultDataFolderPath();
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) Console::error("Could not create the data folder " + quoted(folder) + ": " + ec.message());
@@ -129,10 +152,15 @@ bool acceptable(std::string_view url) {
     return !refusal;
 }
 
+// On Linux desktops xdg-open opens the address; elsewhere SDL hands it to the system (an intent on
+// Android).
 class SystemUrlOpener final : public UrlOpener {
 public:
+#if defined(__linux__) && !defined(__ANDROID__)
     ~SystemUrlOpener() override { reapFinished(); }
 
+    // xdg-open spawned here rather than through SDL_OpenURL, which only knows whether xdg-open
+    // started: its exit status, looked at in poll(), tells whether the page opened.
     bool open(std::string_view url) override {
         reapFinished();
         if (!acceptable(url)) return false;
@@ -169,6 +197,17 @@ private:
     }
 
     std::vector<std::pair<pid_t, std::string>> running_;
+#else
+    bool open(std::string_view url) override {
+        if (!acceptable(url)) return false;
+        const std::string address(url);
+        if (SDL_OpenURL(address.c_str()) != 0) {
+            Console::error("Could not open \"" + address + "\": " + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+#endif
 };
 
 class LoggingUrlOpener final : public UrlOpener {

@@ -14,9 +14,12 @@
 
 namespace engine {
 
-// The per-user persistent data folder: $XDG_DATA_HOME/skyway-stunts (or ~/.local/share/skyway-stunts),
-// unless a folder was given (`--data-dir`). Created on first use.
+// The per-user persistent data folder: on Linux $XDG_DATA_HOME/skyway-stunts (or
+// ~/.local/share/skyway-stunts), elsewhere the platform's folder for the app's files (SDL_GetPrefPath).
+// Created on first use.
 std::filesystem::path defaultDataFolder();
+// The same place, neither created nor checked.
+std::filesystem::path defaultDataFolderPath();
 
 // Reads a JSON settings file of assets/ (e.g. "settings/app.json"). Missing or malformed files give
 // a console error and an empty object; files over 1 MiB are refused the same way.
@@ -24,11 +27,11 @@ nlohmann::json readSettingsFile(const std::filesystem::path& assetsDir, std::str
 
 struct AppInfo {
     std::string identifier;  // e.g. "com.skywaystunts.game"
-    std::string version;     // e.g. "1.0.0"
+    std::string version;     // the build's version, e.g. "1.0.0"
 };
 
-// Opens an address with the system's opener (xdg-open, run without a shell). Headless runs only log
-// the address. Both refuse, with a console error, addresses that are empty, start with '-', hold
+// Opens an address with the system's opener (xdg-open on Linux, run without a shell; SDL_OpenURL
+// elsewhere). Headless runs only log the address. Both refuse, with a console error, addresses that are empty, start with '-', hold
 // control characters or use a scheme other than http, https, mailto or market (links come from
 // downloaded feeds too, and the opener must never be handed a local file or program).
 class UrlOpener {

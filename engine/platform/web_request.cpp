@@ -7,10 +7,11 @@
 #include <vector>
 
 #include <curl/curl.h>
-#include <stb_image.h>
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "engine/platform/picture_decoder.h"
+#include "engine/platform/shared_library.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ struct WebTransfer {
     double timeoutSeconds = WebRequest::kDefaultTimeoutSeconds;
     size_t maxBodyBytes = WebRequest::kDefaultMaxDocumentBytes;
     int maxImageSide = WebRequest::kDefaultMaxImageSide;
+    bool pngOrJpegOnly = false;
     bool useHttpContinue = true;
 
     bool sent = false;
@@ -47,6 +49,61 @@ struct WebTransfer {
 };
 
 namespace {
+
+// libcurl, opened when the first request is sent (see engine/platform/shared_library.h).
+struct Curl {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_strerror) multi_strerror = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    std::string error;  // empty when every function is there and the library started
+
+    // The library, loaded and started once per process; check `error` before use.
+    static const Curl& get() {
+        static const Curl curl = [] {
+            Curl c;
+#if defined(__ANDROID__)  // linked into the app by SDL's Android project
+#define SKYWAY_BIND(field, name) field = &name
+#else
+            static SharedLibrary library("libcurl.so.4");
+#define SKYWAY_BIND(field, name) library.bind(field, #name)
+#endif
+            SKYWAY_BIND(c.global_init, curl_global_init);
+            SKYWAY_BIND(c.multi_init, curl_multi_init);
+            SKYWAY_BIND(c.multi_cleanup, curl_multi_cleanup);
+            SKYWAY_BIND(c.multi_add_handle, curl_multi_add_handle);
+            SKYWAY_BIND(c.multi_remove_handle, curl_multi_remove_handle);
+            SKYWAY_BIND(c.multi_perform, curl_multi_perform);
+            SKYWAY_BIND(c.multi_info_read, curl_multi_info_read);
+            SKYWAY_BIND(c.multi_strerror, curl_multi_strerror);
+            SKYWAY_BIND(c.easy_init, curl_easy_init);
+            SKYWAY_BIND(c.easy_cleanup, curl_easy_cleanup);
+            SKYWAY_BIND(c.easy_setopt, curl_easy_setopt);
+            SKYWAY_BIND(c.easy_getinfo, curl_easy_getinfo);
+            SKYWAY_BIND(c.easy_strerror, curl_easy_strerror);
+            SKYWAY_BIND(c.slist_append, curl_slist_append);
+            SKYWAY_BIND(c.slist_free_all, curl_slist_free_all);
+#if !defined(__ANDROID__)
+            if (!library.ok()) c.error = library.error();
+#endif
+            if (c.error.empty() && c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.error = "libcurl couldn't start";
+#undef SKYWAY_BIND
+            return c;
+        }();
+        return curl;
+    }
+};
 
 std::string seconds(double value) {
     std::ostringstream out;
@@ -81,37 +138,14 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 void decodeImage(WebTransfer& t) {
-    if (t.body.size() > static_cast<size_t>(INT_MAX)) {
-        t.complete(WebRequestResult::DataProcessingError, tooLargeText(INT_MAX));
-        return;
-    }
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(t.body.data());
-    const int length = static_cast<int>(t.body.size());
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
-        t.complete(WebRequestResult::DataProcessingError,
-                   std::string("Image couldn't be decoded: ") + stbi_failure_reason());
-        return;
-    }
-    if (width > t.maxImageSide || height > t.maxImageSide) {
-        t.complete(WebRequestResult::DataProcessingError,
-                   "Image of " + std::to_string(width) + "x" + std::to_string(height) +
-                       " pixels is larger than the limit of " + std::to_string(t.maxImageSide) + "x" +
-                       std::to_string(t.maxImageSide));
-        return;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
-    if (!pixels) {
-        t.complete(WebRequestResult::DataProcessingError,
-                   std::string("Image couldn't be decoded: ") + stbi_failure_reason());
-        return;
-    }
     auto texture = std::make_shared<Texture>();
+    std::string error;
+    if (!decodePicture(t.body, PictureLimits{t.maxImageSide, t.pngOrJpegOnly}, *texture, error)) {
+        if (t.pngOrJpegOnly) t.body.clear();
+        t.complete(WebRequestResult::DataProcessingError, error);
+        return;
+    }
     texture->name = t.url;
-    texture->width = width;
-    texture->height = height;
-    texture->pixels.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
-    stbi_image_free(pixels);
     t.texture = std::move(texture);
     t.body.clear();
     t.body.shrink_to_fit();
@@ -120,14 +154,14 @@ void decodeImage(WebTransfer& t) {
 
 // The outcome of a finished transfer, from libcurl's code and what arrived.
 void conclude(WebTransfer& t, CURLcode code) {
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.responseCode);
+    Curl::get().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.responseCode);
     if (t.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         t.body.clear();
         t.complete(WebRequestResult::DataProcessingError, tooLargeText(t.maxBodyBytes));
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         t.complete(WebRequestResult::ConnectionError, "Request timed out after " + seconds(t.timeoutSeconds));
     } else if (code != CURLE_OK) {
-        std::string text = curl_easy_strerror(code);
+        std::string text = Curl::get().easy_strerror(code);
         if (t.errorBuffer[0]) text += std::string(": ") + t.errorBuffer;
         t.complete(WebRequestResult::ConnectionError, text);
     } else if (t.responseCode >= 400) {
@@ -142,36 +176,36 @@ void conclude(WebTransfer& t, CURLcode code) {
 
 void configure(WebTransfer& t) {
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl::get().easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    Curl::get().easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Curl::get().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl::get().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl::get().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl::get().easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    Curl::get().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl::get().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl::get().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // A name lookup still running when the request goes is left behind instead of waited for.
-    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+    Curl::get().easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     const long timeoutMs = static_cast<long>(std::clamp(t.timeoutSeconds, 0.001, 86400.0) * 1000);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<size_t>(t.maxBodyBytes, LLONG_MAX)));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "SkywayStunts/" SKYWAY_VERSION);
+    Curl::get().easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+    Curl::get().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    Curl::get().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<size_t>(t.maxBodyBytes, LLONG_MAX)));
+    Curl::get().easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    Curl::get().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    Curl::get().easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    Curl::get().easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    Curl::get().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    Curl::get().easy_setopt(e, CURLOPT_USERAGENT, "SkywayStunts/" SKYWAY_VERSION);
     if (!t.useHttpContinue) {
-        t.headers = curl_slist_append(t.headers, "Expect:");  // an empty value removes the header
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+        t.headers = Curl::get().slist_append(t.headers, "Expect:");  // an empty value removes the header
+        Curl::get().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     }
 }
 
 void release(WebTransfer& t) {
-    if (t.easy) curl_easy_cleanup(t.easy);
-    if (t.headers) curl_slist_free_all(t.headers);
+    if (t.easy) Curl::get().easy_cleanup(t.easy);
+    if (t.headers) Curl::get().slist_free_all(t.headers);
     t.easy = nullptr;
     t.headers = nullptr;
     t.owner = nullptr;
@@ -182,12 +216,13 @@ void release(WebTransfer& t) {
 // ---------------------------------------------------------------------------------------------
 
 struct WebRequests::Impl {
-    CURLM* multi = nullptr;
+    CURLM* multi = nullptr;   // made by the first request
+    bool unavailable = false;  // libcurl couldn't be loaded or started (said once)
     std::vector<std::shared_ptr<WebTransfer>> active;
 
     // Takes a transfer out of the multi handle; the caller holds on to it while concluding it.
     std::shared_ptr<WebTransfer> take(WebTransfer& t) {
-        if (multi && t.easy) curl_multi_remove_handle(multi, t.easy);
+        if (multi && t.easy) Curl::get().multi_remove_handle(multi, t.easy);
         release(t);
         std::shared_ptr<WebTransfer> kept;
         for (auto& p : active)
@@ -197,31 +232,35 @@ struct WebRequests::Impl {
     }
 };
 
-WebRequests::WebRequests() : impl_(std::make_unique<Impl>()) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    impl_->multi = curl_multi_init();
-    if (!impl_->multi) Console::error("Web requests are unavailable: libcurl couldn't start");
-}
+// libcurl is loaded and its multi handle made when the first request is sent.
+WebRequests::WebRequests() : impl_(std::make_unique<Impl>()) {}
 
 WebRequests::~WebRequests() {
     while (!impl_->active.empty()) abort(*impl_->active.front(), "Request aborted");
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) Curl::get().multi_cleanup(impl_->multi);
 }
 
 size_t WebRequests::activeCount() const { return impl_->active.size(); }
 
 void WebRequests::start(const std::shared_ptr<WebTransfer>& transfer) {
     WebTransfer& t = *transfer;
-    t.easy = impl_->multi ? curl_easy_init() : nullptr;
+    if (!impl_->multi && !impl_->unavailable) {
+        const Curl& curl = Curl::get();
+        impl_->multi = curl.error.empty() ? curl.multi_init() : nullptr;
+        if (!impl_->multi) {
+            impl_->unavailable = true;
+            Console::error("Web requests are unavailable: " + (curl.error.empty() ? "libcurl couldn't start" : curl.error));
+        }
+    }
+    t.easy = impl_->multi ? Curl::get().easy_init() : nullptr;
     if (!t.easy) {
         t.complete(WebRequestResult::ConnectionError, "Web requests are unavailable");
         return;
     }
     configure(t);
-    if (const CURLMcode code = curl_multi_add_handle(impl_->multi, t.easy); code != CURLM_OK) {
+    if (const CURLMcode code = Curl::get().multi_add_handle(impl_->multi, t.easy); code != CURLM_OK) {
         release(t);
-        t.complete(WebRequestResult::ConnectionError, curl_multi_strerror(code));
+        t.complete(WebRequestResult::ConnectionError, Curl::get().multi_strerror(code));
         return;
     }
     t.owner = this;
@@ -238,9 +277,9 @@ void WebRequests::abort(WebTransfer& transfer, const std::string& error) {
 void WebRequests::poll() {
     if (!impl_->multi || impl_->active.empty()) return;
     int running = 0;
-    curl_multi_perform(impl_->multi, &running);
+    Curl::get().multi_perform(impl_->multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
+    while (CURLMsg* message = Curl::get().multi_info_read(impl_->multi, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         WebTransfer* t = nullptr;
         for (auto& p : impl_->active)
@@ -289,6 +328,7 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
         timeoutSeconds = other.timeoutSeconds;
         maxBodyBytes = other.maxBodyBytes;
         maxImageSide = other.maxImageSide;
+        pngOrJpegOnly = other.pngOrJpegOnly;
         useHttpContinue = other.useHttpContinue;
         transfer_ = std::move(other.transfer_);
     }
@@ -307,6 +347,7 @@ WebRequest::SendOperation WebRequest::send() {
     t.timeoutSeconds = timeoutSeconds;
     t.maxBodyBytes = maxBodyBytes;
     t.maxImageSide = maxImageSide;
+    t.pngOrJpegOnly = pngOrJpegOnly;
     t.useHttpContinue = useHttpContinue;
     if (!Engine::exists()) t.complete(WebRequestResult::ConnectionError, "No engine is running to send the request");
     else Engine::current().webRequests().start(transfer_);
@@ -327,6 +368,19 @@ const std::string& WebRequest::url() const { return transfer_->url; }
 bool WebRequest::isDone() const { return transfer_->done; }
 WebRequestResult WebRequest::result() const { return transfer_->result; }
 const std::string& WebRequest::error() const { return transfer_->error; }
+
+std::string WebRequest::failure(std::string_view what) const {
+    // The address without its query: what was asked for, not the words that went with it.
+    std::string_view address = transfer_->url;
+    address = address.substr(0, address.find_first_of("?#"));
+    std::string text = "Could not fetch ";
+    text += what;
+    text += " from ";
+    text += address;
+    text += ": ";
+    text += transfer_->error.empty() ? std::string("the request did not finish") : transfer_->error;
+    return text;
+}
 long WebRequest::responseCode() const { return transfer_->responseCode; }
 const std::string& WebRequest::text() const { return transfer_->body; }
 const TextureRef& WebRequest::texture() const { return transfer_->texture; }

@@ -6,7 +6,8 @@
 //
 //   engine::WebRequest request = engine::WebRequest::Get(url);
 //   co_await request.send();           // resumes in the frame the answer is complete
-//   if (request.result() != engine::WebRequestResult::Success) Console::warning(request.error());
+//   if (request.result() != engine::WebRequestResult::Success)
+//       Console::warning(request.failure("the ad configuration"));
 //   else use(request.text());
 //
 // and a picture arrives the same way through GetTexture(url) and texture(). Code outside a sequence
@@ -16,7 +17,7 @@
 // - The WebRequest object owns its transfer: keep it alive until it is done. Destroying it (or the
 //   engine) aborts the transfer at once, so nothing on the network holds up a scene change or a
 //   shutdown; a sequence that owns its request as a local variable gets this for free.
-// - Set timeoutSeconds, maxBodyBytes, maxImageSide and useHttpContinue before send(); they are read
+// - Set timeoutSeconds, maxBodyBytes, maxImageSide, pngOrJpegOnly and useHttpContinue before send(); they are read
 //   then. A request is sent once.
 // - Every answer is bounded: a time-out and a body size limit (and for pictures a largest size in
 //   pixels) turn an oversized or stalled answer into an error with a clear text, never a crash.
@@ -70,6 +71,9 @@ public:
     double timeoutSeconds = kDefaultTimeoutSeconds;  // the whole transfer, connection included
     size_t maxBodyBytes;                            // 2 MiB for documents, 8 MiB for pictures
     int maxImageSide = kDefaultMaxImageSide;        // pictures: largest width and height accepted
+    // Pictures: accept only PNG and JPEG files (by their signature), refusing every other format
+    // the decoder knows before it looks further.
+    bool pngOrJpegOnly = false;
     // When false, a body-carrying request never waits for a "100 Continue" from the server (the
     // Expect header is left out).
     bool useHttpContinue = true;
@@ -93,6 +97,10 @@ public:
     // "Couldn't connect to server: …", "Request timed out after 15 s",
     // "Response body is larger than the limit of 2097152 bytes".
     const std::string& error() const;
+    // The console line of a failed request, naming what was fetched and from where:
+    // failure("the ad configuration") → "Could not fetch the ad configuration from
+    // https://host/path: HTTP/1.1 500 Internal Server Error" (the query is left out).
+    std::string failure(std::string_view what) const;
     // The HTTP status of the last answer, 0 when none arrived.
     long responseCode() const;
     const std::string& text() const;

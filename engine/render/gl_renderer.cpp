@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/packing.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -26,6 +27,7 @@
 #include "engine/render/particles.h"
 #include "engine/render/post_effects.h"
 #include "engine/render/shader_prelude.h"
+#include "engine/render/sky_light.h"
 
 namespace engine {
 
@@ -66,8 +68,6 @@ bool sphereVisible(const std::array<Plane, 6>& planes, const glm::vec3& centre, 
 struct FrameLights {
     glm::vec3 sunDirection{0, -1, 0};
     glm::vec3 sunColor{0};
-    glm::vec3 ambientSky{0.5f};
-    glm::vec3 ambientGround{0.3f};
     glm::vec3 fogColor{1};
     glm::vec3 fogRange{0, 1, 0};
     bool shadows = false;
@@ -88,6 +88,7 @@ struct GlRenderer::Impl {
         std::weak_ptr<Texture> texture;
         uint32_t version = 0;
         GLuint id = 0;
+        bool repeat = false;
     };
     // One renderer as a camera sees it this frame.
     struct DrawItem {
@@ -110,18 +111,33 @@ struct GlRenderer::Impl {
 
     SdlWindow& window;
     std::string versionLine;
+    gl::ProgramCache programCache;
+    bool initialized = false;
     std::unordered_map<std::string, std::unique_ptr<gl::Program>> materialPrograms;  // null: failed to build
     gl::Program depthProgram, skyProgram, particleProgram, uiProgram, copyProgram, blurProgram, compositeProgram;
+    gl::Program fxaaProgram;
     std::unordered_map<const Mesh*, MeshEntry> meshes;
-    std::unordered_map<const Texture*, TextureEntry> textures;
+    // Pictures as plain RGBA ([0]) and as sRGB colours that read back in linear light ([1]).
+    std::unordered_map<const Texture*, TextureEntry> textures[2];
+    // The sky light: the sky prefiltered for roughness into a cube map (one mip level per step, in
+    // half floats), the split-sum table, the diffuse harmonics, and the sky they show.
+    static constexpr int kEnvironmentSize = 32;
+    static constexpr int kEnvironmentLevels = 6;  // 32 … 1 texels; level k is roughness (k / 5)²
+    static constexpr int kPrefilterSamples = 48;
+    GLuint environmentMap = 0, brdfLut = 0;
+    bool environmentReady = false;
+    SkyDescription environmentSky;
+    SkyHarmonics harmonics{};
+    int environmentBakes = 0;
     GLuint instanceBuffer = 0, emptyVao = 0, whiteTexture = 0;
     GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
     size_t particleQuadCapacity = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
-    gl::Target shadowTarget, msaaTarget, sceneTarget, halfA, halfB, postTarget;
+    gl::Target shadowTarget, msaaTarget, sceneTarget, halfA, halfB, postTarget, aaTarget;
     const gl::Target* finalTarget = nullptr;
     gl::Target outputTarget;    // the window-size frame under the interface when the 3D frame is scaled
     float particleShare = 1;
+    bool simpleMaterials = false;
     int shadowSize = 0;
     int maxSamples = 0;
     MaterialRef defaultMaterial = std::make_shared<Material>();
@@ -140,7 +156,10 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         for (auto& [_, m] : meshes) releaseMesh(m);
-        for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
+        for (auto& cache : textures)
+            for (auto& [_, t] : cache) glDeleteTextures(1, &t.id);
+        const GLuint sky[] = {environmentMap, brdfLut};
+        glDeleteTextures(2, sky);
         const GLuint buffers[] = {instanceBuffer, particleVbo, particleIbo, uiVbo, uiIbo};
         glDeleteBuffers(5, buffers);
         const GLuint arrays[] = {emptyVao, particleVao, uiVao};
@@ -152,11 +171,15 @@ struct GlRenderer::Impl {
 
     void buildBuiltin(gl::Program& p, const char* name, const std::string& vs, const std::string& fs) {
         std::string error;
-        if (!gl::buildProgram(p, versionLine, vs, fs, error))
+        if (!gl::buildProgram(p, versionLine, vs, fs, error, &programCache))
             Console::error(std::string("Renderer: built-in program '") + name + "' failed: " + error);
     }
 
+    // Set up on the first frame, when the engine (and so the data folder for the program cache) is there.
     void init() {
+        initialized = true;
+        if (Engine::exists() && !Engine::current().dataFolder().empty())
+            programCache.open(Engine::current().dataFolder() / "shader-cache");
         buildBuiltin(depthProgram, "depth", std::string(shader_prelude::kVertex) + gl::shaders::kDepthVertex,
                      gl::shaders::kDepthFragment);
         buildBuiltin(skyProgram, "sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment);
@@ -165,7 +188,8 @@ struct GlRenderer::Impl {
         buildBuiltin(copyProgram, "copy", gl::shaders::kFullscreenVertex, gl::shaders::kCopyFragment);
         buildBuiltin(blurProgram, "blur", gl::shaders::kFullscreenVertex, gl::shaders::kBlurFragment);
         buildBuiltin(compositeProgram, "composite", gl::shaders::kFullscreenVertex, gl::shaders::kCompositeFragment);
-        for (gl::Program* p : {&uiProgram, &copyProgram, &blurProgram}) {
+        buildBuiltin(fxaaProgram, "fxaa", gl::shaders::kFullscreenVertex, gl::shaders::kFxaaFragment);
+        for (gl::Program* p : {&uiProgram, &copyProgram, &blurProgram, &fxaaProgram}) {
             glUseProgram(p->id);
             glUniform1i(p->location(p == &uiProgram ? "u_texture" : "u_source"), 0);
         }
@@ -207,6 +231,75 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
 
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        // Meshes without tangents or a second UV set read these.
+        glVertexAttrib4f(8, 0, 0, 0, 0);
+        glVertexAttrib4f(9, 0, 0, 0, 0);
+        initSkyLight();
+    }
+
+    // ---- the sky light --------------------------------------------------------------------------
+
+    void initSkyLight() {
+        glGenTextures(1, &environmentMap);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, environmentMap);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, kEnvironmentLevels - 1);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+        if (!window.glES()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // always on in GLES 3
+
+        constexpr int kTable = 32;
+        const auto table = brdfTable(kTable, 64);
+        std::vector<uint8_t> rgba(table.size() * 4);
+        for (size_t i = 0; i < table.size(); ++i) {
+            rgba[i * 4] = static_cast<uint8_t>(std::lround(table[i].x * 255));
+            rgba[i * 4 + 1] = static_cast<uint8_t>(std::lround(table[i].y * 255));
+            rgba[i * 4 + 3] = 255;
+        }
+        brdfLut = gl::makeTexture(kTable, kTable, rgba.data(), false, false);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    // The sky prefiltered into the environment map, when it differs from the one the map holds (a
+    // new scene, a new sky, the sun moved).
+    void updateSkyLight(const SkyDescription& sky) {
+        if (environmentReady && sky == environmentSky) return;
+        environmentSky = sky;
+        environmentReady = true;
+        ++environmentBakes;
+        ++frameStats.skyLightBakes;
+        harmonics = skyHarmonics(sky);
+        const SkyCube cube = prefilteredSky(sky, kEnvironmentSize, kEnvironmentLevels, kPrefilterSamples);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, environmentMap);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        std::vector<uint16_t> half;
+        for (int level = 0; level < kEnvironmentLevels; ++level) {
+            const int side = std::max(1, kEnvironmentSize >> level);
+            const auto& texels = cube.levels[static_cast<size_t>(level)];
+            for (int face = 0; face < 6; ++face) {
+                half.clear();
+                for (int i = 0; i < side * side; ++i) {
+                    const glm::vec3& c = texels[static_cast<size_t>(face * side * side + i)];
+                    half.insert(half.end(), {glm::packHalf1x16(c.r), glm::packHalf1x16(c.g), glm::packHalf1x16(c.b),
+                                             glm::packHalf1x16(1.0f)});
+                }
+                glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, GL_RGBA16F, side, side, 0, GL_RGBA,
+                             GL_HALF_FLOAT, half.data());
+            }
+        }
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    }
+
+    void bindSkyLight() {
+        glActiveTexture(GL_TEXTURE0 + gl::kEnvUnit);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, environmentMap);
+        glActiveTexture(GL_TEXTURE0 + gl::kBrdfUnit);
+        glBindTexture(GL_TEXTURE_2D, brdfLut);
+        glActiveTexture(GL_TEXTURE0);
     }
 
     // The 3D frame's targets at `size` (the window scaled by the preset), the interface's full-size
@@ -232,6 +325,11 @@ struct GlRenderer::Impl {
             if (!msaaTarget.create(size, true, true, samples)) msaaTarget.release();
         } else if (samples == 0 && msaaTarget.fbo) {
             msaaTarget.release();
+        }
+        if (preset.fxaa && aaTarget.size != size) {
+            if (!aaTarget.create(size, true, false)) aaTarget.release();
+        } else if (!preset.fxaa && aaTarget.fbo) {
+            aaTarget.release();
         }
         const int wantShadow = preset.shadowMapSize;
         if (shadowSize != wantShadow) {
@@ -284,8 +382,31 @@ struct GlRenderer::Impl {
             glBindVertexArray(entry.vao);
         }
         glBindBuffer(GL_ARRAY_BUFFER, entry.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
-                     mesh->vertices.data(), GL_STATIC_DRAW);
+        // One buffer: the vertices, then the tangents and the second UV set where the mesh has them.
+        const size_t count = mesh->vertices.size();
+        const bool tangents = mesh->tangents.size() == count, uv2 = mesh->uv2.size() == count;
+        const size_t vertexBytes = count * sizeof(MeshVertex);
+        const size_t tangentBytes = tangents ? count * sizeof(glm::vec4) : 0;
+        const size_t uv2Bytes = uv2 ? count * sizeof(glm::vec2) : 0;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes + tangentBytes + uv2Bytes), nullptr,
+                     GL_STATIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), mesh->vertices.data());
+        if (tangents) {
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexBytes), static_cast<GLsizeiptr>(tangentBytes),
+                            mesh->tangents.data());
+            glEnableVertexAttribArray(8);
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(vertexBytes));
+        } else {
+            glDisableVertexAttribArray(8);
+        }
+        if (uv2) {
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexBytes + tangentBytes),
+                            static_cast<GLsizeiptr>(uv2Bytes), mesh->uv2.data());
+            glEnableVertexAttribArray(9);
+            glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(vertexBytes + tangentBytes));
+        } else {
+            glDisableVertexAttribArray(9);
+        }
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                      mesh->indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
@@ -294,20 +415,23 @@ struct GlRenderer::Impl {
         return &entry;
     }
 
-    GLuint textureId(const TextureRef& texture) {
+    // The GL texture of a picture, uploaded with mipmaps on first use and again when it changes;
+    // `srgb` for colour samplers (the picture reads back in linear light).
+    GLuint textureId(const TextureRef& texture, bool srgb = false) {
         if (!texture || texture->width <= 0 || texture->height <= 0 ||
             texture->pixels.size() < static_cast<size_t>(texture->width) * texture->height * 4)
             return whiteTexture;
-        auto& entry = textures[texture.get()];
+        auto& entry = textures[srgb ? 1 : 0][texture.get()];
         if (entry.texture.expired() || entry.texture.lock() != texture) {
             if (entry.id) glDeleteTextures(1, &entry.id);
             entry = TextureEntry{};
             entry.texture = texture;
         }
-        if (!entry.id || entry.version != texture->version) {
+        if (!entry.id || entry.version != texture->version || entry.repeat != texture->repeat) {
             if (entry.id) glDeleteTextures(1, &entry.id);
-            entry.id = gl::makeTexture(texture->width, texture->height, texture->pixels.data(), texture->repeat, true);
+            entry.id = gl::makeTexture(texture->width, texture->height, texture->pixels.data(), texture->repeat, true, srgb);
             entry.version = texture->version;
+            entry.repeat = texture->repeat;
         }
         return entry.id;
     }
@@ -322,21 +446,24 @@ struct GlRenderer::Impl {
                 ++it;
             }
         }
-        for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.texture.expired()) {
-                glDeleteTextures(1, &it->second.id);
-                it = textures.erase(it);
-            } else {
-                ++it;
+        for (auto& cache : textures)
+            for (auto it = cache.begin(); it != cache.end();) {
+                if (it->second.texture.expired()) {
+                    glDeleteTextures(1, &it->second.id);
+                    it = cache.erase(it);
+                } else {
+                    ++it;
+                }
             }
-        }
     }
 
-    gl::Program* materialProgram(const Material& material) {
-        const std::string key = material.variantKey();
+    // The material's program for its keywords, and on the simple-material presets its simple variant.
+    gl::Program* materialProgram(const Material& material, bool simple) {
+        std::string key = material.variantKey();
+        if (simple) key += " |low";
         auto it = materialPrograms.find(key);
         if (it != materialPrograms.end()) return it->second.get();
-        std::string defines;
+        std::string defines = simple ? "#define QUALITY_LOW 1\n" : "";
         for (const auto& keyword : material.keywords())
             if (std::find(material.shader().keywords.begin(), material.shader().keywords.end(), keyword) !=
                 material.shader().keywords.end())
@@ -344,9 +471,11 @@ struct GlRenderer::Impl {
         auto program = std::make_unique<gl::Program>();
         std::string error;
         if (!gl::buildProgram(*program, versionLine, defines + shader_prelude::kVertex + material.shader().vertex,
-                              defines + shader_prelude::kFragment + material.shader().fragment, error)) {
+                              defines + shader_prelude::kFragment + material.shader().fragment, error, &programCache)) {
             Console::error("Renderer: shader '" + key + "' failed to build: " + error);
             program.reset();
+        } else {
+            for (auto& u : program->materialUniforms) u.srgb = !material.shader().isDataTexture(u.name);
         }
         return materialPrograms.emplace(key, std::move(program)).first->second.get();
     }
@@ -365,8 +494,8 @@ struct GlRenderer::Impl {
         glUniform1f(p.builtin(Builtin::Time), static_cast<float>(Engine::current().clock().time()));
         glUniform3fv(p.builtin(Builtin::SunDirection), 1, glm::value_ptr(l.sunDirection));
         glUniform3fv(p.builtin(Builtin::SunColor), 1, glm::value_ptr(l.sunColor));
-        glUniform3fv(p.builtin(Builtin::AmbientSky), 1, glm::value_ptr(l.ambientSky));
-        glUniform3fv(p.builtin(Builtin::AmbientGround), 1, glm::value_ptr(l.ambientGround));
+        glUniform3fv(p.builtin(Builtin::Sh), 9, glm::value_ptr(harmonics[0]));
+        glUniform4f(p.builtin(Builtin::EnvParams), static_cast<float>(kEnvironmentLevels - 1), 1.0f, 0.0f, 0.0f);
         glUniform3fv(p.builtin(Builtin::FogColor), 1, glm::value_ptr(l.fogColor));
         glUniform3fv(p.builtin(Builtin::FogRange), 1, glm::value_ptr(l.fogRange));
         glUniformMatrix4fv(p.builtin(Builtin::ShadowMatrix), 1, GL_FALSE, glm::value_ptr(l.shadowMatrix));
@@ -376,6 +505,12 @@ struct GlRenderer::Impl {
     }
 
     void applyMaterial(const gl::Program& p, const Material& m) {
+        if (const GLint skyLod = p.builtin(Builtin::SkyLod); skyLod >= 0) {
+            // The sky's level for the material's gloss, as engine_skyLevel works it out, rounded to a
+            // whole level: the software renderer then reads one level instead of blending two.
+            const float roughness = std::clamp(1.0f - std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f), 0.03f, 1.0f);
+            glUniform1f(skyLod, std::round(std::sqrt(roughness) * static_cast<float>(kEnvironmentLevels - 1)));
+        }
         for (const auto& u : p.materialUniforms) {
             switch (u.type) {
                 case GL_FLOAT: glUniform1f(u.location, m.getFloat(u.name)); break;
@@ -395,7 +530,7 @@ struct GlRenderer::Impl {
                 case GL_SAMPLER_2D:
                     if (u.unit >= 0) {
                         glActiveTexture(GL_TEXTURE0 + u.unit);
-                        glBindTexture(GL_TEXTURE_2D, textureId(m.getTexture(u.name)));
+                        glBindTexture(GL_TEXTURE_2D, textureId(m.getTexture(u.name), u.srgb));
                     }
                     break;
                 default: break;
@@ -467,8 +602,6 @@ struct GlRenderer::Impl {
         RenderSettings defaults;
         const RenderSettings* s = firstActive<RenderSettings>(world);
         if (!s) s = &defaults;
-        l.ambientSky = toLinear(s->ambientSkyColor) * s->ambientIntensity;
-        l.ambientGround = toLinear(s->ambientGroundColor) * s->ambientIntensity;
         l.fogColor = toLinear(s->fogColor);
         l.fogRange = {s->fogStart, s->fogEnd, s->fog ? 1.0f : 0.0f};
         return l;
@@ -540,9 +673,13 @@ struct GlRenderer::Impl {
                           texel * 1.5f, 1.0f};
     }
 
+    // The sky behind everything drawn so far: it lies at the far plane and passes the depth test only
+    // where nothing is nearer.
     void drawSky(const Camera& camera, const glm::mat4& viewProj, const FrameLights& l, const Light* sun) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
         glUseProgram(skyProgram.id);
         const glm::mat4 inverse = glm::inverse(viewProj);
         const glm::vec3 eye = camera.transform().position();
@@ -560,11 +697,13 @@ struct GlRenderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    void drawItems(const glm::mat4& viewProj, const glm::vec3& eye, const FrameLights& l) {
+    // Draws batches [first, end).
+    void drawItems(const glm::mat4& viewProj, const glm::vec3& eye, const FrameLights& l, size_t first, size_t end) {
         gl::Program* current = nullptr;
         const Material* currentMaterial = nullptr;
         bool currentReceive = true;
-        for (const auto& b : batches) {
+        for (size_t i = first; i < end; ++i) {
+            const Batch& b = batches[i];
             const DrawItem& it = items[b.first];
             if (it.program != current || it.receiveShadows != currentReceive) {
                 current = it.program;
@@ -588,11 +727,14 @@ struct GlRenderer::Impl {
                         break;
                 }
                 glDepthMask(it.material->renderMode == RenderMode::Opaque ? GL_TRUE : GL_FALSE);
+                if (it.material->doubleSided) glDisable(GL_CULL_FACE);
+                else glEnable(GL_CULL_FACE);
             }
             drawBatch(*it.mesh, b.instanceOffset, b.count);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
     }
 
     // Sorts the items into batches: opaque grouped by program, material and mesh; the rest back to
@@ -733,7 +875,6 @@ struct GlRenderer::Impl {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
-            if (camera.clear == CameraClear::Sky) drawSky(camera, viewProj, l, sun);
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -748,7 +889,7 @@ struct GlRenderer::Impl {
             if (!(camera.cullingMask & (1u << (v.renderer->gameObject().layer & 31)))) continue;
             if (!sphereVisible(planes, v.centre, v.radius)) continue;
             Material& m = materialOf(*v.renderer);
-            gl::Program* program = materialProgram(m);
+            gl::Program* program = materialProgram(m, simpleMaterials);
             MeshEntry* mesh = meshEntry(v.renderer->mesh);
             if (!program || !mesh) continue;
             items.push_back({&m, program, mesh, v.model, glm::distance(eye, v.centre), v.renderer->receiveShadows});
@@ -759,7 +900,13 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0 + gl::kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowTarget.depth);
         glActiveTexture(GL_TEXTURE0);
-        drawItems(viewProj, eye, l);
+        // The opaque surfaces first, then the sky only where they left the background (no pixel is
+        // shaded twice), then what is see-through.
+        size_t opaque = 0;
+        while (opaque < batches.size() && items[batches[opaque].first].material->renderMode == RenderMode::Opaque) ++opaque;
+        drawItems(viewProj, eye, l, 0, opaque);
+        if (camera.clear == CameraClear::Sky) drawSky(camera, viewProj, l, sun);
+        drawItems(viewProj, eye, l, opaque, batches.size());
         drawParticles(world, camera, viewProj);
     }
 
@@ -873,13 +1020,15 @@ struct GlRenderer::Impl {
         overlayList.clear();
         const auto& clock = Engine::current().clock();
         const float frameMs = clock.smoothDeltaTime() * 1000.0f;
+        const FrameTimes::Percentiles work = Engine::current().frameTimes().recent();
         char text[512];
         std::snprintf(text, sizeof text,
-                      "frame %.1f ms (%.0f fps)  render %.1f ms\ndraw calls %d (shadows %d, ui %d)\n"
-                      "triangles %lld\nrenderers %d  particles %d",
-                      frameMs, frameMs > 0 ? 1000.0f / frameMs : 0.0f, renderMilliseconds, lastStats.drawCalls,
+                      "frame %.1f ms (%.0f fps)  render %.1f ms\nwork median %.1f  95th %.1f  99th %.1f ms\n"
+                      "draw calls %d (shadows %d, ui %d)\ntriangles %lld\nrenderers %d  particles %d  sky bakes %d",
+                      frameMs, frameMs > 0 ? 1000.0f / frameMs : 0.0f, renderMilliseconds, work.median * 1000,
+                      work.p95 * 1000, work.p99 * 1000, lastStats.drawCalls,
                       lastStats.shadowDrawCalls, lastStats.uiDrawCalls, static_cast<long long>(lastStats.triangles),
-                      lastStats.visibleRenderers, lastStats.particles);
+                      lastStats.visibleRenderers, lastStats.particles, environmentBakes);
         struct EasyVertex {
             float x, y, z;
             unsigned char color[4];
@@ -902,6 +1051,7 @@ struct GlRenderer::Impl {
 
     void render(World& world, const QualityPreset& preset) {
         const auto started = std::chrono::steady_clock::now();
+        if (!initialized) init();
         frameStats = {};
         const glm::ivec2 windowPixels = window.drawableSize();
         if (windowPixels.x <= 0 || windowPixels.y <= 0) return;  // minimised
@@ -910,6 +1060,7 @@ struct GlRenderer::Impl {
         const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(windowPixels) * preset.resolutionScale)),
                                          glm::ivec2(1));
         particleShare = preset.particleShare;
+        simpleMaterials = !preset.fullMaterials;
         ensureTargets(size, windowPixels, preset);
 
         std::vector<Camera*> cameras;
@@ -923,6 +1074,12 @@ struct GlRenderer::Impl {
         collectRenderers(world, visible);
         const Light* sun = firstActive<Light>(world);
         FrameLights lights = frameLights(world, sun);
+        {
+            RenderSettings defaults;
+            const RenderSettings* settings = firstActive<RenderSettings>(world);
+            updateSkyLight(SkyDescription::of(main, sun, settings ? *settings : defaults));
+            bindSkyLight();
+        }
         if (preset.shadows && sun && sun->shadows && main && shadowTarget.fbo) renderShadows(*sun, *main, visible, lights);
 
         const gl::Target& drawTarget = msaaTarget.fbo ? msaaTarget : sceneTarget;
@@ -933,12 +1090,28 @@ struct GlRenderer::Impl {
         }
         for (const Camera* camera : cameras) renderCamera(world, *camera, visible, lights, sun, drawTarget);
         if (msaaTarget.fbo) {
+            // Depth is resolved only for the depth of field, the one pass that reads it.
+            const auto* dof = main ? main->gameObject().getComponent<DepthOfField>() : nullptr;
+            const bool depthNeeded = preset.screenEffects && dof && dof->isActiveAndEnabled();
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaTarget.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget.fbo);
-            glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                              GL_NEAREST);
+            glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y,
+                              GL_COLOR_BUFFER_BIT | (depthNeeded ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
         }
         finalTarget = preset.screenEffects && applyPostEffects(main) ? &postTarget : &sceneTarget;
+        if (preset.fxaa && aaTarget.fbo && fxaaProgram.id) {
+            aaTarget.bind();
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            glUseProgram(fxaaProgram.id);
+            glUniform2f(fxaaProgram.location("u_texel"), 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, finalTarget->color);
+            drawFullscreen();
+            glDepthMask(GL_TRUE);
+            finalTarget = &aaTarget;
+        }
         if (outputTarget.fbo) {
             // A scaled frame is stretched to the window before the interface goes on top, full size.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget->fbo);
@@ -968,10 +1141,7 @@ struct GlRenderer::Impl {
     GlRenderer* owner = nullptr;
 };
 
-GlRenderer::GlRenderer(SdlWindow& window) : impl_(std::make_unique<Impl>(window)) {
-    impl_->owner = this;
-    impl_->init();
-}
+GlRenderer::GlRenderer(SdlWindow& window) : impl_(std::make_unique<Impl>(window)) { impl_->owner = this; }
 
 GlRenderer::~GlRenderer() = default;
 
@@ -981,6 +1151,9 @@ RenderStats GlRenderer::stats() const { return impl_->lastStats; }
 
 void GlRenderer::setDebugOverlay(bool on) { impl_->overlay = on; }
 bool GlRenderer::debugOverlay() const { return impl_->overlay; }
+
+int GlRenderer::programsFromCache() const { return impl_->programCache.loaded(); }
+bool GlRenderer::cachesPrograms() const { return impl_->programCache.enabled(); }
 
 size_t GlRenderer::programCount() const {
     size_t n = 0;

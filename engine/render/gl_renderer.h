@@ -36,6 +36,10 @@ public:
     bool debugOverlay() const;
     // Material programs compiled so far (one per shader and keyword set).
     size_t programCount() const;
+    // Linked programs are kept in the data folder's "shader-cache" where the driver allows it; these
+    // say whether it does and how many programs this renderer took from there.
+    bool cachesPrograms() const;
+    int programsFromCache() const;
 
 private:
     struct Impl;

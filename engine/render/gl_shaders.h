@@ -1,6 +1,6 @@
 #pragma once
 // The GL renderer's own programs: shadow depth, sky, particles, interface, and the post-effect
-// passes. (Material shaders live in the shader library.)
+// passes (blur, depth of field, edge smoothing). (Material shaders live in the shader library.)
 
 namespace engine::gl::shaders {
 
@@ -151,6 +151,40 @@ void main() {
     float away = abs(distanceAhead - u_focus.x) - u_focus.y * 0.5;
     float amount = smoothstep(0.0, max(u_focus.y, 0.5) + u_focus.x * 0.25, away);
     fragColor = mix(texture(u_scene, v_uv), blurred, amount);
+}
+)";
+
+// Edge smoothing after the frame is drawn (the fast FXAA): along the local edge direction found
+// from the corners' brightness, blended where the edge is; flat areas are left untouched.
+inline const char* const kFxaaFragment = R"(
+uniform sampler2D u_source;
+uniform vec2 u_texel;
+in vec2 v_uv;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec4 centre = textureLod(u_source, v_uv, 0.0);
+    float lumaNW = luma(textureLod(u_source, v_uv + vec2(-1.0, -1.0) * u_texel, 0.0).rgb);
+    float lumaNE = luma(textureLod(u_source, v_uv + vec2(1.0, -1.0) * u_texel, 0.0).rgb);
+    float lumaSW = luma(textureLod(u_source, v_uv + vec2(-1.0, 1.0) * u_texel, 0.0).rgb);
+    float lumaSE = luma(textureLod(u_source, v_uv + vec2(1.0, 1.0) * u_texel, 0.0).rgb);
+    float lumaM = luma(centre.rgb);
+    float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
+    float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    if (lumaMax - lumaMin < max(0.0312, lumaMax * 0.125)) {
+        fragColor = centre;
+        return;
+    }
+    vec2 dir = vec2(-((lumaNW + lumaNE) - (lumaSW + lumaSE)), (lumaNW + lumaSW) - (lumaNE + lumaSE));
+    float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+    vec3 a = 0.5 * (textureLod(u_source, v_uv + dir * (1.0 / 3.0 - 0.5), 0.0).rgb +
+                    textureLod(u_source, v_uv + dir * (2.0 / 3.0 - 0.5), 0.0).rgb);
+    vec3 b = a * 0.5 + 0.25 * (textureLod(u_source, v_uv - dir * 0.5, 0.0).rgb +
+                               textureLod(u_source, v_uv + dir * 0.5, 0.0).rgb);
+    float lumaB = luma(b);
+    fragColor = vec4((lumaB < lumaMin || lumaB > lumaMax) ? a : b, centre.a);
 }
 )";
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small OpenGL helpers of the GL renderer: programs with their uniforms looked up once, and
 // off-screen render targets. Only the renderer includes this.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +13,17 @@ namespace engine::gl {
 
 // The uniforms the renderer sets itself; every program looks them up at link time.
 enum class Builtin {
-    ViewProj, CameraPos, Time, SunDirection, SunColor, AmbientSky, AmbientGround, FogColor, FogRange,
-    ShadowMap, ShadowMatrix, ShadowParams,
+    ViewProj, CameraPos, Time, SunDirection, SunColor, FogColor, FogRange,
+    ShadowMap, ShadowMatrix, ShadowParams, EnvMap, BrdfLut, Sh, EnvParams, SkyLod,
     Count
 };
 
-// Texture units: material textures count up from 0; the shadow map has the last one.
-constexpr int kShadowUnit = 7;
+// Texture units: material textures count up from 0; the sky light and the shadow map have the
+// last ones (GLES 3.0 promises 16).
+constexpr int kBrdfUnit = 13;
+constexpr int kEnvUnit = 14;
+constexpr int kShadowUnit = 15;
+constexpr int kMaterialUnits = kBrdfUnit;
 
 struct Program {
     struct Uniform {
@@ -26,6 +31,7 @@ struct Program {
         GLint location;
         GLenum type;
         int unit;  // texture unit for samplers, else -1
+        bool srgb;  // a colour sampler: its picture is sampled as sRGB
     };
 
     GLuint id = 0;
@@ -41,10 +47,33 @@ struct Program {
     GLint location(const char* name) const { return glGetUniformLocation(id, name); }
 };
 
-// Compiles and links the two stages, each after `versionLine` and the default precisions; false
-// with the GL log in `error`.
+// Linked programs kept on disk (in the data folder), so a later start skips compiling: one file per
+// program, named by a hash of the driver, the game's version and the program's source. A file the
+// driver refuses (a new driver, a damaged file) is compiled anew and written again.
+class ProgramCache {
+public:
+    // No folder: nothing is kept. Caching is off, too, where the driver offers no binary format.
+    void open(std::filesystem::path folder);
+    bool enabled() const { return enabled_; }
+    int loaded() const { return loaded_; }  // programs taken from disk since open()
+    int stored() const { return stored_; }  // programs written since open()
+
+    // Called by buildProgram.
+    bool load(GLuint program, const std::string& key);
+    void store(GLuint program, const std::string& key);
+
+private:
+    std::filesystem::path fileFor(const std::string& key) const;
+    std::filesystem::path folder_;
+    std::string driver_;
+    bool enabled_ = false;
+    int loaded_ = 0, stored_ = 0;
+};
+
+// Compiles and links the two stages, each after `versionLine` and the default precisions (or takes
+// the linked program from `cache`); false with the GL log in `error`.
 bool buildProgram(Program& out, std::string_view versionLine, const std::string& vertex, const std::string& fragment,
-                  std::string& error);
+                  std::string& error, ProgramCache* cache = nullptr);
 
 // A framebuffer with colour and/or depth attachments, textures or (multisampled) renderbuffers.
 struct Target {
@@ -65,6 +94,6 @@ struct Target {
     void bind() const;
 };
 
-GLuint makeTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps);
+GLuint makeTexture(int width, int height, const void* rgba, bool repeat, bool mipmaps, bool srgb = false);
 
 }  // namespace engine::gl

@@ -35,17 +35,27 @@ struct ShaderSource {
     std::map<std::string, float, std::less<>> floats;
     std::map<std::string, glm::vec4, std::less<>> colors;
     std::vector<std::string> textures;  // sampler properties; unset ones read plain white
+    // Samplers whose texels are data (normals, metal and roughness, masks) rather than colours;
+    // every other sampler's picture is sRGB and reads back in linear light.
+    std::vector<std::string> dataTextures;
+    // Pictures a new material starts with, for samplers where plain white would be wrong.
+    std::map<std::string, TextureRef, std::less<>> textureDefaults;
     RenderMode renderMode = RenderMode::Opaque;
+
+    bool isDataTexture(std::string_view sampler) const;
 };
 
-// The shaders materials can name. "Standard" (lit: sun, ambient, fog, shadows) and "Unlit" are
-// built in; the game adds its own (a car-paint shader) with add().
+// The shaders materials can name. "Standard" (physically based: sun, sky light, fog, shadows),
+// "Unlit" and "CarPaint" (see car_paint.h) are built in; the game may add its own with add().
 class ShaderLibrary {
 public:
     static void add(ShaderSource shader);  // replaces a shader of the same name
     // Null when no shader of that name is known.
     static std::shared_ptr<const ShaderSource> find(std::string_view name);
 };
+
+// A 1x1 normal map that bends nothing: what a normal-map sampler reads until it is given one.
+TextureRef flatNormalTexture();
 
 class Material {
 public:
@@ -85,6 +95,8 @@ public:
     std::string variantKey() const;
 
     RenderMode renderMode = RenderMode::Opaque;
+    // Both faces of every triangle are drawn (and lit from the side the camera sees).
+    bool doubleSided = false;
 
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
     const std::map<std::string, glm::vec4, std::less<>>& colors() const { return colors_; }

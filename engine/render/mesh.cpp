@@ -107,9 +107,61 @@ void Mesh::append(const Mesh& other, const glm::mat4& transform, const glm::vec4
         vertices.push_back(v);
     }
     for (uint32_t i : other.indices) indices.push_back(base + i);
+    // The optional streams stay one per vertex: a side without one gets zeros.
+    if (!tangents.empty() || !other.tangents.empty()) {
+        tangents.resize(base, glm::vec4(0));
+        const glm::mat3 linear(transform);
+        const float mirror = glm::determinant(linear) < 0 ? -1.0f : 1.0f;
+        for (size_t i = 0; i < other.vertices.size(); ++i) {
+            const glm::vec4 t = i < other.tangents.size() ? other.tangents[i] : glm::vec4(0);
+            const glm::vec3 moved = linear * glm::vec3(t);
+            const float length = glm::length(moved);
+            tangents.push_back(length > 0 ? glm::vec4(moved / length, t.w * mirror) : glm::vec4(0));
+        }
+    }
+    if (!uv2.empty() || !other.uv2.empty()) {
+        uv2.resize(base, glm::vec2(0));
+        for (size_t i = 0; i < other.vertices.size(); ++i) uv2.push_back(i < other.uv2.size() ? other.uv2[i] : glm::vec2(0));
+    }
     // A mirroring transform turns the triangles inside out; face them outwards again.
     if (glm::determinant(glm::mat3(transform)) < 0) orientTriangles();
     recalculateBounds();
+    ++version;
+}
+
+void Mesh::generateTangents() {
+    std::vector<glm::vec3> alongU(vertices.size(), glm::vec3(0)), alongV(vertices.size(), glm::vec3(0));
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const uint32_t i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
+        if (i0 >= vertices.size() || i1 >= vertices.size() || i2 >= vertices.size()) continue;
+        const MeshVertex &a = vertices[i0], &b = vertices[i1], &c = vertices[i2];
+        const glm::vec3 e1 = b.position - a.position, e2 = c.position - a.position;
+        const glm::vec2 d1 = b.uv - a.uv, d2 = c.uv - a.uv;
+        const float det = d1.x * d2.y - d2.x * d1.y;
+        if (std::abs(det) < 1e-12f) continue;
+        const float r = 1.0f / det;
+        const glm::vec3 u = (e1 * d2.y - e2 * d1.y) * r;
+        const glm::vec3 v = (e2 * d1.x - e1 * d2.x) * r;
+        for (uint32_t i : {i0, i1, i2}) {
+            alongU[i] += u;
+            alongV[i] += v;
+        }
+    }
+    tangents.assign(vertices.size(), glm::vec4(0));
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const glm::vec3 n = vertices[i].normal;
+        glm::vec3 t = alongU[i] - n * glm::dot(n, alongU[i]);
+        if (glm::dot(t, t) < 1e-20f) {
+            // No usable UVs here: any direction across the normal will do.
+            t = glm::cross(n, std::abs(n.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
+            if (glm::dot(t, t) < 1e-20f) continue;
+        }
+        t = glm::normalize(t);
+        // The bitangent points up the picture, the way a normal map's green channel does; image
+        // rows run top to bottom, so that is against +v.
+        const float w = glm::dot(glm::cross(n, t), -alongV[i]) < 0 ? -1.0f : 1.0f;
+        tangents[i] = glm::vec4(t, w);
+    }
     ++version;
 }
 

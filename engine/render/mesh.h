@@ -28,6 +28,9 @@ public:
     std::string name;
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;  // three per triangle
+    // Optional per-vertex streams: empty, or one entry per vertex.
+    std::vector<glm::vec4> tangents;  // xyz along +u of the first UV set, w the bitangent's sign
+    std::vector<glm::vec2> uv2;       // a second UV set (occlusion maps, decals)
     uint32_t version = 1;           // bump after editing the arrays
     glm::vec3 boundsMin{0}, boundsMax{0};
 
@@ -38,6 +41,8 @@ public:
     // Appends `other`, moved by `transform`, with its vertex colours multiplied by `tint`.
     void append(const Mesh& other, const glm::mat4& transform = glm::mat4(1), const glm::vec4& tint = glm::vec4(1));
     void setColor(const glm::vec4& color);
+    // Fills `tangents` from the positions, normals and first UV set (normal maps need them).
+    void generateTangents();
 
     // A box of `size`, centred.
     static MeshRef box(glm::vec3 size = glm::vec3(1));

@@ -18,18 +18,25 @@ struct RenderStats {
     int visibleRenderers = 0;  // mesh renderers drawn by the cameras
     int particles = 0;
     int uiDrawCalls = 0;
+    int skyLightBakes = 0;  // the sky drawn into the environment map anew (a new scene or sky)
 };
 
 // What one quality preset draws. Lower presets draw the 3D frame at fewer pixels (scaled up to the
-// window; the interface stays sharp), without or with coarser shadows, fewer particles and no
-// screen effects, for phones that can't keep 60 frames a second otherwise.
+// window; the interface stays sharp), without or with coarser shadows, fewer particles, no screen
+// effects, no edge smoothing and a simpler material, for phones that can't keep 60 frames a second
+// otherwise.
 struct QualityPreset {
     float resolutionScale = 1;  // share of the window's width and height the 3D frame is drawn at
     bool shadows = true;
     int shadowMapSize = 2048;
     float particleShare = 1;    // share of each particle system's particles drawn
     bool screenEffects = true;  // blur and depth of field
-    int msaaSamples = 4;        // edge smoothing (up to what the device offers)
+    int msaaSamples = 0;        // edge smoothing by multisampling (up to what the device offers)
+    bool fxaa = false;          // edge smoothing after the frame is drawn (far cheaper than multisampling)
+    // The whole material: normal maps, car-paint flakes and sky reflections prefiltered for every
+    // roughness. Without it (phones from five years ago) surfaces are smooth-shaded, paint has no
+    // flakes and every reflection reads one blurred level of the sky.
+    bool fullMaterials = true;
 
     static const QualityPreset& forLevel(int level);
 };

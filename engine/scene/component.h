@@ -47,7 +47,8 @@ public:
     Component() = default;
     // Cloning copies a component's own fields; its place in the world is given to it anew.
     Component(const Component& other)
-        : Object(other), callsPerFrame_(other.callsPerFrame_), enabled_(other.enabled_) {}
+        : Object(other), callsPerFrame_(other.callsPerFrame_), enabled_(other.enabled_),
+          frameCalls_(other.frameCalls_) {}
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -99,9 +100,12 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // Run only when a component class overrides them: the base versions say they are not, and the
+    // frame loop then passes the component by for that call (a level has many components that
+    // override one of the three, or none).
+    virtual void update() { frameCalls_ &= static_cast<uint8_t>(~kUpdateCall); }
+    virtual void fixedUpdate() { frameCalls_ &= static_cast<uint8_t>(~kFixedUpdateCall); }
+    virtual void lateUpdate() { frameCalls_ &= static_cast<uint8_t>(~kLateUpdateCall); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     // Physics reports, delivered in the fixed step on the main thread.
@@ -124,13 +128,16 @@ private:
     friend class GameObject;
     friend class PhysicsEvents;
 
+    static constexpr uint8_t kUpdateCall = 1, kFixedUpdateCall = 2, kLateUpdateCall = 4;
+
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
+    uint8_t frameCalls_ = kUpdateCall | kFixedUpdateCall | kLateUpdateCall;  // of the three, those it has
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;
     bool destroyed_ = false;
-    int behaviourIndex_ = -1;
+    int callIndex_[3] = {-1, -1, -1};  // place in the world's update, fixed-update and late-update lists
     std::vector<std::weak_ptr<SequenceRoot>> sequences_;
     mutable const ComponentClass* class_ = nullptr;
 };

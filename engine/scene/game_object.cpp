@@ -4,6 +4,13 @@
 
 namespace engine {
 
+Layer& Layer::operator=(int value) {
+    if (value_ == value) return *this;
+    value_ = value;
+    owner_.transform().notifyWatcher();
+    return *this;
+}
+
 GameObject::GameObject(World& world, Scene* scene, std::string n) : name(std::move(n)), world_(world), scene_(scene) {}
 
 GameObject::~GameObject() {

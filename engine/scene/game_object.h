@@ -15,11 +15,26 @@ namespace engine {
 class Scene;
 class World;
 
+// An object's physics layer (0..31): read and written as an int; a change is passed on to whoever
+// watches the object's transform (the physics world re-files a static collider on its new layer).
+class Layer {
+public:
+    explicit Layer(GameObject& owner) : owner_(owner) {}
+    Layer(const Layer&) = delete;
+    operator int() const { return value_; }
+    Layer& operator=(int value);
+    Layer& operator=(const Layer& other) { return *this = other.value_; }
+
+private:
+    GameObject& owner_;
+    int value_ = 0;
+};
+
 class GameObject : public Object {
 public:
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    Layer layer{*this};
 
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;

@@ -46,9 +46,11 @@ glm::vec3 eulerFromQuat(const glm::quat& qIn) {
 }
 
 void Transform::markDirty() {
-    if (dirty_) return;  // already changed since the pose was last worked out
+    // Already changed since the pose was last worked out: so are the children, and the watcher knows.
+    if (dirty_) return;
     dirty_ = true;
     ++poseVersion_;
+    if (watcher_) watcher_->transformChanged(*this);
     for (auto* c : children_) c->markDirty();
 }
 
@@ -69,9 +71,19 @@ void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(quatF
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
-        world_ = parent_ ? parent_->localToWorld() * local : local;
+        // translate * rotate * scale, written out: the same numbers without two full matrix products.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
+                              glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
+        if (parent_) {
+            world_ = parent_->localToWorld() * local;  // the parent's pose is now worked out too
+            worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+            worldScale_ = parent_->worldScale_ * localScale_;
+        } else {
+            world_ = local;
+            worldRotation_ = localRotation_;
+            worldScale_ = localScale_;
+        }
         dirty_ = false;
     }
     return world_;
@@ -80,11 +92,13 @@ const glm::mat4& Transform::localToWorld() const {
 glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    localToWorld();
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    localToWorld();
+    return worldScale_;
 }
 
 void Transform::setPosition(const glm::vec3& p) {

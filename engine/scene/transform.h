@@ -11,6 +11,18 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Told when a watched transform's world pose may have changed (its own move or a parent's), or its
+// object's layer changed. The physics world watches the transforms of its static colliders, so each
+// step re-places only those that moved instead of looking at every one.
+class TransformWatcher {
+public:
+    virtual void transformChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -44,6 +56,14 @@ public:
     // a moved object without comparing matrices. Read it after localToWorld() to remember a pose.
     std::uint32_t poseVersion() const { return poseVersion_; }
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+
+    // At most one watcher per transform (null: none).
+    void setWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+    TransformWatcher* watcher() const { return watcher_; }
+    // Tells the watcher of a change that is not a move (the object's layer).
+    void notifyWatcher() {
+        if (watcher_) watcher_->transformChanged(*this);
+    }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -79,9 +99,13 @@ private:
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
+    // The world pose, worked out from the parent chain when first asked for after a change.
     mutable glm::mat4 world_{1};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1};
     mutable bool dirty_ = true;
     std::uint32_t poseVersion_ = 0;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 // Conversions with the game's Euler convention (degrees; Z, then X, then Y).

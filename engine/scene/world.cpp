@@ -139,8 +139,11 @@ void World::refreshActivation(GameObject& object) {
 void World::registerBehaviour(Component& c) {
     ++awokenComponents_;
     if (!c.callsPerFrame_) return;
-    c.behaviourIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(&c);
+    for (int list = 0; list < 3; ++list) {
+        if (!(c.frameCalls_ & (1 << list))) continue;
+        c.callIndex_[list] = static_cast<int>(calls_[list].size());
+        calls_[list].push_back(&c);
+    }
 }
 
 void World::refreshComponent(Component& c) {
@@ -200,7 +203,12 @@ void World::destroyComponentNow(Component& c) {
         c.engineDestroyed();
     }
     c.stopAllSequences();
-    if (c.behaviourIndex_ >= 0) behaviours_[c.behaviourIndex_] = nullptr;
+    for (int list = 0; list < 3; ++list)
+        if (c.callIndex_[list] >= 0) {
+            calls_[list][c.callIndex_[list]] = nullptr;
+            c.callIndex_[list] = -1;
+            ++removedCalls_[list];
+        }
     std::erase(pendingStart_, &c);
 }
 
@@ -231,10 +239,12 @@ void World::flushDestroys() {
         for (auto& ref : objects)
             if (GameObject* o = ref.get()) destroyNow(*o);
     }
-    if (behaviours_.size() > 64 && std::count(behaviours_.begin(), behaviours_.end(), nullptr) * 2 >
-                                       static_cast<long>(behaviours_.size())) {
-        std::erase(behaviours_, nullptr);
-        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = static_cast<int>(i);
+    for (int list = 0; list < 3; ++list) {
+        auto& calls = calls_[list];
+        if (calls.size() <= 64 || removedCalls_[list] * 2 <= calls.size()) continue;
+        std::erase(calls, nullptr);
+        removedCalls_[list] = 0;
+        for (size_t i = 0; i < calls.size(); ++i) calls[i]->callIndex_[list] = static_cast<int>(i);
     }
 }
 
@@ -290,10 +300,19 @@ GameObject* World::findByPath(std::string_view path) const {
 }
 
 template <class Hook>
-void World::forEachBehaviour(Hook hook) {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->started_ && c->enabledCalled_) hook(*c);
+void World::forEachBehaviour(int list, uint8_t call, Hook hook) {
+    auto& calls = calls_[list];
+    for (size_t i = 0; i < calls.size(); ++i) {
+        Component* c = calls[i];
+        if (!c || !c->started_ || !c->enabledCalled_) continue;
+        hook(*c);
+        // Its class doesn't have this call: out of the list (unless the call took it out already,
+        // as its destruction does; then it is not looked at again).
+        if (i < calls.size() && calls[i] == c && !(c->frameCalls_ & call)) {
+            calls[i] = nullptr;
+            c->callIndex_[list] = -1;
+            ++removedCalls_[list];
+        }
     }
 }
 
@@ -310,13 +329,13 @@ void World::runStarts() {
 }
 
 void World::runFixedUpdate() {
-    forEachBehaviour([](Component& c) { c.fixedUpdate(); });
+    forEachBehaviour(1, Component::kFixedUpdateCall, [](Component& c) { c.fixedUpdate(); });
 }
 void World::runUpdate() {
-    forEachBehaviour([](Component& c) { c.update(); });
+    forEachBehaviour(0, Component::kUpdateCall, [](Component& c) { c.update(); });
 }
 void World::runLateUpdate() {
-    forEachBehaviour([](Component& c) { c.lateUpdate(); });
+    forEachBehaviour(2, Component::kLateUpdateCall, [](Component& c) { c.lateUpdate(); });
 }
 
 std::unique_ptr<Scene> World::newScene(std::string name, int buildIndex) {

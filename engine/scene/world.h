@@ -124,13 +124,17 @@ private:
     void destroyComponentNow(Component& component);
     void registerBehaviour(Component& component);
     template <class Hook>
-    void forEachBehaviour(Hook hook);
+    void forEachBehaviour(int list, uint8_t call, Hook hook);
     GameObject* cloneTree(const GameObject& original, Scene& scene, Transform* parent, CloneMap& map);
 
     SequenceScheduler* scheduler_ = nullptr;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    std::vector<Component*> behaviours_;  // awoken components with frame calls, in update order; null = removed
+    // Awoken components with frame calls, one list per call (update, fixedUpdate, lateUpdate), each
+    // in the order they woke; null = removed. A component whose class turns out not to have a call
+    // (its base version ran) leaves that list.
+    std::vector<Component*> calls_[3];
+    size_t removedCalls_[3] = {0, 0, 0};  // nulls in each list, to tidy it when half are gone
     size_t awokenComponents_ = 0;         // awoken and not destroyed, with frame calls or without
     std::vector<Component*> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroy_;

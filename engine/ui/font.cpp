@@ -1,6 +1,7 @@
 #include "engine/ui/font.h"
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -100,31 +101,44 @@ void UiAtlas::reset(int size) {
     size_ = size;
     texture_->width = size;
     texture_->height = size;
-    texture_->pixels.assign(static_cast<size_t>(size) * size * 4, 0);
-    for (size_t i = 0; i < texture_->pixels.size(); i += 4) texture_->pixels[i] = texture_->pixels[i + 1] = texture_->pixels[i + 2] = 255;
+    texture_->pixels.clear();  // painted when first needed (a run that draws nothing never is)
+    painted_ = false;
     cursorX_ = cursorY_ = rowHeight_ = 0;
     glyphs_.clear();
     ++generation_;
     changed_ = true;
 
     // A white block for plain colour: sampled at its centre, all four neighbours are opaque.
-    glm::ivec2 at{0};
-    allocate(kWhiteBlock, kWhiteBlock, at);
-    for (int y = 0; y < kWhiteBlock; ++y)
-        for (int x = 0; x < kWhiteBlock; ++x) texture_->pixels[((at.y + y) * size_ + at.x + x) * 4 + 3] = 255;
-    whiteUv_ = (glm::vec2(at) + glm::vec2(kWhiteBlock / 2)) / float(size_);
-
+    allocate(kWhiteBlock, kWhiteBlock, whiteAt_);
+    whiteUv_ = (glm::vec2(whiteAt_) + glm::vec2(kWhiteBlock / 2)) / float(size_);
     // An anti-aliased disc (one transparent texel of padding around it) for rounded corners.
-    allocate(kCircleDiameter + 2, kCircleDiameter + 2, at);
+    allocate(kCircleDiameter + 2, kCircleDiameter + 2, circleAt_);
+    circle_ = regionOf(circleAt_ + glm::ivec2(1), glm::ivec2(kCircleDiameter));
+}
+
+void UiAtlas::paint() const {
+    if (painted_) return;
+    painted_ = true;
+    // Transparent white everywhere: one row texel by texel, then row by row.
+    auto& pixels = texture_->pixels;
+    const size_t row = static_cast<size_t>(size_) * 4;
+    pixels.resize(row * static_cast<size_t>(size_));
+    for (size_t i = 0; i < row; i += 4) {
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+        pixels[i + 3] = 0;
+    }
+    for (int y = 1; y < size_; ++y) std::memcpy(pixels.data() + row * static_cast<size_t>(y), pixels.data(), row);
+    for (int y = 0; y < kWhiteBlock; ++y)
+        for (int x = 0; x < kWhiteBlock; ++x) pixels[((whiteAt_.y + y) * size_ + whiteAt_.x + x) * 4 + 3] = 255;
     const float radius = kCircleDiameter / 2.0f;
     for (int y = 0; y < kCircleDiameter; ++y) {
         for (int x = 0; x < kCircleDiameter; ++x) {
             const float d = std::hypot(x + 0.5f - radius, y + 0.5f - radius);
             const float coverage = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-            texture_->pixels[((at.y + 1 + y) * size_ + at.x + 1 + x) * 4 + 3] = static_cast<uint8_t>(std::lround(coverage * 255));
+            pixels[((circleAt_.y + 1 + y) * size_ + circleAt_.x + 1 + x) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(coverage * 255));
         }
     }
-    circle_ = regionOf(at + glm::ivec2(1), glm::ivec2(kCircleDiameter));
 }
 
 bool UiAtlas::allocate(int width, int height, glm::ivec2& at) {
@@ -167,6 +181,7 @@ const AtlasGlyph* UiAtlas::glyph(const Font& font, int glyph, int pixelSize) {
         }
         std::vector<uint8_t> coverage(static_cast<size_t>(bitmap.x) * bitmap.y);
         font.rasterize(glyph, scale, coverage.data(), bitmap.x, bitmap.y, bitmap.x);
+        paint();
         for (int y = 0; y < bitmap.y; ++y)
             for (int x = 0; x < bitmap.x; ++x)
                 texture_->pixels[((at.y + 1 + y) * size_ + at.x + 1 + x) * 4 + 3] = coverage[y * bitmap.x + x];
@@ -180,6 +195,7 @@ const AtlasGlyph* UiAtlas::glyph(const Font& font, int glyph, int pixelSize) {
 
 void UiAtlas::publish() {
     if (!changed_) return;
+    paint();
     ++texture_->version;
     changed_ = false;
 }

@@ -75,7 +75,11 @@ class UiAtlas {
 public:
     explicit UiAtlas(int size = 512, int maxSize = 2048);
 
-    const TextureRef& texture() const { return texture_; }
+    // The atlas's pixels are painted the first time anything asks for them.
+    const TextureRef& texture() const {
+        paint();
+        return texture_;
+    }
     glm::vec2 whiteUv() const { return whiteUv_; }
     const AtlasRegion& circle() const { return circle_; }
     // A glyph at a pixel size, rasterised on first use; null when it cannot be placed.
@@ -89,6 +93,8 @@ public:
 
 private:
     void reset(int size);
+    // The background, the white block and the disc, once after each reset.
+    void paint() const;
     bool allocate(int width, int height, glm::ivec2& at);
     AtlasRegion regionOf(glm::ivec2 at, glm::ivec2 size) const;
 
@@ -97,6 +103,8 @@ private:
     int maxSize_;
     int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;
     glm::vec2 whiteUv_{0};
+    glm::ivec2 whiteAt_{0}, circleAt_{0};
+    mutable bool painted_ = false;
     AtlasRegion circle_;
     std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
     uint32_t generation_ = 1;

@@ -219,28 +219,36 @@ void UiSystem::layoutNode(GameObject& object, const UiRect& parentRect, Inherite
     for (size_t i = 0; i < t.children().size(); ++i) layoutNode(t.children()[i]->gameObject(), rect, inherited, false, window);
 }
 
+void UiSystem::layoutIfDirty() const {
+    if (layoutDirty_) const_cast<UiSystem*>(this)->layout();
+}
+
 const UiSystem::Element* UiSystem::elementOf(const GameObject& object) const {
     auto it = elementIndex_.find(&object);
     return it == elementIndex_.end() ? nullptr : &elements_[it->second];
 }
 
 bool UiSystem::isVisible(const GameObject& object) const {
+    layoutIfDirty();
     const Element* e = elementOf(object);
     return e && !e->clippedAway;
 }
 
 float UiSystem::pixelsPerUnit(const GameObject& object) const {
-    if (const Element* e = elementOf(object)) return e->pixelsPerUnit;
+    // Every element carries its root canvas's scale: no layout is needed to know it.
+    if (const Element* e = layoutDirty_ ? nullptr : elementOf(object)) return e->pixelsPerUnit;
     if (const auto* canvas = object.getComponentInParent<Canvas>()) return canvas->scaleFactor();
     return 1;
 }
 
 int UiSystem::drawOrder(const GameObject& object) const {
+    layoutIfDirty();
     auto it = elementIndex_.find(&object);
     return it == elementIndex_.end() ? -1 : static_cast<int>(it->second);
 }
 
 UiRect UiSystem::shownRect(const GameObject& object) const {
+    layoutIfDirty();
     const Element* e = elementOf(object);
     if (!e || e->clippedAway) return {};
     UiRect shown = boundsOf(e->rect, e->toScreen);
@@ -250,6 +258,7 @@ UiRect UiSystem::shownRect(const GameObject& object) const {
 }
 
 std::vector<Selectable*> UiSystem::selectables() const {
+    layoutIfDirty();  // the elements of a stale layout may hold objects destroyed since
     std::vector<Selectable*> out;
     for (const Element& e : elements_)
         for (Selectable* widget : e.object->getComponents<Selectable>())
@@ -324,6 +333,8 @@ void UiSystem::beforeRender() {
     }
     layout();
     buildDrawList();
+    // What happens before the next frame's routing (scene changes, fixed steps) may change it again.
+    layoutDirty_ = true;
 }
 
 const UiDrawList& UiSystem::drawList() {
@@ -337,6 +348,7 @@ const UiDrawList& UiSystem::drawList() {
 // ---- Pointer routing ---------------------------------------------------------------------------
 
 UiSystem::Hit UiSystem::hitTest(glm::vec2 p) const {
+    layoutIfDirty();
     const Dropdown* open = openDropdown();
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const Element& e = *it;
@@ -516,8 +528,15 @@ void UiSystem::scroll(glm::vec2 position, glm::vec2 delta) {
 
 bool UiSystem::covered() const { return renderer_->uiDrawList() != &drawList_; }
 
+bool UiSystem::pointerBusy() const {
+    const Input& input = engine_.input();
+    return !input.touches().empty() || !pointers_.empty() || hovered_ || input.getMouseButtonDown(0) ||
+           input.getMouseButton(0) || input.getMouseButtonUp(0) || input.mouseScrollDelta() != glm::vec2(0) ||
+           (!touchSeen_ && input.mousePosition() != lastMouse_);
+}
+
 void UiSystem::frameStart() {
-    layout();
+    layoutDirty_ = true;  // input, scene changes and fixed steps came since the last layout
     if (covered()) {
         // Something full-screen drew instead of the interface (an advert): what isn't shown lets go
         // and takes no presses.
@@ -526,6 +545,8 @@ void UiSystem::frameStart() {
         hovered_ = nullptr;
         return;
     }
+    if (!pointerBusy()) return;
+    layout();
     dropLostTargets();
     Input& input = engine_.input();
     const auto& touches = input.touches();
@@ -557,6 +578,7 @@ void UiSystem::frameStart() {
     }
     if (layoutDirty_) layout();
     updateHover(mouse);
+    lastMouse_ = mouse;
     if (input.mouseScrollDelta() != glm::vec2(0)) scroll(mouse, input.mouseScrollDelta());
 }
 
@@ -564,6 +586,7 @@ void UiSystem::frameStart() {
 
 bool UiSystem::isPressable(const Selectable& widget) const {
     if (covered() || !widget.isActiveAndEnabled() || !widget.isInteractable()) return false;
+    layoutIfDirty();
     const Element* e = elementOf(widget.gameObject());
     if (!e || e->clippedAway) return false;
     UiRect shown = boundsOf(e->rect, e->toScreen);

@@ -52,7 +52,10 @@ public:
     TextureRef texture(const std::string& path);
 
     // ---- Layout and drawing ----
-    // Places every interface object now (also run at the start of every frame and before render).
+    // Places every interface object now. The frame loop lays out before render when the interface
+    // is drawn, and at the start of a frame only when the pointer has something to do; everything
+    // that reads the layout (visibility, hit tests, clicks by id) lays out first when the frame
+    // may have changed it, so an interface nobody looks at or points at costs nothing.
     void layout();
     // Builds the draw list from the current layout (run before render).
     void buildDrawList();
@@ -159,6 +162,12 @@ private:
     UiComponent* pressTargetOf(GameObject* hitObject) const;
     UiComponent* dragTargetOf(GameObject* hitObject) const;
     bool usable(const UiComponent& component) const;
+    // Lays out when the layout may be out of date (the queries are const for their callers: the
+    // layout is a cache of the scene, not state of its own).
+    void layoutIfDirty() const;
+    // Whether the pointer has anything to do this frame: fingers, buttons, a wheel, a move, a
+    // press or hover under way.
+    bool pointerBusy() const;
 
     Engine& engine_;
     Renderer* renderer_;
@@ -179,6 +188,7 @@ private:
     bool drawListStale_ = true;
     bool drawsWhenHeadless_ = true;
     bool touchSeen_ = false;
+    glm::vec2 lastMouse_{-1};
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "sdk/ads/ad_mediation.h"
 
 #include <algorithm>
+#include <limits>
 #include <cctype>
 #include <stdexcept>
 
@@ -23,36 +24,31 @@ std::string errorCodeName(int code) {
     return std::to_string(code);
 }
 
-AdMediationSettings AdMediationSettings::fromJson(const nlohmann::json& json) {
+AdMediationSettings AdMediationSettings::fromJson(const engine::JsonValue& json) {
     AdMediationSettings s;
-    if (!json.is_object()) {
-        if (!json.is_null()) engine::Console::error("Ad mediation settings: expected an object; using the defaults");
+    if (!json.present()) return s;
+    if (!json.isObject()) {
+        json.fail("must be an object; using the defaults");
         return s;
     }
-    auto number = [&](const char* key, double& value, double low, double high) {
-        if (!json.contains(key)) return;
-        if (!json[key].is_number()) {
-            engine::Console::error(std::string("Ad mediation settings: \"") + key + "\" must be a number");
-            return;
-        }
-        value = std::clamp(json[key].get<double>(), low, high);
-    };
-    number("initializeSeconds", s.initializeSeconds, 0, 3600);
-    number("fillRate", s.fillRate, 0, 1);
-    number("loadSeconds", s.loadSeconds, 0, 3600);
-    number("videoSeconds", s.videoSeconds, 0, 3600);
-    double displayError = s.displayErrorCode;
-    number("displayErrorCode", displayError, -1e6, 1e6);
-    s.displayErrorCode = static_cast<int>(displayError);
-    if (json.contains("loadErrorCodes")) {
-        const auto& codes = json["loadErrorCodes"];
+    s.initializeSeconds = json["initializeSeconds"].asDouble(s.initializeSeconds, 0, 3600);
+    s.fillRate = json["fillRate"].asDouble(s.fillRate, 0, 1);
+    s.loadSeconds = json["loadSeconds"].asDouble(s.loadSeconds, 0, 3600);
+    s.videoSeconds = json["videoSeconds"].asDouble(s.videoSeconds, 0, 3600);
+    s.displayErrorCode = json["displayErrorCode"].asInt(s.displayErrorCode, -1000000, 1000000);
+    if (const engine::JsonValue codes = json["loadErrorCodes"]; codes.present()) {
         std::vector<int> read;
-        if (codes.is_array())
-            for (const auto& c : codes)
-                if (c.is_number_integer()) read.push_back(c.get<int>());
-        if (read.empty() || !codes.is_array() || read.size() != codes.size())
-            engine::Console::error("Ad mediation settings: \"loadErrorCodes\" must be a list of whole numbers");
-        else
+        bool whole = codes.isArray() && codes.size() > 0 && codes.size() <= 64;
+        for (size_t i = 0; whole && i < codes.size(); ++i) {
+            // Each code on its own says what is wrong with it; the list then keeps its default.
+            constexpr long long kNone = std::numeric_limits<long long>::min();
+            const long long code = codes[i].required().asInt64(kNone, -1000000, 1000000);
+            if (code == kNone) whole = false;
+            else read.push_back(static_cast<int>(code));
+        }
+        if (!codes.isArray() || codes.size() == 0 || codes.size() > 64)
+            codes.fail("must be a list of 1 to 64 whole numbers");
+        else if (whole)
             s.loadErrorCodes = std::move(read);
     }
     return s;

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/platform/json_reader.h"
 
 namespace sdk {
 
@@ -73,8 +73,9 @@ struct AdMediationSettings {
     double videoSeconds = 5;         // length of a video
     uint32_t seed = 1;               // for the fill-rate draws
 
-    // Reads the keys of the same names; missing keys keep their defaults, wrong types are reported.
-    static AdMediationSettings fromJson(const nlohmann::json& json);
+    // Reads the keys of the same names; missing keys keep their defaults, wrong types and values out
+    // of range are reported (as the reader's policy says) and keep theirs.
+    static AdMediationSettings fromJson(const engine::JsonValue& json);
 };
 
 // The on-screen part: a full-screen video with a countdown and a close button. Called on the main

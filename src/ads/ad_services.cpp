@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "sdk/ads/ad_video_overlay.h"
-#include "engine/platform/services.h"
+#include "engine/platform/json_reader.h"
 #include "src/ads/applovin_ads_controller.h"
 #include "src/ads/show_ads_controller.h"
 #include "src/ads/show_ads_flag_server_download.h"
@@ -12,31 +12,22 @@ namespace skyway {
 
 AdsSettings AdsSettings::load(const std::filesystem::path& assetsFolder) {
     AdsSettings s;
-    const auto json = engine::readSettingsFile(assetsFolder, "settings/ads.json");
-    auto wrongType = [](const char* key, const char* expected) {
-        engine::Console::error(std::string("settings/ads.json: \"") + key + "\" must be " + expected);
-    };
-    auto text = [&](const char* key, std::string& field) {
-        if (!json.contains(key)) return;
-        if (json[key].is_string()) field = json[key].get<std::string>();
-        else wrongType(key, "a string");
-    };
-    auto number = [&](const char* key, auto& field, double low, double high) {
-        if (!json.contains(key)) return;
-        if (json[key].is_number() && json[key].get<double>() >= low && json[key].get<double>() <= high)
-            field = static_cast<std::decay_t<decltype(field)>>(json[key].get<double>());
-        else wrongType(key, ("a number from " + std::to_string(low) + " to " + std::to_string(high)).c_str());
-    };
-    text("configUrl", s.configUrl);
-    number("requestTimeoutSeconds", s.requestTimeoutSeconds, 0.1, 300);
-    number("maxDocumentBytes", s.maxDocumentBytes, 1024, 64 << 20);
-    text("mediationSdkKey", s.mediationSdkKey);
-    text("rewardedAdUnitId", s.rewardedAdUnitId);
-    if (json.contains("showRewardedAdsFlag")) {
-        if (json["showRewardedAdsFlag"].is_boolean()) s.showRewardedAdsFlag = json["showRewardedAdsFlag"].get<bool>();
-        else wrongType("showRewardedAdsFlag", "true or false");
+    const engine::JsonReader reader("settings/ads.json", engine::JsonReader::Policy::KeepDefault);
+    const auto document = reader.parseFile(assetsFolder / "settings/ads.json");
+    if (!document) return s;
+    const engine::JsonValue json = reader.root(*document);
+    if (!json.isObject()) {
+        json.fail("must be a JSON object; using no settings from it");
+        return s;
     }
-    if (json.contains("mediationStandIn")) s.mediationStandIn = sdk::AdMediationSettings::fromJson(json["mediationStandIn"]);
+    s.configUrl = json["configUrl"].asString(s.configUrl, 2048);
+    s.requestTimeoutSeconds = json["requestTimeoutSeconds"].asDouble(s.requestTimeoutSeconds, 0.1, 300);
+    s.maxDocumentBytes = static_cast<size_t>(
+        json["maxDocumentBytes"].asInt64(static_cast<long long>(s.maxDocumentBytes), 1024, 64 << 20));
+    s.mediationSdkKey = json["mediationSdkKey"].asString(s.mediationSdkKey, 1024);
+    s.rewardedAdUnitId = json["rewardedAdUnitId"].asString(s.rewardedAdUnitId, 1024);
+    s.showRewardedAdsFlag = json["showRewardedAdsFlag"].asBool(s.showRewardedAdsFlag);
+    s.mediationStandIn = sdk::AdMediationSettings::fromJson(json["mediationStandIn"]);
     return s;
 }
 

@@ -4,15 +4,17 @@
 #include <charconv>
 #include <chrono>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "engine/platform/json_reader.h"
 #include "src/ads/show_ads_controller.h"
 
 namespace skyway {
 
 namespace {
+
+// An entry's texts are a bundle id, a version or a few digits.
+constexpr size_t kMaxTextBytes = 1024;
 
 void configurationError(const std::string& text) { engine::Console::error("Ad configuration: " + text); }
 
@@ -34,35 +36,35 @@ std::optional<int> parseWholeNumber(const std::string& text) {
 }  // namespace
 
 std::optional<AdsToShowFlagStruct> AdsToShowFlagStruct::FromJson(const std::string& text, std::string& error) {
-    const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded() || !json.is_object()) {
+    // No name of its own: the caller says which entry of which document this is.
+    const engine::JsonReader reader("", engine::JsonReader::Policy::Refuse);
+    const auto document = reader.parse(text);
+    if (!document || !document->is_object()) {
         error = "not a JSON object";
         return std::nullopt;
     }
+    const engine::JsonValue json = reader.root(*document);
     AdsToShowFlagStruct entry;
-    auto read = [&](const char* key, auto& field) {
-        auto it = json.find(key);
-        if (it == json.end() || !error.empty()) return;
-        using Declared = std::decay_t<decltype(field)>;
-        using Field = std::conditional_t<std::is_same_v<Declared, bool>, bool, std::string>;
-        const bool fits = std::is_same_v<Field, bool> ? it->is_boolean() : it->is_string();
-        if (!fits) {
-            error = std::string("\"") + key + "\" must be " + (std::is_same_v<Field, bool> ? "true or false" : "a string");
-            return;
-        }
-        field = it->template get<Field>();
+    auto text_ = [&](const char* key, auto& field) {
+        if (json[key].present() && reader.ok()) field = json[key].asString({}, kMaxTextBytes);
     };
-    read("BundleId", entry.BundleId);
-    read("ShowAdsFlag", entry.ShowAdsFlag);
-    read("ShowRewardedInterstitialAdsFlag", entry.ShowRewardedInterstitialAdsFlag);
-    read("ShowCustomNativeAdsFlag", entry.ShowCustomNativeAdsFlag);
-    read("ShowAdmobNativeAdsFlag", entry.ShowAdmobNativeAdsFlag);
-    read("ShowBannerAdsFlag", entry.ShowBannerAdsFlag);
-    read("ShowRewardedAdsFlag", entry.ShowRewardedAdsFlag);
-    read("BundleVersionCode", entry.BundleVersionCode);
-    read("InterstitialAdDelayTime", entry.InterstitialAdDelayTime);
-    read("RewardedAdDelayTime", entry.RewardedAdDelayTime);
-    if (!error.empty()) return std::nullopt;
+    auto flag = [&](const char* key, bool& field) {
+        if (reader.ok()) field = json[key].asBool(field);
+    };
+    text_("BundleId", entry.BundleId);
+    flag("ShowAdsFlag", entry.ShowAdsFlag);
+    flag("ShowRewardedInterstitialAdsFlag", entry.ShowRewardedInterstitialAdsFlag);
+    flag("ShowCustomNativeAdsFlag", entry.ShowCustomNativeAdsFlag);
+    flag("ShowAdmobNativeAdsFlag", entry.ShowAdmobNativeAdsFlag);
+    flag("ShowBannerAdsFlag", entry.ShowBannerAdsFlag);
+    flag("ShowRewardedAdsFlag", entry.ShowRewardedAdsFlag);
+    text_("BundleVersionCode", entry.BundleVersionCode);
+    text_("InterstitialAdDelayTime", entry.InterstitialAdDelayTime);
+    text_("RewardedAdDelayTime", entry.RewardedAdDelayTime);
+    if (!reader.ok()) {
+        error = reader.firstError();
+        return std::nullopt;
+    }
     return entry;
 }
 
@@ -87,7 +89,7 @@ engine::Sequence ShowAdsFlag_ServerDownload::ReadJsonDataForAdIds() {
     request.maxBodyBytes = maxDocumentBytes;
     co_await request.send();
     if (request.result() != engine::WebRequestResult::Success) {
-        engine::Console::warning(request.error());
+        engine::Console::warning(request.failure("the ad configuration"));
         co_return;
     }
     if (ParseJsonToArrays(request.text())) SettingGameAdIdsToDataBase();

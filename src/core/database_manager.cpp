@@ -23,8 +23,16 @@ void DatabaseManager::onDestroy() {
 }
 
 void DatabaseManager::SetCoins(int value) {
+    const int before = coins;
     coins = value;
     prefs().setInt(keys::kCoins, coins);
+    // Inside a transaction that is rolled back, the balance in memory goes back with the stored one,
+    // and the labels hear of it.
+    prefs().onRollback([self = engine::Ref<DatabaseManager>(this), before] {
+        if (!self) return;
+        self->coins = before;
+        if (auto* container = Data_Container::Instance()) container->onCoinsUpdate.raise();
+    });
     // The one place the balance changes: every coin label hears of it here.
     if (auto* container = Data_Container::Instance()) container->onCoinsUpdate.raise();
 }

@@ -1,10 +1,16 @@
 #include "src/gameplay/level_builder.h"
 
 #include <memory>
+#include <optional>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/scene/game_object.h"
 #include "src/gameplay/ai_path.h"
 #include "src/gameplay/airplane_controller.h"
@@ -12,6 +18,7 @@
 #include "src/gameplay/level_info.h"
 #include "src/gameplay/piece_mover.h"
 #include "src/gameplay/trauma_inducer.h"
+#include "src/gameplay/track_kit.h"
 
 namespace skyway {
 
@@ -114,9 +121,80 @@ void addLook(engine::GameObject& object, const PieceData& piece) {
     holder->addComponent<engine::MeshRenderer>(meshFor(piece.kind, piece.size), paint(piece.color.value_or(look->color)));
 }
 
+// Kinds whose kit look joins the level's merged meshes when they stand still: the rest (coins that
+// spin, markers that light up or hide) keep a look of their own.
+bool mergesIntoLevel(std::string_view kind) {
+    for (std::string_view k : {"road", "platform", "ramp", "wall", "scenery", "hurdle", "bumper"})
+        if (k == kind) return true;
+    return false;
+}
+
+glm::mat4 poseMatrix(const Pose& pose) {
+    return glm::translate(glm::mat4(1), pose.position) * glm::mat4_cast(engine::quatFromEuler(pose.rotation));
+}
+
+void showMerged(engine::World& world, engine::Transform& parent, const char* name, MergedLook& look) {
+    for (auto& [material, mesh] : look.meshes) {
+        mesh->recalculateBounds();
+        world.createObject(name, &parent)->addComponent<engine::MeshRenderer>(mesh, material);
+    }
+}
+
+// The piece's look from the theme's kit: merged into `level` when it may be, else its own.
+void addKitLook(engine::GameObject& object, const PieceData& piece, const TrackKit& kit, MergedLook* level) {
+    if (level && mergesIntoLevel(piece.kind)) {
+        kit.build(piece.kind, piece.size, poseMatrix(piece.pose), *level);
+        return;
+    }
+    MergedLook own;
+    // Coins are turned a quarter round z by the builder; the kit's coin already stands upright.
+    kit.build(piece.kind, piece.size, glm::mat4(1), own);
+    showMerged(object.world(), object.transform(), "Look", own);
+}
+
+engine::GameObject* buildPieceWith(const PieceData& piece, engine::World& world, engine::Transform& parent,
+                                   const TrackKit* kit, MergedLook* level);
+
+// The world around the course (assets/models/worlds/<theme>.glb): mesas and a river, or islands,
+// clouds and a city, centred under the middle of the course; its fog reaches out to them.
+void addWorld(const LevelData& level, engine::World& world, engine::Transform& parent) {
+    if (level.theme.empty() || !engine::Engine::exists()) return;
+    const auto file = engine::Engine::current().assetsFolder() / "models" / "worlds" / (level.theme + ".glb");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;  // a theme without a world keeps the plain sky
+    engine::ModelRef model = engine::ModelCache::load(file);
+    if (!model || model->failed) return;
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const PieceData& piece : level.pieces)
+        if (piece.kind == "road" || piece.kind == "platform" || piece.kind == "ramp") {
+            lo = glm::min(lo, piece.pose.position);
+            hi = glm::max(hi, piece.pose.position);
+        }
+    if (lo.x > hi.x) lo = hi = glm::vec3(0);
+    engine::GameObject* backdrop = engine::instantiateModel(model, parent);
+    backdrop->transform().setLocalPosition({(lo.x + hi.x) / 2, 0, (lo.z + hi.z) / 2});
+    const int root = model->roots.empty() ? -1 : model->roots.front();
+    const nlohmann::json& extras = root >= 0 ? model->nodes[static_cast<size_t>(root)].extras : nlohmann::json();
+    if (!extras.is_object() || !extras.contains("sky") || !extras["sky"].is_object()) return;
+    const nlohmann::json& sky = extras["sky"];
+    if (auto* settings = world.findFirstOfType<engine::RenderSettings>()) {
+        if (sky.contains("fogStart") && sky["fogStart"].is_number()) settings->fogStart = sky["fogStart"].get<float>();
+        if (sky.contains("fogEnd") && sky["fogEnd"].is_number()) settings->fogEnd = sky["fogEnd"].get<float>();
+        if (sky.contains("fog") && sky["fog"].is_array() && sky["fog"].size() == 3)
+            settings->fogColor = {sky["fog"][0].get<float>(), sky["fog"][1].get<float>(), sky["fog"][2].get<float>(), 1};
+    }
+}
+
 }  // namespace
 
 engine::GameObject* buildPiece(const PieceData& piece, engine::World& world, engine::Transform& parent) {
+    return buildPieceWith(piece, world, parent, nullptr, nullptr);
+}
+
+namespace {
+
+engine::GameObject* buildPieceWith(const PieceData& piece, engine::World& world, engine::Transform& parent,
+                                   const TrackKit* kit, MergedLook* level) {
     const PieceKind* kind = findPieceKind(piece.kind);
     auto* object = world.createObject(piece.kind, &parent);
     place(*object, piece.pose);
@@ -140,9 +218,14 @@ engine::GameObject* buildPiece(const PieceData& piece, engine::World& world, eng
         mover->spin = piece.motion->spin;
     }
     addVolume(*object, *kind, piece.size);
-    addLook(*object, piece);
+    if (kit && kit->has(piece.kind))
+        addKitLook(*object, piece, *kit, piece.motion ? nullptr : level);
+    else
+        addLook(*object, piece);
     return object;
 }
+
+}  // namespace
 
 engine::GameObject* buildLevel(const LevelData& level, engine::World& world) {
     auto* root = world.createObject("Level " + level.name);
@@ -161,13 +244,21 @@ engine::GameObject* buildLevel(const LevelData& level, engine::World& world) {
     auto* checkpoints = world.createObject("CheckPoints", &t);
     info->checkpoints = checkpoints;
 
-    for (const PieceData& piece : level.checkpoints) buildPiece(piece, world, checkpoints->transform());
+    // The theme's kit when there is one; the plain shapes otherwise (and for kinds it lacks).
+    std::optional<TrackKit> kit;
+    if (engine::Engine::exists()) kit = TrackKit::load(engine::Engine::current().assetsFolder(), level.theme);
+    const TrackKit* kitOrNone = kit ? &*kit : nullptr;
+    MergedLook staticLook;
+    for (const PieceData& piece : level.checkpoints)
+        buildPieceWith(piece, world, checkpoints->transform(), kitOrNone, nullptr);
     for (const PieceData& piece : level.pieces) {
         engine::GameObject* group = piece.kind == "coin" ? coins : piece.motion ? nonStatic : staticGroup;
-        auto* object = buildPiece(piece, world, group->transform());
+        auto* object = buildPieceWith(piece, world, group->transform(), kitOrNone, &staticLook);
         if (group != staticGroup)
             if (auto* p = object->getComponent<LevelPiece>()) p->isStatic = false;
     }
+    // The still pieces drawn together: one mesh per material of the kit for the whole level.
+    showMerged(world, staticGroup->transform(), "Look", staticLook);
     if (!level.aiPath.empty()) {
         auto* pathObject = world.createObject("AIPath", &t);
         auto* path = pathObject->addComponent<AIPath>();
@@ -179,6 +270,7 @@ engine::GameObject* buildLevel(const LevelData& level, engine::World& world) {
         }
     }
     auto* scenery = world.createObject("Scenery", &t);
+    addWorld(level, world, scenery->transform());
     for (const AirplaneData& plane : level.airplanes) {
         auto* route = world.createObject("Waypoints", &scenery->transform());
         for (const glm::vec3& point : plane.waypoints)

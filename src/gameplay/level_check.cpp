@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "engine/platform/folders.h"
 #include "engine/scene/transform.h"
 #include "src/gameplay/level_preview.h"
 
@@ -291,7 +292,7 @@ int preview(const std::filesystem::path& assets, const std::filesystem::path& fo
 }  // namespace
 
 int runLevelsCommand(const std::vector<std::string>& args) {
-    std::filesystem::path assets = SKYWAY_ASSETS_DIR;
+    std::filesystem::path assets;
     constexpr const char* kUsage = "usage: skyway levels check [--assets DIR]\n       skyway levels preview DIR [--assets DIR]\n";
     std::vector<std::string> words;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -309,10 +310,22 @@ int runLevelsCommand(const std::vector<std::string>& args) {
             words.push_back(args[i]);
         }
     }
-    if (words.size() == 1 && words[0] == "check") return check(assets);
-    if (words.size() == 2 && words[0] == "preview") return preview(assets, words[1]);
-    std::cerr << kUsage;
-    return 2;
+    const bool checking = words.size() == 1 && words[0] == "check";
+    const bool previewing = words.size() == 2 && words[0] == "preview";
+    if (!checking && !previewing) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    // Without --assets, the content the game itself would read (installed or in the build tree).
+    if (assets.empty()) {
+        const auto content = engine::findContentFolder(engine::ContentSearch::forThisProgram({}));
+        if (!content.found) {
+            std::cerr << "error: " << content.error << "\n";
+            return 2;
+        }
+        assets = content.folder;
+    }
+    return checking ? check(assets) : preview(assets, words[1]);
 }
 
 }  // namespace skyway

@@ -1,10 +1,8 @@
 #include "src/gameplay/level_file.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/json_reader.h"
 #include "src/core/static_objects.h"
 
 namespace skyway {
@@ -12,116 +10,64 @@ namespace skyway {
 namespace {
 
 using nlohmann::json;
+using engine::JsonReader;
+using engine::JsonValue;
 
 // Level files are hand-written content a few kilobytes long; anything far bigger is not one.
-constexpr std::uintmax_t kMaximumFileBytes = 4 * 1024 * 1024;
+constexpr size_t kMaximumFileBytes = 4 * 1024 * 1024;
 constexpr int kMaximumCoinsInRow = 200;
+// Far beyond any course, and small enough that sums of positions stay finite floats.
+constexpr float kFar = 1e6f;
+// Pieces (coin rows expanded), nodes and waypoints a level may hold: bounds the memory a file asks for.
+constexpr size_t kMaximumPieces = 20000;
 
-// Thrown inside the reader with the place and the reason; turned into `error` at the top.
-struct BadContent {
-    std::string message;
-};
+glm::vec3 vector(const JsonValue& value, glm::vec3 fallback = glm::vec3(0)) { return value.asVec3(fallback, -kFar, kFar); }
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) { throw BadContent{where + ": " + what}; }
-
-const json* member(const json& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-glm::vec3 readVector(const json& value, const std::string& where) {
-    if (!value.is_array() || value.size() != 3) fail(where, "must be an array of three numbers");
-    glm::vec3 v;
-    for (int i = 0; i < 3; ++i) {
-        if (!value[i].is_number()) fail(where, "must be an array of three numbers");
-        v[i] = value[i].get<float>();
-    }
-    return v;
-}
-
-glm::vec3 optionalVector(const json& object, const char* key, const std::string& where, glm::vec3 fallback) {
-    const json* value = member(object, key);
-    return value ? readVector(*value, where + "." + key) : fallback;
-}
-
-int readInt(const json& object, const char* key, const std::string& where, int minimum, int maximum) {
-    const json* value = member(object, key);
-    if (!value) fail(where, std::string("\"") + key + "\" is missing");
-    if (!value->is_number_integer()) fail(where + "." + key, "must be a whole number");
-    const auto n = value->get<long long>();
-    if (n < minimum || n > maximum)
-        fail(where + "." + key, "must be between " + std::to_string(minimum) + " and " + std::to_string(maximum));
-    return static_cast<int>(n);
-}
-
-float readFloat(const json& object, const char* key, const std::string& where, float fallback) {
-    const json* value = member(object, key);
-    if (!value) return fallback;
-    if (!value->is_number()) fail(where + "." + key, "must be a number");
-    return value->get<float>();
-}
-
-std::string optionalString(const json& object, const char* key, const std::string& where) {
-    const json* value = member(object, key);
-    if (!value) return {};
-    if (!value->is_string()) fail(where + "." + key, "must be a string");
-    return value->get<std::string>();
-}
-
-Pose readPose(const json& object, const char* key, const std::string& where, bool required) {
-    const json* value = member(object, key);
-    if (!value) {
-        if (required) fail(where, std::string("\"") + key + "\" is missing");
+Pose readPose(const JsonValue& value) {
+    if (!value.there()) return {};
+    if (!value.isObject()) {
+        value.fail("must be an object with \"position\" and optionally \"rotation\"");
         return {};
     }
-    const std::string here = where + "." + key;
-    if (!value->is_object()) fail(here, "must be an object with \"position\" and optionally \"rotation\"");
-    const json* position = member(*value, "position");
-    if (!position) fail(here, "\"position\" is missing");
-    return {readVector(*position, here + ".position"), optionalVector(*value, "rotation", here, glm::vec3(0))};
+    return {vector(value["position"].required()), vector(value["rotation"])};
 }
 
-void checkSize(glm::vec3 size, const std::string& where) {
-    if (size.x <= 0 || size.y <= 0 || size.z <= 0) fail(where + ".size", "every extent must be above 0");
-}
-
-PieceMotion readMotion(const json& value, const std::string& where) {
-    if (!value.is_object()) fail(where, "must be an object");
+PieceMotion readMotion(const JsonValue& value) {
     PieceMotion motion;
-    motion.offset = optionalVector(value, "offset", where, glm::vec3(0));
-    motion.period = readFloat(value, "period", where, 0);
-    motion.spin = optionalVector(value, "spin", where, glm::vec3(0));
-    if (motion.period < 0) fail(where + ".period", "must not be negative");
-    if (motion.offset != glm::vec3(0) && motion.period == 0) fail(where, "an \"offset\" needs a \"period\" above 0");
+    if (!value.isObject()) {
+        value.fail("must be an object");
+        return motion;
+    }
+    motion.offset = vector(value["offset"]);
+    motion.period = value["period"].asFloat(0, 0, 3600);
+    motion.spin = vector(value["spin"]);
+    if (motion.offset != glm::vec3(0) && motion.period == 0) value.fail("an \"offset\" needs a \"period\" above 0");
     return motion;
 }
 
-PieceData readPiece(const json& value, const PieceKind& kind, const std::string& where) {
+PieceData readPiece(const JsonValue& value, const PieceKind& kind) {
     PieceData piece;
     piece.kind = std::string(kind.name);
-    const json* position = member(value, "position");
-    if (!position) fail(where, "\"position\" is missing");
-    piece.pose.position = readVector(*position, where + ".position");
-    piece.pose.rotation = optionalVector(value, "rotation", where, glm::vec3(0));
-    piece.size = optionalVector(value, "size", where, kind.defaultSize);
-    checkSize(piece.size, where);
-    if (const json* color = member(value, "color")) {
-        const glm::vec3 c = readVector(*color, where + ".color");
-        if (glm::any(glm::lessThan(c, glm::vec3(0))) || glm::any(glm::greaterThan(c, glm::vec3(1))))
-            fail(where + ".color", "each channel must be between 0 and 1");
-        piece.color = c;
+    piece.pose = {vector(value["position"].required()), vector(value["rotation"])};
+    const JsonValue size = value["size"];
+    piece.size = size.asVec3(kind.defaultSize, -kFar, kFar);
+    if (piece.size.x <= 0 || piece.size.y <= 0 || piece.size.z <= 0) {
+        size.fail("every extent must be above 0");
+        piece.size = kind.defaultSize;
     }
-    if (const json* move = member(value, "move")) piece.motion = readMotion(*move, where + ".move");
+    if (const JsonValue color = value["color"]; color.present()) piece.color = color.asVec3(glm::vec3(1), 0, 1);
+    if (const JsonValue move = value["move"]; move.present()) piece.motion = readMotion(move);
     return piece;
 }
 
 // "coins": a straight row of `count` coins from `from` to `to`, both ends included.
-void readCoinRow(const json& value, const std::string& where, std::vector<PieceData>& out) {
-    const json* from = member(value, "from");
-    const json* to = member(value, "to");
-    if (!from || !to) fail(where, "a coin row needs \"from\" and \"to\"");
-    const glm::vec3 a = readVector(*from, where + ".from"), b = readVector(*to, where + ".to");
-    const int count = readInt(value, "count", where, 1, kMaximumCoinsInRow);
+void readCoinRow(const JsonValue& value, std::vector<PieceData>& out) {
+    if (!value["from"].present() || !value["to"].present()) {
+        value.fail("a coin row needs \"from\" and \"to\"");
+        return;
+    }
+    const glm::vec3 a = vector(value["from"]), b = vector(value["to"]);
+    const int count = value["count"].required().asInt(0, 1, kMaximumCoinsInRow);
     const PieceKind& coin = *findPieceKind("coin");
     for (int i = 0; i < count; ++i) {
         PieceData piece;
@@ -132,136 +78,137 @@ void readCoinRow(const json& value, const std::string& where, std::vector<PieceD
     }
 }
 
-LevelType readLevelType(const json& object, const std::string& where) {
-    const json* value = member(object, "levelType");
-    if (!value) fail(where, "\"levelType\" is missing");
-    if (*value == "RiveRadu") return LevelType::RiveRadu;
-    if (*value == "RARizoru") return LevelType::RARizoru;
-    fail(where + ".levelType", "must be \"RiveRadu\" or \"RARizoru\"");
-}
-
-std::vector<AiPathNode> readAiPath(const json& list, const std::string& where) {
-    if (!list.is_array()) fail(where, "must be an array of nodes");
+std::vector<AiPathNode> readAiPath(const JsonValue& list) {
     std::vector<AiPathNode> nodes;
+    if (!list.isArray()) {
+        list.fail("must be an array of nodes");
+        return nodes;
+    }
     for (size_t i = 0; i < list.size(); ++i) {
-        const json& value = list[i];
-        const std::string here = where + "[" + std::to_string(i) + "]";
-        if (!value.is_array() || (value.size() != 3 && value.size() != 4))
-            fail(here, "must be [x, y, z] or [x, y, z, speed]");
-        for (const json& n : value)
-            if (!n.is_number()) fail(here, "must be [x, y, z] or [x, y, z, speed]");
+        const JsonValue value = list[i];
+        const size_t n = value.size();
+        if (!value.isArray() || (n != 3 && n != 4)) {
+            value.fail("must be [x, y, z] or [x, y, z, speed]");
+            continue;
+        }
         AiPathNode node;
-        node.position = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-        if (value.size() == 4) node.speed = value[3].get<float>();
-        if (node.speed < 0) fail(here, "the speed must not be negative");
+        for (int k = 0; k < 3; ++k) node.position[k] = value[static_cast<size_t>(k)].asFloat(0, -kFar, kFar);
+        if (n == 4) node.speed = value[3].asFloat(0, 0, kFar);
         nodes.push_back(node);
     }
     return nodes;
 }
 
-std::vector<AirplaneData> readAirplanes(const json& list, const std::string& where) {
-    if (!list.is_array()) fail(where, "must be an array");
+std::vector<AirplaneData> readAirplanes(const JsonValue& list) {
     std::vector<AirplaneData> planes;
+    if (!list.isArray()) {
+        list.fail("must be an array");
+        return planes;
+    }
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string here = where + "[" + std::to_string(i) + "]";
-        if (!list[i].is_object()) fail(here, "must be an object");
+        const JsonValue value = list[i];
+        if (!value.isObject()) {
+            value.fail("must be an object");
+            continue;
+        }
         AirplaneData plane;
-        plane.speed = readFloat(list[i], "speed", here, 10);
-        if (!(plane.speed > 0)) fail(here + ".speed", "must be above 0");
-        const json* points = member(list[i], "waypoints");
-        if (!points || !points->is_array() || points->size() < 2) fail(here, "needs two or more \"waypoints\"");
-        for (size_t k = 0; k < points->size(); ++k)
-            plane.waypoints.push_back(readVector((*points)[k], here + ".waypoints[" + std::to_string(k) + "]"));
+        const JsonValue speed = value["speed"];
+        plane.speed = speed.asFloat(10, 0, kFar);
+        if (!(plane.speed > 0)) speed.fail("must be above 0");
+        const JsonValue points = value["waypoints"];
+        if (!points.isArray() || points.size() < 2) {
+            value.fail("needs two or more \"waypoints\"");
+            continue;
+        }
+        for (size_t k = 0; k < points.size(); ++k) plane.waypoints.push_back(vector(points[k]));
         planes.push_back(plane);
     }
     return planes;
 }
 
-std::vector<ExplosionData> readExplosions(const json& list, const std::string& where) {
-    if (!list.is_array()) fail(where, "must be an array");
+std::vector<ExplosionData> readExplosions(const JsonValue& list) {
     std::vector<ExplosionData> blasts;
+    if (!list.isArray()) {
+        list.fail("must be an array");
+        return blasts;
+    }
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string here = where + "[" + std::to_string(i) + "]";
-        if (!list[i].is_object()) fail(here, "must be an object");
-        const json* position = member(list[i], "position");
-        if (!position) fail(here, "\"position\" is missing");
+        const JsonValue value = list[i];
+        if (!value.isObject()) {
+            value.fail("must be an object");
+            continue;
+        }
         ExplosionData blast;
-        blast.position = readVector(*position, here + ".position");
-        blast.delay = readFloat(list[i], "delay", here, 1);
-        blast.maximumStress = readFloat(list[i], "maximumStress", here, 0.6f);
-        blast.range = readFloat(list[i], "range", here, 45);
-        if (blast.delay < 0) fail(here + ".delay", "must not be negative");
-        if (!(blast.range > 0)) fail(here + ".range", "must be above 0");
+        blast.position = vector(value["position"].required());
+        blast.delay = value["delay"].asFloat(1, 0, 3600);
+        blast.maximumStress = value["maximumStress"].asFloat(0.6f, 0, 1);
+        const JsonValue range = value["range"];
+        blast.range = range.asFloat(45, 0, kFar);
+        if (!(blast.range > 0)) range.fail("must be above 0");
         blasts.push_back(blast);
     }
     return blasts;
 }
 
-LevelData readLevel(const json& document) {
-    const std::string where = "level";
-    if (!document.is_object()) fail(where, "must be a JSON object");
-    LevelData level;
-    level.name = optionalString(document, "name", where);
-    level.theme = optionalString(document, "theme", where);
-    level.levelReward = readInt(document, "levelReward", where, 0, 1000000);
-    level.levelTime = readInt(document, "levelTime", where, 1, 3600);
-    level.levelType = readLevelType(document, where);
-    level.spawnPoint = readPose(document, "spawnPoint", where, true);
-    level.startPointPos = readPose(document, "startPointPos", where, true);
-    level.finishPointPos = readPose(document, "finishPointPos", where, true);
+void readLevel(const JsonValue& root, LevelData& level) {
+    if (!root.isObject()) {
+        root.fail("must be a JSON object");
+        return;
+    }
+    level.name = root["name"].asString({}, 200);
+    level.theme = root["theme"].asString({}, 200);
+    level.levelReward = root["levelReward"].required().asInt(0, 0, 1000000);
+    level.levelTime = root["levelTime"].required().asInt(60, 1, 3600);
+    level.levelType = root["levelType"].required().asChoice({"RiveRadu", "RARizoru"}, 0) == 1 ? LevelType::RARizoru
+                                                                                              : LevelType::RiveRadu;
+    level.spawnPoint = readPose(root["spawnPoint"].required());
+    level.startPointPos = readPose(root["startPointPos"].required());
+    level.finishPointPos = readPose(root["finishPointPos"].required());
 
     const PieceKind& checkpoint = *findPieceKind("checkpoint");
-    if (const json* list = member(document, "checkpoints")) {
-        if (!list->is_array()) fail(where + ".checkpoints", "must be an array");
-        for (size_t i = 0; i < list->size(); ++i)
-            level.checkpoints.push_back(readPiece((*list)[i], checkpoint, where + ".checkpoints[" + std::to_string(i) + "]"));
+    if (const JsonValue list = root["checkpoints"]; list.present()) {
+        if (!list.isArray()) list.fail("must be an array");
+        for (size_t i = 0; i < list.size() && list.isArray(); ++i) {
+            if (!list[i].isObject()) list[i].fail("must be an object");
+            else level.checkpoints.push_back(readPiece(list[i], checkpoint));
+        }
     }
 
-    const json* pieces = member(document, "pieces");
-    if (!pieces || !pieces->is_array()) fail(where, "\"pieces\" must be an array");
-    for (size_t i = 0; i < pieces->size(); ++i) {
-        const json& value = (*pieces)[i];
-        const std::string here = where + ".pieces[" + std::to_string(i) + "]";
-        if (!value.is_object()) fail(here, "must be an object");
-        const std::string kindName = optionalString(value, "kind", here);
-        if (kindName == "coins") {
-            readCoinRow(value, here, level.pieces);
+    const JsonValue pieces = root["pieces"].required();
+    if (pieces.there() && !pieces.isArray()) pieces.fail("must be an array");
+    for (size_t i = 0; i < pieces.size() && pieces.isArray(); ++i) {
+        const JsonValue value = pieces[i];
+        if (!value.isObject()) {
+            value.fail("must be an object");
             continue;
         }
-        const PieceKind* kind = findPieceKind(kindName);
-        if (!kind || kind->name == "checkpoint") fail(here + ".kind", "unknown piece kind \"" + kindName + "\"");
-        level.pieces.push_back(readPiece(value, *kind, here));
+        const JsonValue kindField = value["kind"];
+        const std::string kindName = kindField.asString({}, 200);
+        if (kindName == "coins") {
+            readCoinRow(value, level.pieces);
+        } else if (const PieceKind* kind = findPieceKind(kindName); kind && kind->name != "checkpoint") {
+            level.pieces.push_back(readPiece(value, *kind));
+        } else if (kindField.isString() || !kindField.present()) {
+            kindField.fail("unknown piece kind \"" + kindName + "\"");
+        }
+        if (level.pieces.size() > kMaximumPieces) {
+            pieces.fail("holds more than " + std::to_string(kMaximumPieces) + " pieces");
+            return;
+        }
     }
-    if (const json* path = member(document, "aiPath")) level.aiPath = readAiPath(*path, where + ".aiPath");
-    if (const json* planes = member(document, "airplanes")) level.airplanes = readAirplanes(*planes, where + ".airplanes");
-    if (const json* blasts = member(document, "explosions")) level.explosions = readExplosions(*blasts, where + ".explosions");
-    return level;
+    if (const JsonValue path = root["aiPath"]; path.present()) level.aiPath = readAiPath(path);
+    if (const JsonValue planes = root["airplanes"]; planes.present()) level.airplanes = readAirplanes(planes);
+    if (const JsonValue blasts = root["explosions"]; blasts.present()) level.explosions = readExplosions(blasts);
 }
 
-std::optional<json> readJsonFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = file.string() + ": can't be read (" + ec.message() + ")";
+std::optional<LevelData> parseWith(const JsonReader& reader, const json& document, std::string& error) {
+    LevelData level;
+    readLevel(reader.root(document), level);
+    if (!reader.ok()) {
+        error = reader.firstError();
         return std::nullopt;
     }
-    if (bytes > kMaximumFileBytes) {
-        error = file.string() + ": too big for a level file (" + std::to_string(bytes) + " bytes)";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = file.string() + ": can't be read";
-        return std::nullopt;
-    }
-    json document = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        error = file.string() + ": not valid JSON";
-        return std::nullopt;
-    }
-    return document;
+    return level;
 }
 
 }  // namespace
@@ -293,44 +240,59 @@ const PieceKind* findPieceKind(std::string_view name) {
 }
 
 std::optional<LevelData> parseLevel(const nlohmann::json& document, std::string& error) {
-    try {
-        return readLevel(document);
-    } catch (const BadContent& bad) {
-        error = bad.message;
-    } catch (const json::exception& e) {
-        error = std::string("level: ") + e.what();
+    const JsonReader reader("level", JsonReader::Policy::Refuse);
+    return parseWith(reader, document, error);
+}
+
+std::optional<LevelData> parseLevelText(std::string_view text, std::string_view source, std::string& error) {
+    const JsonReader reader(std::string(source), JsonReader::Policy::Refuse);
+    const auto document = reader.parse(text);
+    if (!document) {
+        error = reader.firstError();
+        return std::nullopt;
     }
-    return std::nullopt;
+    return parseWith(reader, *document, error);
 }
 
 std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::string& error) {
-    auto document = readJsonFile(file, error);
-    if (!document) return std::nullopt;
-    auto level = parseLevel(*document, error);
-    if (!level) error = file.filename().string() + ": " + error;
-    return level;
+    const JsonReader reader(file.filename().string(), JsonReader::Policy::Refuse);
+    const auto document = reader.parseFile(file, kMaximumFileBytes);
+    if (!document) {
+        error = reader.firstError();
+        return std::nullopt;
+    }
+    return parseWith(reader, *document, error);
 }
 
 std::optional<LevelList> loadLevelList(const std::filesystem::path& assetsFolder, std::string& error) {
     const auto file = assetsFolder / "levels" / "levels.json";
-    auto document = readJsonFile(file, error);
-    if (!document) return std::nullopt;
+    const JsonReader reader("levels/levels.json", JsonReader::Policy::Refuse);
+    const auto document = reader.parseFile(file, kMaximumFileBytes);
+    if (!document) {
+        error = reader.firstError();
+        return std::nullopt;
+    }
+    const JsonValue root = reader.root(*document);
     LevelList list;
     for (auto [key, out] : {std::pair{"RiveRadu", &list.riveRadu}, std::pair{"RARizoru", &list.raRizoru}}) {
-        const json* names = document->is_object() ? member(*document, key) : nullptr;
-        if (!names || !names->is_array() || names->empty()) {
-            error = file.string() + ": \"" + key + "\" must be a non-empty array of level file names";
-            return std::nullopt;
+        const JsonValue names = root[key];
+        if (!names.isArray() || names.size() == 0) {
+            names.fail("must be a non-empty array of level file names");
+            break;
         }
-        for (const json& name : *names) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string name = names[i].asString({}, 255);
             // Plain file names only: the list never points outside the levels folder.
-            if (!name.is_string() || name.get<std::string>().empty() ||
-                std::filesystem::path(name.get<std::string>()).filename() != name.get<std::string>()) {
-                error = file.string() + ": \"" + key + "\" holds an entry that is not a plain file name";
-                return std::nullopt;
+            if (name.empty() || name == "." || name == ".." || std::filesystem::path(name).filename() != name) {
+                names[i].fail("is not a plain file name");
+                break;
             }
-            out->push_back(assetsFolder / "levels" / name.get<std::string>());
+            out->push_back(assetsFolder / "levels" / name);
         }
+    }
+    if (!reader.ok()) {
+        error = reader.firstError();
+        return std::nullopt;
     }
     return list;
 }

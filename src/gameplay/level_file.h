@@ -100,8 +100,11 @@ struct LevelData {
     std::vector<ExplosionData> explosions;
 };
 
-// Reads a level; on bad content returns none and puts what is wrong (with its place) in `error`.
+// Reads a level; on bad content returns none and puts what is wrong (with its place) in `error`,
+// e.g. "rarizoru_01.json: pieces[3].size every extent must be above 0".
 std::optional<LevelData> parseLevel(const nlohmann::json& document, std::string& error);
+// The same from the file's text; `source` names it in the error.
+std::optional<LevelData> parseLevelText(std::string_view text, std::string_view source, std::string& error);
 std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::string& error);
 
 // The level files of each mode, in level order, from assets/levels/levels.json.

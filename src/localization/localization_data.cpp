@@ -8,11 +8,16 @@
 #include "engine/engine.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/console.h"
-#include "engine/platform/services.h"
+#include "engine/platform/json_reader.h"
 
 namespace skyway {
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr size_t kMaxTableBytes = 1 << 20;
+constexpr size_t kMaxTextBytes = 4096;
+}  // namespace
 
 void LocalizationData::Add(LocalizationItem tempItem) { localizationItems.push_back(std::move(tempItem)); }
 
@@ -26,35 +31,36 @@ LocalizationData LocalizationData::Load(std::string_view name) {
 }
 
 std::optional<LocalizationData> LocalizationData::ReadFile(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        engine::Console::error("Translation table \"" + file.string() + "\" is missing or not a file");
-        return std::nullopt;
-    }
-    // The settings reader brings the size limit and the JSON checks; an empty object means it refused.
-    const nlohmann::json document = engine::readSettingsFile(file.parent_path(), file.filename().string());
-    auto refuse = [&](const std::string& why) {
-        engine::Console::error("Translation table \"" + file.string() + "\" " + why + "; no entry of it is used");
+    // Built piece by piece: GCC 12 warns falsely (-Wrestrict) about `"literal" + std::string&&`.
+    std::string source = "\"";
+    source += file.string();
+    source += '"';
+    const engine::JsonReader reader(std::move(source), engine::JsonReader::Policy::Refuse);
+    auto refuse = [&] {
+        engine::Console::error("Translation table " + reader.firstError() + "; no entry of it is used");
         return std::nullopt;
     };
-    if (document.empty()) return refuse("could not be read");
-    const auto items = document.find("localizationItems");
-    if (items == document.end() || !items->is_array()) return refuse("has no \"localizationItems\" array");
-
-    auto isStringArray = [](const nlohmann::json& v) {
-        return v.is_array() && std::all_of(v.begin(), v.end(), [](const nlohmann::json& s) { return s.is_string(); });
-    };
+    const auto document = reader.parseFile(file, kMaxTableBytes);
+    if (!document) return refuse();
+    const engine::JsonValue items = reader.root(*document)["localizationItems"].required();
+    if (items.there() && !items.isArray()) items.fail("must be an array");
     LocalizationData data;
-    data.localizationItems.reserve(items->size());
-    for (size_t i = 0; i < items->size(); ++i) {
-        const nlohmann::json& entry = (*items)[i];
-        if (!entry.is_object() || !entry.contains("key") || !entry.at("key").is_string() || !entry.contains("values") ||
-            !isStringArray(entry.at("values")))
-            return refuse("has an entry (number " + std::to_string(i) +
-                          ") that is not a string \"key\" with an array of strings \"values\"");
-        data.localizationItems.push_back(
-            {entry.at("key").get<std::string>(), entry.at("values").get<std::vector<std::string>>()});
+    data.localizationItems.reserve(items.size());
+    for (size_t i = 0; reader.ok() && i < items.size() && items.isArray(); ++i) {
+        const engine::JsonValue entry = items[i];
+        if (!entry.isObject()) {
+            entry.fail("must be an object with a text \"key\" and a list of texts \"values\"");
+            break;
+        }
+        LocalizationItem item;
+        item.key = entry["key"].required().asString({}, kMaxTextBytes);
+        const engine::JsonValue values = entry["values"].required();
+        if (values.there() && !values.isArray()) values.fail("must be a list of texts");
+        for (size_t k = 0; k < values.size() && values.isArray(); ++k)
+            item.values.push_back(values[k].asString({}, kMaxTextBytes));
+        data.localizationItems.push_back(std::move(item));
     }
+    if (!reader.ok()) return refuse();
     return data;
 }
 

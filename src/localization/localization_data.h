@@ -25,8 +25,9 @@ public:
     // The table packaged with the game under `name` (assets/localization/<name>.json). A missing or
     // malformed file is a console error and gives an empty table.
     static LocalizationData Load(std::string_view name);
-    // Reads a table file. The whole file is refused (console error, no value) when it is not JSON, is
-    // larger than 1 MiB, or holds an entry that is not a string key with an array of strings.
+    // Reads a table file. The whole file is refused (console error naming the file and the field, no
+    // value) when it is not JSON, is larger than 1 MiB, or holds an entry that is not a text "key"
+    // with a list of texts "values" (each text at most 4 KiB).
     static std::optional<LocalizationData> ReadFile(const std::filesystem::path& file);
     // Writes the table, one entry per line, replacing `file` atomically: a failed write leaves the old
     // table whole. Returns false (with a console error) on failure.

@@ -19,8 +19,14 @@ public:
     LocalizationData* localizationData = nullptr;
     // The service's address, scheme and host only ("https://translate.googleapis.com").
     std::string server;
-    // How long one language's request may take before it counts as failed.
-    double requestTimeoutSeconds = 20;
+    // How long the whole run (all five languages) may take; a request still under way then fails,
+    // and so does every language not asked yet.
+    double deadlineSeconds = 30;
+
+    enum class Outcome { Running, Added, BadAnswer, NoAnswer };
+    // How the last run ended: an entry added, stopped by an answer that is not a translation, or
+    // nothing added because no language could be translated at all.
+    Outcome outcome = Outcome::Running;
 
     std::string m_TargetLang;
     std::string m_SourceLang;
@@ -30,8 +36,9 @@ public:
     // Translates `targetText`; the sequence runs in the frame loop.
     engine::SequenceHandle Run() { return startSequence(TranslateAsync(targetText)); }
     // Requests `text` in each language in turn (English too, from "en" to "en") and appends the entry.
-    // A failed request leaves that language's string empty and the run goes on. An answer that is not
-    // a translation stops the run with a console error and appends nothing.
+    // A failed request leaves that language's string empty and the run goes on; when every one
+    // fails, nothing is appended. An answer that is not a translation stops the run with a console
+    // error and appends nothing.
     engine::Sequence TranslateAsync(std::string text);
 
     // The request address for one language; the text is percent-encoded into the query.

@@ -1,6 +1,7 @@
 #include "src/localization/translate_command.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -10,14 +11,15 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
-#include "engine/platform/services.h"
+#include "engine/platform/json_reader.h"
 #include "src/localization/localization_helper.h"
 
 namespace skyway {
 
 namespace {
 
-constexpr const char* kUsage = "usage: skyway translate --key KEY --text TEXT [--table FILE] [--host HOST]";
+constexpr const char* kUsage =
+    "usage: skyway translate --key KEY --text TEXT [--table FILE] [--host HOST] [--deadline SECONDS]";
 
 int badArguments(const std::string& why) {
     engine::Console::error("translate: " + why);
@@ -49,11 +51,18 @@ std::optional<std::string> serverAddress(std::string host) {
 
 // Runs the helper in a headless engine of its own until its sequence ends. The engine keeps its
 // preferences in a throw-away folder, so the tool never touches a player's saved game.
-std::optional<LocalizationItem> translateIntoTable(const std::string& key, const std::string& text,
-                                                   const std::string& server, LocalizationData& data) {
+// The outcome of the run, and the entry when one was added.
+struct Translated {
+    LocalizationHelper::Outcome outcome = LocalizationHelper::Outcome::Running;
+    std::optional<LocalizationItem> entry;
+};
+
+Translated translateIntoTable(const std::string& key, const std::string& text, const std::string& server,
+                              double deadlineSeconds, LocalizationData& data) {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("skyway-translate-" + std::to_string(std::random_device{}()));
     const size_t entriesBefore = data.localizationItems.size();
+    Translated result;
     {
         engine::EngineOptions options;
         options.headless = true;
@@ -64,19 +73,22 @@ std::optional<LocalizationItem> translateIntoTable(const std::string& key, const
         helper->targetText = text;
         helper->localizationData = &data;
         helper->server = server;
+        helper->deadlineSeconds = deadlineSeconds;
         engine.runFrame();  // the helper's start fills its language codes
         const engine::SequenceHandle run = helper->Run();
-        // Each request ends by its own time-out, so the run always ends.
+        // No request outlives the run's deadline, so the run always ends.
         while (run.running()) {
             engine.runFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        result.outcome = helper->outcome;
     }
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
-    // A run that stopped on a bad answer (or never started) appended nothing.
-    if (data.localizationItems.size() != entriesBefore + 1) return std::nullopt;
-    return data.localizationItems.back();
+    // A run that stopped on a bad answer, had no answer at all (or never started) appended nothing.
+    if (result.outcome == LocalizationHelper::Outcome::Added && data.localizationItems.size() == entriesBefore + 1)
+        result.entry = data.localizationItems.back();
+    return result;
 }
 
 }  // namespace
@@ -84,6 +96,7 @@ std::optional<LocalizationItem> translateIntoTable(const std::string& key, const
 int runTranslateCommand(const std::vector<std::string>& args) {
     std::optional<std::string> key, text;
     std::string host;
+    double deadlineSeconds = 30;
     std::filesystem::path table = LocalizationData::PackagedFile("LocalizationData");
     for (size_t i = 0; i < args.size(); i += 2) {
         const std::string& option = args[i];
@@ -97,6 +110,12 @@ int runTranslateCommand(const std::vector<std::string>& args) {
         else if (option == "--text") text = value;
         else if (option == "--table") table = value;
         else if (option == "--host") host = value;
+        else if (option == "--deadline") {
+            char* end = nullptr;
+            deadlineSeconds = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(deadlineSeconds >= 1 && deadlineSeconds <= 600))
+                return badArguments("--deadline needs seconds from 1 to 600");
+        }
         else return badArguments("unknown option '" + option + "'");
     }
     if (!key || !text) return badArguments("--key and --text are both needed");
@@ -106,8 +125,9 @@ int runTranslateCommand(const std::vector<std::string>& args) {
         return badArguments("the text must be UTF-8 text without control characters");
 
     if (host.empty()) {
-        const auto settings = engine::readSettingsFile(SKYWAY_ASSETS_DIR, "settings/localization.json");
-        host = settings.value("translationServer", std::string());
+        const engine::JsonReader reader("settings/localization.json", engine::JsonReader::Policy::KeepDefault);
+        if (const auto settings = reader.parseFile(std::filesystem::path(SKYWAY_ASSETS_DIR) / "settings/localization.json"))
+            host = reader.root(*settings)["translationServer"].asString({}, 2048);
         if (host.empty()) return badArguments("no --host, and no \"translationServer\" in settings/localization.json");
     }
     const auto server = serverAddress(host);
@@ -121,11 +141,14 @@ int runTranslateCommand(const std::vector<std::string>& args) {
     for (const auto& item : data->localizationItems)
         if (item.key == *key) return badArguments("the key \"" + *key + "\" is already in " + table.string());
 
-    const auto added = translateIntoTable(*key, *text, *server, *data);
-    if (!added) return kTranslateBadAnswer;
+    const Translated run = translateIntoTable(*key, *text, *server, deadlineSeconds, *data);
+    if (!run.entry) {
+        engine::Console::error("translate: nothing was added; the table is unchanged");
+        return run.outcome == LocalizationHelper::Outcome::NoAnswer ? kTranslateNoAnswer : kTranslateBadAnswer;
+    }
     if (!data->WriteFile(table)) return kTranslateTableError;
 
-    const LocalizationItem& entry = *added;
+    const LocalizationItem& entry = *run.entry;
     for (size_t i = 0; i < entry.values.size(); ++i)
         if (entry.values[i].empty())
             engine::Console::warning(std::string("translate: the ") + kLanguageCodes[i] +

@@ -11,6 +11,7 @@
 #include "src/core/stored_keys.h"
 #include "src/core/toast.h"
 #include "src/localization/localization_manager.h"
+#include "src/retention/notification_manager.h"
 #include "src/scenes/driving_scene.h"
 #include "src/scenes/home_scene.h"
 #include "src/scenes/showcase_scene.h"
@@ -74,6 +75,12 @@ void buildGameServices(engine::Scene& scene) {
     auto* analytics = scene.createObject("GameAnalyticsController");
     analytics->addComponent<GameAnalyticsController>();
     analytics->addComponent<KeepAcrossScenes>();
+    // The notification manager first: its start (which clears what earlier runs left) comes before
+    // the retention caller's in the same frame.
+    auto* notifications = scene.createObject("NotificationManager");
+    notifications->addComponent<sdk::NotificationsManager>();
+    notifications->addComponent<NotificationManager>();
+    scene.createObject("DailyRetentionCaller")->addComponent<DailyRetentionCaller>();
     buildConsentQuestion(scene);
 }
 

@@ -29,6 +29,7 @@
 #include "src/gameplay/testing_script.h"
 #include "src/localization/localized_text.h"
 #include "src/scenes/driven_vehicle.h"
+#include "src/scenes/scene_values.h"
 #include "src/ui/menu_look.h"
 #include "src/ui/rate_us.h"
 
@@ -36,17 +37,175 @@ namespace skyway {
 
 namespace {
 
-constexpr float levellingForce = 500;
-constexpr glm::vec4 kPadColor{0.1f, 0.12f, 0.17f, 0.55f};
-constexpr glm::vec4 kPadHeldColor{0.35f, 0.45f, 0.6f, 0.75f};
+namespace ui = engine::ui;
+using ui::Place;
+
+// What a designer tunes in the driving scene (assets/scenes/driving.json); the defaults are the
+// scene as it looks without the file.
+struct DrivingSceneValues {
+    // The world: a sky with a high sun, soft blue ambient, a haze that hides the far edges of the course.
+    struct World {
+        glm::vec4 ambientSkyColor{0.66f, 0.78f, 0.94f, 1}, ambientGroundColor{0.5f, 0.5f, 0.55f, 1};
+        float ambientIntensity = 0.8f;
+        glm::vec4 fogColor{0.85f, 0.92f, 0.98f, 1};
+        float fogStart = 60, fogEnd = 320;
+        glm::vec3 sunAngles{50, -30, 0};
+        float shadowDistance = 60;
+    } world;
+    struct Vehicle {
+        // Our vehicles face +Z with +X to their right; a positive x torque tips the nose down, so
+        // the pitch push that levels them takes a positive force.
+        float levellingForce = 500;
+    } vehicle;
+    // The gates: an arch over the road (two posts and a beam) in each gate's colour.
+    struct Markers {
+        glm::vec4 startGateColor{0.2f, 0.6f, 1, 1}, finishGateColor{1, 0.85f, 0.2f, 1};
+        float archHalfWidth = 7;
+        glm::vec3 postSize{0.8f, 6, 0.8f};
+        float beamHeight = 6.4f;
+        glm::vec3 beamSize{15, 1, 0.8f};
+        glm::vec3 startCameraShots[3] = {{-8, 3, -10}, {8, 2, 6}, {0, 6, 14}};
+        glm::vec3 finishLinePosition{0, 2, 0}, finishLineSize{14, 4, 1};
+        glm::vec3 podiumPosition{0, 0.6f, 8};  // where the vehicle is put on show
+        float podiumRadius = 3, podiumHeight = 0.6f;
+        glm::vec3 podiumColor{0.9f, 0.9f, 0.95f};
+        glm::vec3 finishCameraPosition{-4, 2.5f, 16};
+        glm::vec3 riderSpot{2.2f, 0.6f, 9};
+    } markers;
+    struct Camera {
+        float fieldOfView = 65, farClip = 1500;
+        glm::vec4 skyZenith{0.25f, 0.56f, 0.91f, 1}, skyHorizon{0.85f, 0.92f, 0.98f, 1}, skyGround{0.78f, 0.85f, 0.9f, 1};
+    } camera;
+    // The heads-up display on the 1280×720 canvas.
+    struct Hud {
+        struct Label {
+            Place place;
+            float fontSize;
+        };
+        float timerHeight = 84, timerMargin = 16, timerFontSize = 60;
+        Label coins{Place::at({1, 1}, {-32, -24}, {300, 72}), 44};
+        Label speed{Place::at({0.5f, 0}, {-60, 40}, {200, 96}), 72};
+        Label gear{Place::at({0.5f, 0}, {90, 40}, {100, 96}), 56};
+        Place pauseButton = Place::at({0, 1}, {24, -24}, {104, 96});
+        Place resetButton = Place::at({0, 1}, {24, -136}, {160, 96});
+        // The drive pads (x, y, width, height, origin bottom left): thumb-sized, in the bottom corners.
+        glm::vec4 padColor{0.1f, 0.12f, 0.17f, 0.55f}, padHeldColor{0.35f, 0.45f, 0.6f, 0.75f};
+        float padCornerRadius = 28, padSignFontSize = 40;
+        glm::vec4 leftPad{40, 40, 150, 150}, rightPad{210, 40, 150, 150}, brakePad{920, 40, 150, 150},
+            racePad{1090, 40, 150, 150}, nitroPad{1090, 210, 150, 150};
+        glm::vec4 steeringWheel{60, 40, 300, 300};
+        glm::vec4 wheelRimColor{0.92f, 0.94f, 0.98f, 0.8f}, wheelInsideColor{0.1f, 0.12f, 0.17f, 0.9f},
+            wheelHubColor{0.92f, 0.94f, 0.98f, 0.9f}, wheelMarkColor{1, 0.85f, 0.2f, 1};
+        Place tiltHint = Place::at({0, 0}, {40, 40}, {320, 110});
+        // The "+100" pop-ups of picked-up coins, one under the other below the coin count, so quick
+        // pick-ups don't pile up on each other.
+        int coinPopUps = 3;
+        Label coinPopUp{Place::at({1, 1}, {-60, -104}, {180, 54}), 40};
+        glm::vec2 coinPopUpStep{0, -58};
+        glm::vec4 coinPopUpColor{1, 0.85f, 0.2f, 1};
+        glm::vec2 countDownSize{600, 300};
+        float countDownFontSize = 220;
+        glm::vec4 countDownColor{1, 0.85f, 0.2f, 1};
+    } hud;
+    struct Panels {
+        glm::vec2 pause{560, 520}, complete{820, 640}, fail{820, 580};
+    } panels;
+
+    static DrivingSceneValues read(SceneValues& file);
+};
+
+DrivingSceneValues DrivingSceneValues::read(SceneValues& f) {
+    DrivingSceneValues v;
+    auto& w = v.world;
+    w.ambientSkyColor = f.color("world.ambientSkyColor", w.ambientSkyColor);
+    w.ambientGroundColor = f.color("world.ambientGroundColor", w.ambientGroundColor);
+    w.ambientIntensity = f.number("world.ambientIntensity", w.ambientIntensity, 0, 8);
+    w.fogColor = f.color("world.fogColor", w.fogColor);
+    w.fogStart = f.number("world.fogStart", w.fogStart, 0, 1e5f);
+    w.fogEnd = f.number("world.fogEnd", w.fogEnd, 0, 1e5f);
+    if (w.fogEnd <= w.fogStart) {
+        engine::Console::error(f.source() + ": world.fogEnd must lie beyond world.fogStart; keeping the default fog");
+        w.fogStart = World{}.fogStart;
+        w.fogEnd = World{}.fogEnd;
+    }
+    w.sunAngles = f.triple("world.sunAngles", w.sunAngles, -360, 360);
+    w.shadowDistance = f.number("world.shadowDistance", w.shadowDistance, 1, 1e4f);
+
+    v.vehicle.levellingForce = f.number("vehicle.levellingForce", v.vehicle.levellingForce, 0, 1e5f);
+
+    auto& m = v.markers;
+    m.startGateColor = f.color("markers.startGateColor", m.startGateColor);
+    m.finishGateColor = f.color("markers.finishGateColor", m.finishGateColor);
+    m.archHalfWidth = f.number("markers.archHalfWidth", m.archHalfWidth, 0.5f, 100);
+    m.postSize = f.triple("markers.postSize", m.postSize, 0.01f, 100);
+    m.beamHeight = f.number("markers.beamHeight", m.beamHeight, 0, 100);
+    m.beamSize = f.triple("markers.beamSize", m.beamSize, 0.01f, 200);
+    for (int i = 0; i < 3; ++i)
+        m.startCameraShots[i] = f.triple("markers.startCameraShot" + std::to_string(i + 1), m.startCameraShots[i]);
+    m.finishLinePosition = f.triple("markers.finishLinePosition", m.finishLinePosition);
+    m.finishLineSize = f.triple("markers.finishLineSize", m.finishLineSize, 0.01f, 1000);
+    m.podiumPosition = f.triple("markers.podiumPosition", m.podiumPosition);
+    m.podiumRadius = f.number("markers.podiumRadius", m.podiumRadius, 0.1f, 100);
+    m.podiumHeight = f.number("markers.podiumHeight", m.podiumHeight, 0.01f, 100);
+    m.podiumColor = f.color("markers.podiumColor", m.podiumColor);
+    m.finishCameraPosition = f.triple("markers.finishCameraPosition", m.finishCameraPosition);
+    m.riderSpot = f.triple("markers.riderSpot", m.riderSpot);
+
+    auto& c = v.camera;
+    c.fieldOfView = f.number("camera.fieldOfView", c.fieldOfView, 10, 150);
+    c.farClip = f.number("camera.farClip", c.farClip, 10, 1e6f);
+    c.skyZenith = f.color("camera.skyZenith", c.skyZenith);
+    c.skyHorizon = f.color("camera.skyHorizon", c.skyHorizon);
+    c.skyGround = f.color("camera.skyGround", c.skyGround);
+
+    auto& h = v.hud;
+    auto label = [&f](const std::string& name, Hud::Label& l) {
+        l.place = f.place("hud." + name, l.place);
+        l.fontSize = f.number("hud." + name + "FontSize", l.fontSize, 4, 400);
+    };
+    h.timerHeight = f.number("hud.timerHeight", h.timerHeight, 1, 720);
+    h.timerMargin = f.number("hud.timerMargin", h.timerMargin, 0, 720);
+    h.timerFontSize = f.number("hud.timerFontSize", h.timerFontSize, 4, 400);
+    label("coins", h.coins);
+    label("speed", h.speed);
+    label("gear", h.gear);
+    h.pauseButton = f.place("hud.pauseButton", h.pauseButton);
+    h.resetButton = f.place("hud.resetButton", h.resetButton);
+    h.padColor = f.color("hud.padColor", h.padColor);
+    h.padHeldColor = f.color("hud.padHeldColor", h.padHeldColor);
+    h.padCornerRadius = f.number("hud.padCornerRadius", h.padCornerRadius, 0, 200);
+    h.padSignFontSize = f.number("hud.padSignFontSize", h.padSignFontSize, 4, 400);
+    h.leftPad = f.rect("hud.leftPad", h.leftPad);
+    h.rightPad = f.rect("hud.rightPad", h.rightPad);
+    h.brakePad = f.rect("hud.brakePad", h.brakePad);
+    h.racePad = f.rect("hud.racePad", h.racePad);
+    h.nitroPad = f.rect("hud.nitroPad", h.nitroPad);
+    h.steeringWheel = f.rect("hud.steeringWheel", h.steeringWheel);
+    h.wheelRimColor = f.color("hud.wheelRimColor", h.wheelRimColor);
+    h.wheelInsideColor = f.color("hud.wheelInsideColor", h.wheelInsideColor);
+    h.wheelHubColor = f.color("hud.wheelHubColor", h.wheelHubColor);
+    h.wheelMarkColor = f.color("hud.wheelMarkColor", h.wheelMarkColor);
+    h.tiltHint = f.place("hud.tiltHint", h.tiltHint);
+    h.coinPopUps = f.whole("hud.coinPopUps", h.coinPopUps, 1, 20);
+    label("coinPopUp", h.coinPopUp);
+    h.coinPopUpStep = f.pair("hud.coinPopUpStep", h.coinPopUpStep);
+    h.coinPopUpColor = f.color("hud.coinPopUpColor", h.coinPopUpColor);
+    h.countDownSize = f.pair("hud.countDownSize", h.countDownSize, 1, 2000);
+    h.countDownFontSize = f.number("hud.countDownFontSize", h.countDownFontSize, 4, 1000);
+    h.countDownColor = f.color("hud.countDownColor", h.countDownColor);
+
+    auto& p = v.panels;
+    p.pause = f.pair("panels.pause", p.pause, 100, 1280);
+    p.complete = f.pair("panels.complete", p.complete, 100, 1280);
+    p.fail = f.pair("panels.fail", p.fail, 100, 1280);
+    f.reportUnread();
+    return v;
+}
 
 engine::GameObject* hidden(engine::GameObject* object) {
     object->setActive(false);
     return object;
 }
-
-namespace ui = engine::ui;
-using ui::Place;
 
 // A label of the heads-up display: bold white type with room to spare.
 engine::Text* hudLabel(engine::GameObject* parent, const std::string& name, const Place& place, float size,
@@ -95,343 +254,408 @@ engine::GameObject* modal(engine::GameObject* canvas, const std::string& name, g
 }
 engine::GameObject* inner(engine::GameObject* modalPanel) { return &modalPanel->transform().find("Panel")->gameObject(); }
 
-// An arch over the road: two posts and a beam.
-void arch(engine::Scene& scene, engine::GameObject* gate, const glm::vec4& color) {
-    auto material = std::make_shared<engine::Material>();
-    material->setColor(color);
-    const struct { glm::vec3 at, size; } parts[] = {
-        {{-7, 3, 0}, {0.8f, 6, 0.8f}}, {{7, 3, 0}, {0.8f, 6, 0.8f}}, {{0, 6.4f, 0}, {15, 1, 0.8f}}};
-    for (const auto& part : parts) {
-        auto* piece = scene.createObject("Arch", &gate->transform());
-        piece->transform().setLocalPosition(part.at);
-        piece->addComponent<engine::MeshRenderer>(engine::Mesh::box(part.size), material);
+// The driving scene, step by step: the world, the vehicles, the markers, the cameras and effects,
+// the heads-up display with the drive controls, and the panels over it.
+struct DrivingSceneBuilder {
+    engine::Scene& scene;
+    const DrivingSceneContent& content;
+    const DrivingSceneValues& values;
+    GameManager* gm = nullptr;
+    engine::GameObject* canvas = nullptr;
+
+    void build() {
+        buildLevelController();
+        buildWorld();
+        buildVehicles();
+        buildMarkers();
+        buildCameras();
+        buildEffects();
+        canvas = ui::createCanvas(scene);
+        // While driving the keys drive; Back (Escape, the phone's back button, a controller's B)
+        // pauses, and on the pause panel resumes.
+        auto* levelKeys = canvas->addComponent<engine::UiPanel>();
+        levelKeys->navigable = false;
+        GameManager* level = gm;
+        levelKeys->onBack.addListener([level] { level->BackPressed(); });
+        buildHud();
+        buildPanels();
     }
-}
 
-engine::GameObject* startGateTemplate(engine::Scene& scene) {
-    auto* gate = scene.createTemplate("StartPoint");
-    arch(scene, gate, {0.2f, 0.6f, 1, 1});
-    auto* script = gate->addComponent<StartPointScript>();
-    const glm::vec3 shots[] = {{-8, 3, -10}, {8, 2, 6}, {0, 6, 14}};
-    engine::Ref<engine::GameObject>* fields[] = {&script->cameraAnimPos1, &script->cameraAnimPos2, &script->cameraAnimPos3};
-    for (int i = 0; i < 3; ++i) {
-        auto* shot = scene.createObject("CameraAnimPos" + std::to_string(i + 1), &gate->transform());
-        shot->transform().setLocalPosition(shots[i]);
-        *fields[i] = shot;
+    // The level controller with its developer aids; the level itself is built when it wakes.
+    void buildLevelController() {
+        auto* controller = scene.createObject("GameManager");
+        gm = controller->addComponent<GameManager>();
+        controller->addComponent<ScreenShotTaker>();
+        gm->finishRiderAnimation = controller->addComponent<RiderCelebration>();
+        std::string error;
+        if (auto levels = loadLevelList(engine::Engine::current().assetsFolder(), error)) {
+            gm->riveRaduLevels = levels->riveRadu;
+            gm->raRizoruLevels = levels->raRizoru;
+        } else {
+            engine::Console::error("No level list: " + error);
+        }
     }
-    return gate;
-}
 
-// The finish gate: the finish line (a trigger across the road), the podium, the camera rig and the
-// rider's spot.
-engine::GameObject* finishGateTemplate(engine::Scene& scene) {
-    auto* gate = scene.createTemplate("FinishPoint");
-    arch(scene, gate, {1, 0.85f, 0.2f, 1});
-    auto* script = gate->addComponent<EndPointScript>();
-    auto* line = scene.createObject("FinishLine", &gate->transform());
-    line->tag = StaticObjects::EndPointTag;
-    line->transform().setLocalPosition({0, 2, 0});
-    auto* trigger = line->addComponent<engine::BoxCollider>();
-    trigger->size = {14, 4, 1};
-    trigger->isTrigger = true;
-
-    auto* podium = scene.createObject("CarEndPos", &gate->transform());
-    podium->transform().setLocalPosition({0, 0.6f, 8});
-    auto* stand = scene.createObject("Podium", &gate->transform());
-    stand->transform().setLocalPosition({0, 0.3f, 8});
-    auto podiumPaint = std::make_shared<engine::Material>();
-    podiumPaint->setColor({0.9f, 0.9f, 0.95f, 1});
-    stand->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(3, 0.6f, 32), podiumPaint);
-    script->carEndPos = podium;
-    auto* rig = scene.createObject("CameraEndPos", &gate->transform());
-    rig->transform().setLocalPosition({-4, 2.5f, 16});
-    auto* sweep = rig->addComponent<CameraEndAnimation>();
-    sweep->pivot = podium;
-    sweep->setEnabled(false);
-    script->cameraEndPos = rig;
-    auto* spot = scene.createObject("PlayerEndPos", &gate->transform());
-    spot->transform().setLocalPosition({2.2f, 0.6f, 9});
-    script->playerEndPos = spot;
-    return gate;
-}
-
-// The five drive buttons (thumb-sized, in the bottom corners) and their keyboard keys, relayed to
-// the level controller's input operations; the steering corner shows what the control scheme
-// steers with: the left and right pads, the wheel or the tilt hint.
-void driveControls(engine::Scene& scene, engine::GameObject* parent, GameManager* gm) {
-    // (The pads are drawn by the interface; the fingers are followed by the drive controls.)
-    auto* controls = scene.createObject("DriveControls", &parent->transform());
-    auto* drive = controls->addComponent<sdk::DriveControls>();
-    auto* pads = controls->addComponent<DrivePadsForScheme>();
-    pads->controls = drive;
-    // Each drive button also shows as a round-cornered pad with its sign.
-    auto driveButton = [&](const char* name, glm::vec4 rect, const char* sign) {
-        auto* b = scene.createObject(name, &controls->transform())->addComponent<sdk::DriveButton>();
-        b->rect = rect;
-        // The pedals keep to the right edge of a wider screen, the steering to the left.
-        b->pinnedRight = rect.x > 640;
-        const Place place = b->pinnedRight ? Place::at({1, 0}, {rect.x + rect.z - 1280, rect.y}, {rect.z, rect.w})
-                                           : Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w});
-        auto* pad = ui::createImage(parent->transform(), std::string(name) + "Pad", place, kPadColor, 28);
-        pad->raycastTarget = false;  // fingers are the drive button's own business
-        auto* label = hudLabel(&pad->gameObject(), "Sign", Place::fill(12), 40);
-        label->text = sign;
-        if (std::isalpha(static_cast<unsigned char>(sign[0]))) label->gameObject().addComponent<LocalizedText>(sign);
-        auto* glow = pad->gameObject().addComponent<DrivePadGlow>();
-        glow->button = b;
-        glow->pad = pad;
-        glow->idleColor = kPadColor;
-        glow->heldColor = kPadHeldColor;
-        return b;
-    };
-    drive->leftButton = driveButton("LeftButton", {40, 40, 150, 150}, "<");
-    drive->rightButton = driveButton("RightButton", {210, 40, 150, 150}, ">");
-    drive->brakeButton = driveButton("BrakeButton", {920, 40, 150, 150}, "BRAKE");
-    drive->raceButton = driveButton("RaceButton", {1090, 40, 150, 150}, "GO");
-    drive->nitroButton = driveButton("NitroButton", {1090, 210, 150, 150}, "NITRO");
-    for (const char* name : {"LeftButtonPad", "RightButtonPad"})
-        pads->touchSteeringPads.push_back(&parent->transform().find(name)->gameObject());
-
-    // The wheel sits where the drive controls read a finger turning it.
-    const glm::vec4 area = drive->steeringWheelRect;
-    const float radius = area.z / 2;
-    auto* wheel = ui::createImage(parent->transform(), "SteeringWheel", Place::at({0, 0}, {area.x, area.y}, {area.z, area.w}),
-                                  kPadColor, radius);
-    wheel->raycastTarget = false;
-    auto* rim = ui::createImage(wheel->transform(), "Rim", Place::fill(10), {0.92f, 0.94f, 0.98f, 0.8f}, radius - 10);
-    rim->raycastTarget = false;
-    auto* hollow = ui::createImage(rim->transform(), "Inside", Place::fill(26), {0.1f, 0.12f, 0.17f, 0.9f}, radius - 36);
-    hollow->raycastTarget = false;
-    auto* spoke = ui::createImage(rim->transform(), "Spoke", Place::center({26, radius - 36}, {0, (radius - 36) / 2}),
-                                  {0.92f, 0.94f, 0.98f, 0.8f}, 8);
-    spoke->raycastTarget = false;
-    auto* hub = ui::createImage(rim->transform(), "Hub", Place::center({64, 64}), {0.92f, 0.94f, 0.98f, 0.9f}, 32);
-    hub->raycastTarget = false;
-    auto* mark = ui::createImage(rim->transform(), "TopMark", Place::at({0.5f, 1}, {0, 0}, {30, 26}), {1, 0.85f, 0.2f, 1}, 6);
-    mark->raycastTarget = false;
-    pads->steeringWheel = &wheel->gameObject();
-    pads->steeringWheelRim = &rim->gameObject();
-
-    // Tilt: a hint in the steering corner that the phone itself steers.
-    auto* tilt = ui::createImage(parent->transform(), "TiltHint", Place::at({0, 0}, {40, 40}, {320, 110}), kPadColor, 28);
-    tilt->raycastTarget = false;
-    hudLabel(&tilt->gameObject(), "Left", Place::at({0, 0.5f}, {16, 0}, {50, 80}), 40)->text = "<";
-    hudLabel(&tilt->gameObject(), "Right", Place::at({1, 0.5f}, {-16, 0}, {50, 80}), 40)->text = ">";
-    engine::Text* tiltText = menu::label(tilt->transform(), "Text", "settings.tilt", Place::fill(0), ui::TextRole::Heading);
-    tiltText->font = ui::Style::standard().boldFont;
-    pads->tiltHint = &tilt->gameObject();
-
-    // The hand brake has no pad: its key (or controller button) holds it.
-    auto* handBrake = scene.createObject("HandBrakeButton", &controls->transform())->addComponent<sdk::DriveButton>();
-    handBrake->rect = {-10, -10, 0, 0};
-    drive->handBrakeButton = handBrake;
-
-    relayDriveControls(*drive, *gm);
-    auto* keys = controls->addComponent<KeyboardDriveButtons>();
-    keys->raceButton = drive->raceButton;
-    keys->brakeButton = drive->brakeButton;
-    keys->leftButton = drive->leftButton;
-    keys->rightButton = drive->rightButton;
-    keys->nitroButton = drive->nitroButton;
-    keys->handBrakeButton = handBrake;
-    keys->controls = drive;
-    keys->relays = gm;
-}
-
-}  // namespace
-
-void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content) {
-    auto* controller = scene.createObject("GameManager");
-    auto* gm = controller->addComponent<GameManager>();
-    controller->addComponent<ScreenShotTaker>();
-    gm->finishRiderAnimation = controller->addComponent<RiderCelebration>();
-
-    std::string error;
-    if (auto levels = loadLevelList(engine::Engine::current().assetsFolder(), error)) {
-        gm->riveRaduLevels = levels->riveRadu;
-        gm->raRizoruLevels = levels->raRizoru;
-    } else {
-        engine::Console::error("No level list: " + error);
+    void buildWorld() {
+        const auto& w = values.world;
+        auto* settings = scene.createObject("RenderSettings")->addComponent<engine::RenderSettings>();
+        settings->ambientSkyColor = w.ambientSkyColor;
+        settings->ambientGroundColor = w.ambientGroundColor;
+        settings->ambientIntensity = w.ambientIntensity;
+        settings->fogColor = w.fogColor;
+        settings->fogStart = w.fogStart;
+        settings->fogEnd = w.fogEnd;
+        auto* sun = scene.createObject("Sun");
+        sun->transform().setLocalEulerAngles(w.sunAngles);
+        sun->addComponent<engine::Light>()->shadowDistance = w.shadowDistance;
     }
-    if (content.vehicleTemplates) gm->bikeTemplates = content.vehicleTemplates(scene);
-    // Our vehicles face +Z with +X to their right; a positive x torque tips the nose down, so the
-    // pitch push that levels them takes a positive force.
-    for (auto* vehicle : gm->bikeTemplates) {
-        if (!vehicle) continue;
-        auto* rules = vehicle->getComponent<M_CarController>();
-        if (!rules) rules = vehicle->addComponent<M_CarController>();
-        rules->force = levellingForce;
-    }
-    if (content.rimModels) gm->tyreTemplates = content.rimModels(scene);
-    gm->startPointTemplate = startGateTemplate(scene);
-    gm->finishPointTemplate = finishGateTemplate(scene);
 
-    // A sky world: high sun, soft blue ambient, a haze that hides the far edges of the course.
-    auto* settings = scene.createObject("RenderSettings")->addComponent<engine::RenderSettings>();
-    settings->ambientSkyColor = {0.66f, 0.78f, 0.94f, 1};
-    settings->ambientGroundColor = {0.5f, 0.5f, 0.55f, 1};
-    settings->ambientIntensity = 0.8f;
-    settings->fogColor = {0.85f, 0.92f, 0.98f, 1};
-    settings->fogStart = 60;
-    settings->fogEnd = 320;
-    auto* sun = scene.createObject("Sun");
-    sun->transform().setLocalEulerAngles({50, -30, 0});
-    sun->addComponent<engine::Light>()->shadowDistance = 60;
+    void buildVehicles() {
+        if (content.vehicleTemplates) gm->bikeTemplates = content.vehicleTemplates(scene);
+        for (auto* vehicle : gm->bikeTemplates) {
+            if (!vehicle) continue;
+            auto* rules = vehicle->getComponent<M_CarController>();
+            if (!rules) rules = vehicle->addComponent<M_CarController>();
+            rules->force = values.vehicle.levellingForce;
+        }
+        if (content.rimModels) gm->tyreTemplates = content.rimModels(scene);
+    }
+
+    // An arch over the road: two posts and a beam.
+    void arch(engine::GameObject* gate, const glm::vec4& color) {
+        const auto& m = values.markers;
+        auto material = std::make_shared<engine::Material>();
+        material->setColor(color);
+        const struct { glm::vec3 at, size; } parts[] = {{{-m.archHalfWidth, m.postSize.y / 2, 0}, m.postSize},
+                                                       {{m.archHalfWidth, m.postSize.y / 2, 0}, m.postSize},
+                                                       {{0, m.beamHeight, 0}, m.beamSize}};
+        for (const auto& part : parts) {
+            auto* piece = scene.createObject("Arch", &gate->transform());
+            piece->transform().setLocalPosition(part.at);
+            piece->addComponent<engine::MeshRenderer>(engine::Mesh::box(part.size), material);
+        }
+    }
+
+    // The start and finish gates, placed on each level's markers by the level controller. The
+    // finish gate holds the finish line (a trigger across the road), the podium, the camera rig and
+    // the rider's spot.
+    void buildMarkers() {
+        const auto& m = values.markers;
+        auto* start = scene.createTemplate("StartPoint");
+        arch(start, m.startGateColor);
+        auto* startScript = start->addComponent<StartPointScript>();
+        engine::Ref<engine::GameObject>* fields[] = {&startScript->cameraAnimPos1, &startScript->cameraAnimPos2,
+                                                     &startScript->cameraAnimPos3};
+        for (int i = 0; i < 3; ++i) {
+            auto* shot = scene.createObject("CameraAnimPos" + std::to_string(i + 1), &start->transform());
+            shot->transform().setLocalPosition(m.startCameraShots[i]);
+            *fields[i] = shot;
+        }
+        gm->startPointTemplate = start;
+
+        auto* finish = scene.createTemplate("FinishPoint");
+        arch(finish, m.finishGateColor);
+        auto* script = finish->addComponent<EndPointScript>();
+        auto* line = scene.createObject("FinishLine", &finish->transform());
+        line->tag = StaticObjects::EndPointTag;
+        line->transform().setLocalPosition(m.finishLinePosition);
+        auto* trigger = line->addComponent<engine::BoxCollider>();
+        trigger->size = m.finishLineSize;
+        trigger->isTrigger = true;
+
+        auto* podium = scene.createObject("CarEndPos", &finish->transform());
+        podium->transform().setLocalPosition(m.podiumPosition);
+        auto* stand = scene.createObject("Podium", &finish->transform());
+        stand->transform().setLocalPosition(m.podiumPosition - glm::vec3(0, m.podiumHeight / 2, 0));
+        auto podiumPaint = std::make_shared<engine::Material>();
+        podiumPaint->setColor(glm::vec4(m.podiumColor, 1));
+        stand->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(m.podiumRadius, m.podiumHeight, 32), podiumPaint);
+        script->carEndPos = podium;
+        auto* rig = scene.createObject("CameraEndPos", &finish->transform());
+        rig->transform().setLocalPosition(m.finishCameraPosition);
+        auto* sweep = rig->addComponent<CameraEndAnimation>();
+        sweep->pivot = podium;
+        sweep->setEnabled(false);
+        script->cameraEndPos = rig;
+        auto* spot = scene.createObject("PlayerEndPos", &finish->transform());
+        spot->transform().setLocalPosition(m.riderSpot);
+        script->playerEndPos = spot;
+        gm->finishPointTemplate = finish;
+    }
 
     // The camera rig carries the chase camera, its fly-bys and the jump's orbit camera, which all
     // place the rig; the lens sits on a child so the shake wobbles it around wherever they put it.
-    auto* rig = scene.createObject("CameraRig");
-    gm->followCamera = rig->addComponent<sdk::FollowCamera>();
-    rig->addComponent<sdk::FlyByAnimator>();
-    rig->addComponent<SlowMoCamera>()->setEnabled(false);
-    auto* camera = scene.createObject("MainCamera", &rig->transform());
-    camera->tag = "MainCamera";
-    auto* lens = camera->addComponent<engine::Camera>();
-    lens->fieldOfView = 65;
-    lens->clear = engine::CameraClear::Sky;
-    lens->sky.zenith = {0.25f, 0.56f, 0.91f, 1};
-    lens->sky.horizon = {0.85f, 0.92f, 0.98f, 1};
-    lens->sky.ground = {0.78f, 0.85f, 0.9f, 1};
-    lens->farClip = 1500;
-    camera->addComponent<StressReceiver>();
-    auto* blur = camera->addComponent<engine::ScreenBlur>();
-    blur->setEnabled(false);
-    gm->cameraBlur = blur;
+    void buildCameras() {
+        const auto& c = values.camera;
+        auto* rig = scene.createObject("CameraRig");
+        gm->followCamera = rig->addComponent<sdk::FollowCamera>();
+        rig->addComponent<sdk::FlyByAnimator>();
+        rig->addComponent<SlowMoCamera>()->setEnabled(false);
+        auto* camera = scene.createObject("MainCamera", &rig->transform());
+        camera->tag = "MainCamera";
+        auto* lens = camera->addComponent<engine::Camera>();
+        lens->fieldOfView = c.fieldOfView;
+        lens->clear = engine::CameraClear::Sky;
+        lens->sky.zenith = c.skyZenith;
+        lens->sky.horizon = c.skyHorizon;
+        lens->sky.ground = c.skyGround;
+        lens->farClip = c.farClip;
+        camera->addComponent<StressReceiver>();
+        auto* blur = camera->addComponent<engine::ScreenBlur>();
+        blur->setEnabled(false);
+        gm->cameraBlur = blur;
+    }
 
     // Effects; each plays when its object is switched on.
-    auto effect = [&](const char* name, engine::ParticleSettings settings) {
-        auto* object = scene.createObject(name);
-        object->addComponent<engine::ParticleSystem>(settings);
-        return hidden(object);
-    };
-    gm->confettiParticles = effect("ConfettiParticles", engine::ParticleSettings::confetti());
-    gm->explosionParticle = effect("ExplosionParticle", engine::ParticleSettings::explosion());
-    gm->nitroPS = effect("NitroPS", engine::ParticleSettings::flames());
-    gm->checkPointPS = effect("CheckPointPS", engine::ParticleSettings::checkpointBurst());
+    void buildEffects() {
+        auto effect = [&](const char* name, engine::ParticleSettings settings) {
+            auto* object = scene.createObject(name);
+            object->addComponent<engine::ParticleSystem>(settings);
+            return hidden(object);
+        };
+        gm->confettiParticles = effect("ConfettiParticles", engine::ParticleSettings::confetti());
+        gm->explosionParticle = effect("ExplosionParticle", engine::ParticleSettings::explosion());
+        gm->nitroPS = effect("NitroPS", engine::ParticleSettings::flames());
+        gm->checkPointPS = effect("CheckPointPS", engine::ParticleSettings::checkpointBurst());
+    }
 
-    // The interface, on the 1280×720 canvas. While driving the keys drive; Back (Escape, the phone's
-    // back button, a controller's B) pauses, and on the pause panel resumes.
-    auto* canvas = ui::createCanvas(scene);
-    auto* levelKeys = canvas->addComponent<engine::UiPanel>();
-    levelKeys->navigable = false;
-    levelKeys->onBack.addListener([gm] { gm->BackPressed(); });
+    // The gameplay panel (timer, coins, speed, gear, pause and reset, the drive controls, the coin
+    // pop-ups) and the countdown over it.
+    void buildHud() {
+        const auto& h = values.hud;
+        auto* gameplay = hidden(ui::createRect(canvas->transform(), "GameplayPanel", Place::fill()));
+        gm->gameplayPanel = gameplay;
+        gm->timerText = hudLabel(gameplay, "TimerText", Place::top(h.timerHeight, h.timerMargin), h.timerFontSize);
+        gm->coinsTextGameplay = hudLabel(gameplay, "CoinsTextGameplay", h.coins.place, h.coins.fontSize,
+                                         engine::TextAnchor::MiddleRight);
+        gm->speedText = hudLabel(gameplay, "SpeedText", h.speed.place, h.speed.fontSize, engine::TextAnchor::MiddleRight);
+        gm->gearText = hudLabel(gameplay, "GearText", h.gear.place, h.gear.fontSize);
+        GameManager* level = gm;
+        ui::createButton(gameplay->transform(), "Pause", "II", h.pauseButton, ui::ButtonKind::Secondary)
+            ->onClick.addListener([level] { level->Pause(); });
+        button(gameplay, "ResetBike", "hud.reset", h.resetButton, [level] { level->ResetBike(); },
+               ui::ButtonKind::Secondary);
+        buildDriveControls(gameplay);
+        for (int i = 0; i < h.coinPopUps; ++i) {
+            Place place = h.coinPopUp.place;
+            place.position += h.coinPopUpStep * static_cast<float>(i);
+            auto* popUp = hudLabel(gameplay, "CoinAnim" + std::to_string(i), place, h.coinPopUp.fontSize);
+            popUp->text = "+100";
+            popUp->color = h.coinPopUpColor;
+            gm->coinAnims.push_back(hidden(&popUp->gameObject()));
+        }
+
+        auto* countDown = ui::createRect(canvas->transform(), "CountDown", Place::fill());
+        gm->countDown = countDown;
+        for (const char* image : {"3", "2", "1", "GO"}) {
+            auto* number = hudLabel(countDown, std::string("CountDown") + image, Place::center(h.countDownSize),
+                                    h.countDownFontSize);
+            number->text = image;
+            number->color = h.countDownColor;
+            hidden(&number->gameObject());
+        }
+    }
+
+    // The five drive buttons and their keyboard keys, relayed to the level controller's input
+    // operations; the steering corner shows what the control scheme steers with: the left and right
+    // pads, the wheel or the tilt hint.
+    void buildDriveControls(engine::GameObject* parent) {
+        const auto& h = values.hud;
+        // (The pads are drawn by the interface; the fingers are followed by the drive controls.)
+        auto* controls = scene.createObject("DriveControls", &parent->transform());
+        auto* drive = controls->addComponent<sdk::DriveControls>();
+        auto* pads = controls->addComponent<DrivePadsForScheme>();
+        pads->controls = drive;
+        // Each drive button also shows as a round-cornered pad with its sign.
+        auto driveButton = [&](const char* name, glm::vec4 rect, const char* sign) {
+            auto* b = scene.createObject(name, &controls->transform())->addComponent<sdk::DriveButton>();
+            b->rect = rect;
+            // The pedals keep to the right edge of a wider screen, the steering to the left.
+            b->pinnedRight = rect.x > 640;
+            const Place place = b->pinnedRight ? Place::at({1, 0}, {rect.x + rect.z - 1280, rect.y}, {rect.z, rect.w})
+                                               : Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w});
+            auto* pad = ui::createImage(parent->transform(), std::string(name) + "Pad", place, h.padColor, h.padCornerRadius);
+            pad->raycastTarget = false;  // fingers are the drive button's own business
+            auto* label = hudLabel(&pad->gameObject(), "Sign", Place::fill(12), h.padSignFontSize);
+            label->text = sign;
+            if (std::isalpha(static_cast<unsigned char>(sign[0]))) label->gameObject().addComponent<LocalizedText>(sign);
+            auto* glow = pad->gameObject().addComponent<DrivePadGlow>();
+            glow->button = b;
+            glow->pad = pad;
+            glow->idleColor = h.padColor;
+            glow->heldColor = h.padHeldColor;
+            return b;
+        };
+        drive->leftButton = driveButton("LeftButton", h.leftPad, "<");
+        drive->rightButton = driveButton("RightButton", h.rightPad, ">");
+        drive->brakeButton = driveButton("BrakeButton", h.brakePad, "BRAKE");
+        drive->raceButton = driveButton("RaceButton", h.racePad, "GO");
+        drive->nitroButton = driveButton("NitroButton", h.nitroPad, "NITRO");
+        for (const char* name : {"LeftButtonPad", "RightButtonPad"})
+            pads->touchSteeringPads.push_back(&parent->transform().find(name)->gameObject());
+
+        // The wheel sits where the drive controls read a finger turning it.
+        drive->steeringWheelRect = h.steeringWheel;
+        const glm::vec4 area = drive->steeringWheelRect;
+        const float radius = area.z / 2;
+        auto* wheel = ui::createImage(parent->transform(), "SteeringWheel",
+                                      Place::at({0, 0}, {area.x, area.y}, {area.z, area.w}), h.padColor, radius);
+        wheel->raycastTarget = false;
+        auto* rim = ui::createImage(wheel->transform(), "Rim", Place::fill(10), h.wheelRimColor, radius - 10);
+        rim->raycastTarget = false;
+        auto* hollow = ui::createImage(rim->transform(), "Inside", Place::fill(26), h.wheelInsideColor, radius - 36);
+        hollow->raycastTarget = false;
+        auto* spoke = ui::createImage(rim->transform(), "Spoke", Place::center({26, radius - 36}, {0, (radius - 36) / 2}),
+                                      h.wheelRimColor, 8);
+        spoke->raycastTarget = false;
+        auto* hub = ui::createImage(rim->transform(), "Hub", Place::center({64, 64}), h.wheelHubColor, 32);
+        hub->raycastTarget = false;
+        auto* mark = ui::createImage(rim->transform(), "TopMark", Place::at({0.5f, 1}, {0, 0}, {30, 26}), h.wheelMarkColor, 6);
+        mark->raycastTarget = false;
+        pads->steeringWheel = &wheel->gameObject();
+        pads->steeringWheelRim = &rim->gameObject();
+
+        // Tilt: a hint in the steering corner that the phone itself steers.
+        auto* tilt = ui::createImage(parent->transform(), "TiltHint", h.tiltHint, h.padColor, h.padCornerRadius);
+        tilt->raycastTarget = false;
+        hudLabel(&tilt->gameObject(), "Left", Place::at({0, 0.5f}, {16, 0}, {50, 80}), h.padSignFontSize)->text = "<";
+        hudLabel(&tilt->gameObject(), "Right", Place::at({1, 0.5f}, {-16, 0}, {50, 80}), h.padSignFontSize)->text = ">";
+        engine::Text* tiltText = menu::label(tilt->transform(), "Text", "settings.tilt", Place::fill(0), ui::TextRole::Heading);
+        tiltText->font = ui::Style::standard().boldFont;
+        pads->tiltHint = &tilt->gameObject();
+
+        // The hand brake has no pad: its key (or controller button) holds it.
+        auto* handBrake = scene.createObject("HandBrakeButton", &controls->transform())->addComponent<sdk::DriveButton>();
+        handBrake->rect = {-10, -10, 0, 0};
+        drive->handBrakeButton = handBrake;
+
+        relayDriveControls(*drive, *gm);
+        auto* keys = controls->addComponent<KeyboardDriveButtons>();
+        keys->raceButton = drive->raceButton;
+        keys->brakeButton = drive->brakeButton;
+        keys->leftButton = drive->leftButton;
+        keys->rightButton = drive->rightButton;
+        keys->nitroButton = drive->nitroButton;
+        keys->handBrakeButton = handBrake;
+        keys->controls = drive;
+        keys->relays = gm;
+    }
+
+    // Pause, level complete, level failed, the rating prompt, the developers' ad flags and the black
+    // screen of a fall.
+    void buildPanels() {
+        buildAdDebugPanel();  // under the level's panels
+        buildPausePanel();
+        buildCompletePanel();
+        buildFailPanel();
+        GameManager* level = gm;
+        // The rating prompt; however it closes, the level gets its complete sequence back.
+        gm->rateUsPanel = buildRatePrompt(canvas->transform(), [level] { level->CloseRatePanel(); });
+        // The black screen of a fall, typing its line; it covers everything, presses included.
+        auto* black = hidden(&ui::createImage(canvas->transform(), "BlackScreen", Place::fill(), {0, 0, 0, 1})->gameObject());
+        gm->blackScreen = black;
+        gm->writeText = hudLabel(black, "WriteText", Place::center({1100, 120}), 64);
+    }
+
     // A panel of the level's own: its first button is focused when it shows, Back runs `back`.
-    const auto keysFor = [](engine::GameObject* panel, engine::Button* first, std::function<void()> back) {
+    static void keysFor(engine::GameObject* panel, engine::Button* first, std::function<void()> back) {
         auto* keys = panel->addComponent<engine::UiPanel>();
         keys->firstSelected = first;
         keys->onBack.addListener(std::move(back));
-    };
-    auto* gameplay = hidden(ui::createRect(canvas->transform(), "GameplayPanel", Place::fill()));
-    gm->gameplayPanel = gameplay;
-    gm->timerText = hudLabel(gameplay, "TimerText", Place::top(84, 16), 60);
-    gm->coinsTextGameplay = hudLabel(gameplay, "CoinsTextGameplay", Place::at({1, 1}, {-32, -24}, {300, 72}), 44,
-                                     engine::TextAnchor::MiddleRight);
-    gm->speedText = hudLabel(gameplay, "SpeedText", Place::at({0.5f, 0}, {-60, 40}, {200, 96}), 72,
-                             engine::TextAnchor::MiddleRight);
-    gm->gearText = hudLabel(gameplay, "GearText", Place::at({0.5f, 0}, {90, 40}, {100, 96}), 56);
-    ui::createButton(gameplay->transform(), "Pause", "II", Place::at({0, 1}, {24, -24}, {104, 96}),
-                     ui::ButtonKind::Secondary)
-        ->onClick.addListener([gm] { gm->Pause(); });
-    button(gameplay, "ResetBike", "hud.reset", Place::at({0, 1}, {24, -136}, {160, 96}), [gm] { gm->ResetBike(); },
-           ui::ButtonKind::Secondary);
-    driveControls(scene, gameplay, gm);
-    for (int i = 0; i < 3; ++i) {
-        // One under the other below the coin count, so quick pick-ups don't pile up on each other.
-        auto* popUp = hudLabel(gameplay, "CoinAnim" + std::to_string(i),
-                               Place::at({1, 1}, {-60.0f, -104.0f - 58 * i}, {180, 54}), 40);
-        popUp->text = "+100";
-        popUp->color = {1, 0.85f, 0.2f, 1};
-        gm->coinAnims.push_back(hidden(&popUp->gameObject()));
+    }
+
+    void buildPausePanel() {
+        GameManager* level = gm;
+        auto* pause = hidden(modal(canvas, "PausePanel", values.panels.pause));
+        gm->pausePanel = pause;
+        title(inner(pause), "pause.title", Place::top(96, 24));
+        auto* resume = button(inner(pause), "Resume", "pause.resume", Place::at({0.5f, 1}, {0, -150}, {400, 96}),
+                              [level] { level->Resume(); });
+        keysFor(pause, resume, [level] { level->BackPressed(); });
+        button(inner(pause), "Restart", "common.restart", Place::at({0.5f, 1}, {0, -262}, {400, 96}),
+               [level] { level->Restart(); }, ui::ButtonKind::Secondary);
+        button(inner(pause), "Home", "common.home", Place::at({0.5f, 1}, {0, -374}, {400, 96}), [level] { level->Home(); },
+               ui::ButtonKind::Secondary);
+    }
+
+    // The title, three stars lit one by one over their empty places, the reward and the balance on
+    // their cards, then the buttons.
+    void buildCompletePanel() {
+        GameManager* level = gm;
+        auto* complete = hidden(modal(canvas, "MissionCompletePanel", values.panels.complete));
+        gm->missionCompletePanel = complete;
+        auto* completeBox = inner(complete);
+        title(completeBox, "complete.title", Place::top(90, 20))->color = ui::Style::standard().text;
+        const std::string starGlyph = "\u2605";
+        for (int i = 0; i < 3; ++i) {
+            const Place place = Place::at({0.5f, 1}, {(i - 1) * 120.0f, -108}, {116, 140});
+            auto* empty = hudLabel(completeBox, "StarPlace" + std::to_string(i), place, 128);
+            empty->text = starGlyph;
+            empty->color = ui::Style::standard().surface;
+            auto* star = hudLabel(completeBox, "Star" + std::to_string(i), place, 128);
+            star->text = starGlyph;
+            star->color = menu::kGold;
+            gm->stars.push_back(hidden(&star->gameObject()));
+        }
+        gm->levelCompleteRewardText = amountCard(completeBox, "RewardCard", "common.reward", -170);
+        gm->coinsTextGameComplete = amountCard(completeBox, "CoinsCard", "common.coins", 170);
+        auto* completeButtons = ui::createRect(completeBox->transform(), "LevelCompleteButtons", Place::bottom({780, 210}, 16));
+        gm->levelCompleteButtons = completeButtons;
+        auto* next =
+            button(completeButtons, "Next", "common.next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [level] { level->Next(); });
+        keysFor(complete, next, [level] { level->Home(); });
+        gm->tripleRewardButton = button(completeButtons, "TripleReward", "complete.triple_reward",
+                                        Place::at({0.5f, 1}, {-190, 0}, {360, 96}), [level] { level->TripleReward(); });
+        button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 0}, {360, 96}),
+               [level] { level->Restart(); }, ui::ButtonKind::Secondary);
+        button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {190, 0}, {360, 96}), [level] { level->Home(); },
+               ui::ButtonKind::Secondary);
+    }
+
+    void buildFailPanel() {
+        GameManager* level = gm;
+        auto* fail = hidden(modal(canvas, "MissionFailPanel", values.panels.fail));
+        gm->missionFailPanel = fail;
+        auto* failBox = inner(fail);
+        gm->failReasonText = hudLabel(failBox, "FailReasonText", Place::top(100, 20), 64);
+        gm->failReasonText->color = ui::Style::standard().danger;
+        gm->betterLuckText = hudLabel(failBox, "BetterLuckText", Place::at({0.5f, 1}, {0, -124}, {740, 64}), 44);
+        gm->coinsTextGameover = hudLabel(failBox, "CoinsTextGameover", Place::at({0.5f, 1}, {0, -196}, {600, 56}), 38);
+        gm->coinsTextGameover->color = menu::kGold;
+        menu::label(failBox->transform(), "SkipOffer", "failed.skip_offer", Place::at({0.5f, 1}, {0, -262}, {740, 44}),
+                    ui::TextRole::Caption)
+            ->color = ui::Style::standard().textMuted;
+        button(failBox, "SkipLevel", "failed.skip_level", Place::at({0.5f, 0}, {0, 136}, {440, 96}),
+               [level] { level->SkipLevel(); });
+        auto* again = button(failBox, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 24}, {360, 96}),
+                             [level] { level->Restart(); }, ui::ButtonKind::Secondary);
+        keysFor(fail, again, [level] { level->Home(); });
+        button(failBox, "Home", "common.home", Place::at({0.5f, 0}, {190, 24}, {360, 96}), [level] { level->Home(); },
+               ui::ButtonKind::Secondary);
     }
 
     // The ad adapter's in-progress flags, for developers (shown with the testing switch), under the
     // level's panels.
-    auto* debug = ui::createRect(canvas->transform(), "AdDebugPanel", Place::at({0, 0.5f}, {16, 0}, {520, 120}));
-    auto* flags = debug->addComponent<TestingScript>();
-    auto flagLabel = [&](const char* name, float y) {
-        return ui::createLabel(debug->transform(), name, "", Place::at({0, 1}, {0, y}, {520, 36}), ui::TextRole::Caption,
-                               engine::TextAnchor::MiddleLeft);
-    };
-    flags->interstitialText = flagLabel("InterstitialInProgress", 0);
-    flags->rewardedText = flagLabel("RewardedInProgress", -40);
-    flags->rewardedInterstitialText = flagLabel("RewardedInterstitialInProgress", -80);
-    gm->adDebugPanel = debug;
-
-    auto* countDown = ui::createRect(canvas->transform(), "CountDown", Place::fill());
-    gm->countDown = countDown;
-    for (const char* image : {"3", "2", "1", "GO"}) {
-        auto* number = hudLabel(countDown, std::string("CountDown") + image, Place::center({600, 300}), 220);
-        number->text = image;
-        number->color = {1, 0.85f, 0.2f, 1};
-        hidden(&number->gameObject());
+    void buildAdDebugPanel() {
+        auto* debug = ui::createRect(canvas->transform(), "AdDebugPanel", Place::at({0, 0.5f}, {16, 0}, {520, 120}));
+        auto* flags = debug->addComponent<TestingScript>();
+        auto flagLabel = [&](const char* name, float y) {
+            return ui::createLabel(debug->transform(), name, "", Place::at({0, 1}, {0, y}, {520, 36}), ui::TextRole::Caption,
+                                   engine::TextAnchor::MiddleLeft);
+        };
+        flags->interstitialText = flagLabel("InterstitialInProgress", 0);
+        flags->rewardedText = flagLabel("RewardedInProgress", -40);
+        flags->rewardedInterstitialText = flagLabel("RewardedInterstitialInProgress", -80);
+        gm->adDebugPanel = debug;
     }
+};
 
-    auto* pause = hidden(modal(canvas, "PausePanel", {560, 520}));
-    gm->pausePanel = pause;
-    title(inner(pause), "pause.title", Place::top(96, 24));
-    auto* resume =
-        button(inner(pause), "Resume", "pause.resume", Place::at({0.5f, 1}, {0, -150}, {400, 96}), [gm] { gm->Resume(); });
-    keysFor(pause, resume, [gm] { gm->BackPressed(); });
-    button(inner(pause), "Restart", "common.restart", Place::at({0.5f, 1}, {0, -262}, {400, 96}), [gm] { gm->Restart(); },
-           ui::ButtonKind::Secondary);
-    button(inner(pause), "Home", "common.home", Place::at({0.5f, 1}, {0, -374}, {400, 96}), [gm] { gm->Home(); },
-           ui::ButtonKind::Secondary);
+}  // namespace
 
-    // Complete: the title, three stars lit one by one over their empty places, the reward and the
-    // balance on their cards, then the buttons.
-    auto* complete = hidden(modal(canvas, "MissionCompletePanel", {820, 640}));
-    gm->missionCompletePanel = complete;
-    auto* completeBox = inner(complete);
-    title(completeBox, "complete.title", Place::top(90, 20))->color = ui::Style::standard().text;
-    const std::string starGlyph = "\u2605";
-    for (int i = 0; i < 3; ++i) {
-        const Place place = Place::at({0.5f, 1}, {(i - 1) * 120.0f, -108}, {116, 140});
-        auto* empty = hudLabel(completeBox, "StarPlace" + std::to_string(i), place, 128);
-        empty->text = starGlyph;
-        empty->color = ui::Style::standard().surface;
-        auto* star = hudLabel(completeBox, "Star" + std::to_string(i), place, 128);
-        star->text = starGlyph;
-        star->color = menu::kGold;
-        gm->stars.push_back(hidden(&star->gameObject()));
-    }
-    gm->levelCompleteRewardText = amountCard(completeBox, "RewardCard", "common.reward", -170);
-    gm->coinsTextGameComplete = amountCard(completeBox, "CoinsCard", "common.coins", 170);
-    auto* completeButtons = ui::createRect(completeBox->transform(), "LevelCompleteButtons", Place::bottom({780, 210}, 16));
-    gm->levelCompleteButtons = completeButtons;
-    auto* next = button(completeButtons, "Next", "common.next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [gm] { gm->Next(); });
-    keysFor(complete, next, [gm] { gm->Home(); });
-    gm->tripleRewardButton = button(completeButtons, "TripleReward", "complete.triple_reward",
-                                    Place::at({0.5f, 1}, {-190, 0}, {360, 96}), [gm] { gm->TripleReward(); });
-    button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 0}, {360, 96}), [gm] { gm->Restart(); },
-           ui::ButtonKind::Secondary);
-    button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {190, 0}, {360, 96}), [gm] { gm->Home(); },
-           ui::ButtonKind::Secondary);
-
-    auto* fail = hidden(modal(canvas, "MissionFailPanel", {820, 580}));
-    gm->missionFailPanel = fail;
-    auto* failBox = inner(fail);
-    gm->failReasonText = hudLabel(failBox, "FailReasonText", Place::top(100, 20), 64);
-    gm->failReasonText->color = ui::Style::standard().danger;
-    gm->betterLuckText = hudLabel(failBox, "BetterLuckText", Place::at({0.5f, 1}, {0, -124}, {740, 64}), 44);
-    gm->coinsTextGameover = hudLabel(failBox, "CoinsTextGameover", Place::at({0.5f, 1}, {0, -196}, {600, 56}), 38);
-    gm->coinsTextGameover->color = menu::kGold;
-    menu::label(failBox->transform(), "SkipOffer", "failed.skip_offer", Place::at({0.5f, 1}, {0, -262}, {740, 44}),
-                ui::TextRole::Caption)
-        ->color = ui::Style::standard().textMuted;
-    button(failBox, "SkipLevel", "failed.skip_level", Place::at({0.5f, 0}, {0, 136}, {440, 96}), [gm] { gm->SkipLevel(); });
-    auto* again = button(failBox, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 24}, {360, 96}),
-                         [gm] { gm->Restart(); }, ui::ButtonKind::Secondary);
-    keysFor(fail, again, [gm] { gm->Home(); });
-    button(failBox, "Home", "common.home", Place::at({0.5f, 0}, {190, 24}, {360, 96}), [gm] { gm->Home(); },
-           ui::ButtonKind::Secondary);
-
-    // The rating prompt; however it closes, the level gets its complete sequence back.
-    gm->rateUsPanel = buildRatePrompt(canvas->transform(), [gm] { gm->CloseRatePanel(); });
-
-    // The black screen of a fall, typing its line; it covers everything, presses included.
-    auto* black = hidden(&ui::createImage(canvas->transform(), "BlackScreen", Place::fill(), {0, 0, 0, 1})->gameObject());
-    gm->blackScreen = black;
-    gm->writeText = hudLabel(black, "WriteText", Place::center({1100, 120}), 64);
+void buildDrivingScene(engine::Scene& scene, const DrivingSceneContent& content) {
+    SceneValues file = SceneValues::load(engine::Engine::current().assetsFolder(), "driving");
+    const DrivingSceneValues values = DrivingSceneValues::read(file);
+    DrivingSceneBuilder{scene, content, values}.build();
 }
 
 void registerDrivingScene(engine::SceneManager& scenes) {

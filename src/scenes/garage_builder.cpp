@@ -19,6 +19,7 @@
 #include "src/garage/lerp_dof.h"
 #include "src/garage/price_look.h"
 #include "src/garage/vehicle_info.h"
+#include "src/scenes/scene_values.h"
 #include "src/ui/menu_look.h"
 #include "src/ui/vehicle_selection.h"
 #include "src/vehicles/vehicle_look.h"
@@ -46,13 +47,82 @@ engine::UiPanel* keysFor(GameObject* panel, Button* first, std::function<void()>
     if (back) keys->onBack.addListener(std::move(back));
     return keys;
 }
+// What a designer tunes in the garage's showroom (assets/scenes/garage.json): where it stands, its
+// floor, turntable and lamps, where the driver figure waits, and the camera. Its panels are laid out
+// in code below.
+struct GarageValues {
+    // Beside the park, out of the park camera's view. Turned half a turn, so that the orbit camera's
+    // preset views (which look along +Z at yaw 0) see the vehicles' noses and driver side.
+    glm::vec3 displaySpot{70, 0, 6};
+    float displayTurn = 180;
+    struct Disc {
+        float radius, height;
+        glm::vec3 color;
+        float gloss;
+    };
+    Disc floor{14, 0.2f, {0.16f, 0.17f, 0.2f}, 0.5f};
+    Disc platform{3.4f, 0.16f, {0.85f, 0.87f, 0.9f}, 0.9f};
+    int lamps = 12;
+    float lampRing = 3.6f;
+    glm::vec3 lampColor{1, 0.95f, 0.75f};
+    glm::vec3 driverSpot{-2.1f, 0.16f, 0.6f};  // beside the vehicle's left door
+    float driverTurn = 30;
+    // The camera orbits a point at the height of the vehicles' middle, from the main view at first.
+    float cameraTargetHeight = 0.8f;
+    float cameraFieldOfView = 70;
+    glm::vec4 skyZenith{0.05f, 0.07f, 0.12f, 1}, skyHorizon{0.22f, 0.25f, 0.32f, 1}, skyGround{0.1f, 0.1f, 0.12f, 1};
+    float orbitDistance = 6, orbitYaw = 15, orbitPitch = 10;
+    float orbitPitchMin = -5;  // never under the showroom floor
+    float orbitPitchMax = 60;
+    // The focus pulls in from the far wall onto the vehicle when the garage first opens.
+    float focusFrom = 14, focusTo = 5.5f, focusRange = 4, maxBlur = 6, focusDamping = 2;
 
-// The display spot stands beside the park, out of the park camera's view.
-constexpr glm::vec3 kDisplaySpot{70, 0, 6};
+    static GarageValues read(SceneValues& f) {
+        GarageValues v;
+        v.displaySpot = f.triple("showroom.displaySpot", v.displaySpot);
+        v.displayTurn = f.number("showroom.displayTurn", v.displayTurn, -360, 360);
+        auto disc = [&f](const std::string& name, Disc& d) {
+            d.radius = f.number("showroom." + name + "Radius", d.radius, 0.1f, 100);
+            d.height = f.number("showroom." + name + "Height", d.height, 0.01f, 10);
+            d.color = f.color("showroom." + name + "Color", d.color);
+            d.gloss = f.number("showroom." + name + "Gloss", d.gloss, 0, 1);
+        };
+        disc("floor", v.floor);
+        disc("platform", v.platform);
+        v.lamps = f.whole("showroom.lamps", v.lamps, 0, 64);
+        v.lampRing = f.number("showroom.lampRing", v.lampRing, 0, 100);
+        v.lampColor = f.color("showroom.lampColor", v.lampColor);
+        v.driverSpot = f.triple("showroom.driverSpot", v.driverSpot);
+        v.driverTurn = f.number("showroom.driverTurn", v.driverTurn, -360, 360);
+        v.cameraTargetHeight = f.number("camera.targetHeight", v.cameraTargetHeight, -10, 10);
+        v.cameraFieldOfView = f.number("camera.fieldOfView", v.cameraFieldOfView, 10, 150);
+        v.skyZenith = f.color("camera.skyZenith", v.skyZenith);
+        v.skyHorizon = f.color("camera.skyHorizon", v.skyHorizon);
+        v.skyGround = f.color("camera.skyGround", v.skyGround);
+        v.orbitDistance = f.number("camera.orbitDistance", v.orbitDistance, 0.5f, 100);
+        v.orbitYaw = f.number("camera.orbitYaw", v.orbitYaw, -360, 360);
+        v.orbitPitch = f.number("camera.orbitPitch", v.orbitPitch, -90, 90);
+        v.orbitPitchMin = f.number("camera.orbitPitchMin", v.orbitPitchMin, -90, 90);
+        v.orbitPitchMax = f.number("camera.orbitPitchMax", v.orbitPitchMax, -90, 90);
+        if (v.orbitPitchMin > v.orbitPitchMax) {
+            engine::Console::error(f.source() + ": camera.orbitPitchMin lies above camera.orbitPitchMax; keeping the defaults");
+            v.orbitPitchMin = GarageValues{}.orbitPitchMin;
+            v.orbitPitchMax = GarageValues{}.orbitPitchMax;
+        }
+        v.focusFrom = f.number("camera.focusFrom", v.focusFrom, 0.1f, 1000);
+        v.focusTo = f.number("camera.focusTo", v.focusTo, 0.1f, 1000);
+        v.focusRange = f.number("camera.focusRange", v.focusRange, 0.01f, 1000);
+        v.maxBlur = f.number("camera.maxBlur", v.maxBlur, 0, 64);
+        v.focusDamping = f.number("camera.focusDamping", v.focusDamping, 0.01f, 100);
+        f.reportUnread();
+        return v;
+    }
+};
 
 struct GarageBuilder {
     engine::Scene& scene;
     Transform& canvas;
+    const GarageValues& values;
     const ui::Style& style = ui::Style::standard();
     GarageParts parts{};
     CustomizationManager* garage = nullptr;
@@ -68,25 +138,40 @@ struct GarageBuilder {
         return object;
     }
 
+    // The 3D display: the showroom, the vehicles and drivers on show, the camera.
     void buildDisplay() {
+        Transform& r = buildShowroom();
+        buildVehiclesOnShow(r);
+        buildCamera(r);
+    }
+
+    // A dark showroom floor, a glossy turntable and a ring of lamps around it.
+    Transform& buildShowroom() {
+        const GarageValues& v = values;
         GameObject* root = scene.createObject("Garage");
-        root->transform().setPosition(kDisplaySpot);
-        // Turned half a turn, so that the orbit camera's preset views (which look along +Z at yaw 0)
-        // see the vehicles' noses and driver side.
-        root->transform().setEulerAngles({0, 180, 0});
+        root->transform().setPosition(v.displaySpot);
+        root->transform().setEulerAngles({0, v.displayTurn, 0});
         garage = root->addComponent<CustomizationManager>();
         Transform& r = root->transform();
-        // A dark showroom floor, a glossy turntable and a ring of lamps around it.
-        solid("Floor", engine::Mesh::cylinder(14, 0.2f, 64), {0.16f, 0.17f, 0.2f}, {0, -0.1f, 0}, &r, 0.5f);
-        solid("Platform", engine::Mesh::cylinder(3.4f, 0.16f, 64), {0.85f, 0.87f, 0.9f}, {0, 0.08f, 0}, &r, 0.9f);
-        for (int i = 0; i < 12; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / 12;
-            solid("Lamp" + std::to_string(i), engine::Mesh::cylinder(0.12f, 0.05f, 12), {1, 0.95f, 0.75f},
-                  {3.6f * std::cos(a), 0.02f, 3.6f * std::sin(a)}, &r, 1);
+        solid("Floor", engine::Mesh::cylinder(v.floor.radius, v.floor.height, 64), v.floor.color,
+              {0, -v.floor.height / 2, 0}, &r, v.floor.gloss);
+        solid("Platform", engine::Mesh::cylinder(v.platform.radius, v.platform.height, 64), v.platform.color,
+              {0, v.platform.height / 2, 0}, &r, v.platform.gloss);
+        for (int i = 0; i < v.lamps; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(v.lamps);
+            solid("Lamp" + std::to_string(i), engine::Mesh::cylinder(0.12f, 0.05f, 12), v.lampColor,
+                  {v.lampRing * std::cos(a), 0.02f, v.lampRing * std::sin(a)}, &r, 1);
         }
         GameObject* spot = scene.createObject("ActivePos", &r);
-        spot->transform().setLocalPosition({0, 0.16f, 0});
+        spot->transform().setLocalPosition({0, v.platform.height, 0});
+        activePos = &spot->transform();
+        return r;
+    }
 
+    // Every vehicle of the catalogue as a display model (one shown at a time), the rim models, and
+    // the four driver figures.
+    void buildVehiclesOnShow(Transform& r) {
+        Transform* spot = activePos;
         auto catalogue = loadVehicleCatalogue(engine::Engine::current().assetsFolder() / kVehicleCatalogueFile);
         if (auto specs = loadVehicleSpecification(engine::Engine::current().assetsFolder() / kVehicleSpecificationFile))
             garage->vehicleSpecification = *specs;
@@ -98,7 +183,7 @@ struct GarageBuilder {
                 garage->rimModels.push_back(model);
             }
             for (const auto& v : catalogue->vehicles) {
-                GameObject* holder = scene.createObject(v.name + "Display", &spot->transform());
+                GameObject* holder = scene.createObject(v.name + "Display", spot);
                 GameObject* model = buildVehicleDisplayModel(scene, v, &holder->transform());
                 auto* info = holder->addComponent<VehicleInfo>();
                 info->fileName = v.fileName;
@@ -113,34 +198,35 @@ struct GarageBuilder {
                 garage->vehiclesInfo.push_back(info);
             }
         }
-        // The four driver figures, beside the vehicle's left door.
         for (int i = 0; i < 4; ++i) {
             GameObject* figure = buildDriverFigure(scene, "Driver" + std::to_string(i), driverSuit(i), &r);
-            figure->transform().setLocalPosition({-2.1f, 0.16f, 0.6f});
-            figure->transform().setLocalEulerAngles({0, 30, 0});
+            figure->transform().setLocalPosition(values.driverSpot);
+            figure->transform().setLocalEulerAngles({0, values.driverTurn, 0});
             figure->setActive(false);
             garage->characters.push_back(figure);
         }
+    }
 
-        // The garage's camera: draws over the park's while the garage is in front. It orbits a
-        // point at the height of the vehicles' middle, from the main view at first.
+    // The garage's camera: draws over the park's while the garage is in front.
+    void buildCamera(Transform& r) {
+        const GarageValues& v = values;
         GameObject* target = scene.createObject("CamTarget", &r);
-        target->transform().setLocalPosition({0, 0.8f, 0});
+        target->transform().setLocalPosition({0, v.cameraTargetHeight, 0});
         GameObject* cameraObject = scene.createObject("GarageCamera");
         auto* camera = cameraObject->addComponent<engine::Camera>();
         camera->depth = 1;
-        camera->fieldOfView = 70;
+        camera->fieldOfView = v.cameraFieldOfView;
         camera->clear = engine::CameraClear::Sky;
-        camera->sky.zenith = {0.05f, 0.07f, 0.12f, 1};
-        camera->sky.horizon = {0.22f, 0.25f, 0.32f, 1};
-        camera->sky.ground = {0.1f, 0.1f, 0.12f, 1};
+        camera->sky.zenith = v.skyZenith;
+        camera->sky.horizon = v.skyHorizon;
+        camera->sky.ground = v.skyGround;
         auto* orbit = cameraObject->addComponent<CameraRotate>();
         orbit->targetObject = target;
-        orbit->averageDistance = 6;
-        orbit->xDeg = 15;
-        orbit->yDeg = 10;
-        orbit->yMinLimit = -5;  // never under the showroom floor
-        orbit->yMaxLimit = 60;
+        orbit->averageDistance = v.orbitDistance;
+        orbit->xDeg = v.orbitYaw;
+        orbit->yDeg = v.orbitPitch;
+        orbit->yMinLimit = v.orbitPitchMin;
+        orbit->yMaxLimit = v.orbitPitchMax;
         // Moves the camera sideways so that the vehicle clears the panels: 1 m along the right of
         // the upgrades view (yaw 20), which in that view and the main one sets the vehicle left of
         // the middle, clear of the upgrades list, and half a metre along the right of the body
@@ -150,21 +236,19 @@ struct GarageBuilder {
         cameraObject->transform().setRotation(view);
         cameraObject->transform().setPosition(target->transform().position() -
                                               (view * glm::vec3(0, 0, 1) * orbit->averageDistance + orbit->targetOffset));
-        // The focus pulls in from the far wall onto the vehicle when the garage first opens, then
-        // stays there: the vehicle sharp, the showroom behind it soft.
+        // The focus pulls in onto the vehicle, then stays there: the vehicle sharp, the showroom
+        // behind it soft.
         auto* focus = cameraObject->addComponent<engine::DepthOfField>();
-        focus->focalDistance = 14;
-        focus->focalRange = 4;
-        focus->maxBlur = 6;
+        focus->focalDistance = v.focusFrom;
+        focus->focalRange = v.focusRange;
+        focus->maxBlur = v.maxBlur;
         auto* pull = cameraObject->addComponent<lerpDOF>();
-        pull->lerpTo = 5.5f;
-        pull->damping = 2;
+        pull->lerpTo = v.focusTo;
+        pull->damping = v.focusDamping;
         pull->PingPong = false;
         cameraObject->setActive(false);
         garage->garageCamera = cameraObject;
         cameraRotate = orbit;
-
-        activePos = &spot->transform();
     }
 
 
@@ -590,7 +674,9 @@ struct GarageBuilder {
 }  // namespace
 
 GarageParts buildGarage(engine::Scene& scene, engine::Transform& canvas) {
-    return GarageBuilder{scene, canvas}.build();
+    SceneValues file = SceneValues::load(engine::Engine::current().assetsFolder(), "garage");
+    const GarageValues values = GarageValues::read(file);
+    return GarageBuilder{scene, canvas, values}.build();
 }
 
 }  // namespace skyway

@@ -5,14 +5,19 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "engine/platform/json_reader.h"
 #include "engine/platform/services.h"
 #include "engine/ui/navigation.h"
 #include "sdk/vehicle_physics/drive_controls.h"
+#include "sdk/daily_rewards/daily_rewards.h"
 #include "src/core/database_manager.h"
 #include "src/core/scene_loader.h"
 #include "src/core/sound_manager.h"
 #include "src/localization/localization_manager.h"
 #include "src/localization/localized_text.h"
+#include "src/promo/promo_panels.h"
+#include "src/retention/notification_manager.h"
+#include "src/retention/reward_integration.h"
 #include "src/scenes/boot_scene.h"
 #include "src/scenes/garage_builder.h"
 #include "src/scenes/showcase_scene.h"
@@ -21,6 +26,7 @@
 #include "src/ui/level_selection.h"
 #include "src/ui/main_menu.h"
 #include "src/ui/menu_look.h"
+#include "src/ui/reward_entry.h"
 #include "src/ui/settings.h"
 #include "src/ui/store.h"
 #include "src/ui/vehicle_selection.h"
@@ -51,24 +57,102 @@ protected:
     }
 };
 
-template <class T>
-void readValue(const nlohmann::json& json, const char* key, T& out) {
-    if (!json.contains(key)) return;
-    try {
-        out = json.at(key).get<T>();
-    } catch (const nlohmann::json::exception&) {
-        engine::Console::error(std::string("ui/home.json: \"") + key + "\" has the wrong type");
-    }
-}
+// The menu's cross-promotion: the strip shows over the main panel while it has a game on show and
+// a link to open; "More Games" opens the promo banner once its document has named a game, and the
+// developer's page of other games until then (hidden while neither is known).
+class PromoEntry : public engine::Component {
+public:
+    engine::Ref<JsonParsing> feed;
+    engine::Ref<GameObject> stripCard;
+    engine::Ref<GameObject> mainPanel;
+    PromoBanner banner;
+    engine::Ref<GameObject> moreGamesButton;
+    engine::Ref<MainMenu> menu;
 
-void readSize(const nlohmann::json& json, const char* key, glm::vec2& out) {
-    if (!json.contains(key)) return;
-    const auto& v = json.at(key);
-    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() && v[0].get<float>() > 0 &&
-        v[1].get<float>() > 0)
-        out = {v[0].get<float>(), v[1].get<float>()};
-    else engine::Console::error(std::string("ui/home.json: \"") + key + "\" must be two positive numbers");
-}
+    void MoreGames() {
+        if (bannerKnown()) openPromoBanner(banner);
+        else if (menu) menu->MoreGame();
+    }
+    const char* typeName() const override { return "PromoEntry"; }
+
+protected:
+    void start() override {
+        if (feed) feed->showIcons();
+    }
+    void update() override {
+        const bool menuInView = mainPanel && mainPanel->activeInHierarchy();
+        if (stripCard) stripCard->setActive(menuInView && feed && feed->gameOnShow() >= 0 && feed->hasLinks());
+        const bool developerPage = DatabaseManager::instance && !DatabaseManager::instance->moreGamesURL.empty();
+        if (moreGamesButton) moreGamesButton->setActive(bannerKnown() || developerPage);
+    }
+
+private:
+    bool bannerKnown() const { return banner.manager && !banner.manager->GameURL.empty(); }
+};
+
+// The reward panels' words in the player's language, rewritten at every language choice.
+class RewardTexts : public engine::Component {
+public:
+    engine::Ref<sdk::DailyRewards> calendar;
+    engine::Ref<sdk::TimedRewards> chest;
+    engine::Ref<RewardEntry> entry;
+
+    const char* typeName() const override { return "RewardTexts"; }
+
+protected:
+    void onEnable() override {
+        apply();
+        if (auto* l10n = LocalizationManager::Instance()) {
+            subscribedTo_ = l10n;
+            subscription_ = l10n->onLanguageChange.subscribe([this] { apply(); });
+        }
+    }
+    void onDisable() override {
+        if (auto* l10n = subscribedTo_.get()) l10n->onLanguageChange.unsubscribe(subscription_);
+        subscribedTo_ = nullptr;
+    }
+
+private:
+    static std::string text(const std::string& key, const std::string& english) {
+        auto* l10n = LocalizationManager::Instance();
+        std::string value = l10n ? l10n->GetLocalizedData(key) : std::string();
+        return value.empty() ? english : value;
+    }
+    static std::string unitText(const std::string& unit) {
+        if (unit == "Coins") return text("common.coins", unit);
+        if (unit == "Vehicle") return text("daily.vehicle", unit);
+        if (unit == "Vehicles") return text("daily.vehicles", unit);
+        if (unit == "Stars") return text("timed.stars", unit);
+        return unit;
+    }
+    void apply() {
+        if (auto* c = calendar.get()) {
+            c->nextRewardFormat = text("daily.next_reward_in", "Next reward in") + " {}";
+            c->readyText = text("daily.ready", "Your reward is ready!");
+            for (size_t i = 0; i < c->cells.size(); ++i) {
+                auto* card = c->cells[i].card.get();
+                if (!card) continue;
+                Transform& cell = card->transform();
+                if (Transform* day = cell.find("Label"))
+                    if (auto* label = day->gameObject().getComponent<engine::Text>())
+                        label->text = text("daily.day", "Day") + " " + std::to_string(i + 1);
+                if (Transform* unit = cell.find("Unit"))
+                    if (auto* label = unit->gameObject().getComponent<engine::Text>())
+                        label->text = unitText(c->GetReward(static_cast<int>(i) + 1).unit);
+            }
+        }
+        if (auto* t = chest.get()) {
+            t->opensInFormat = text("timed.opens_in", "Opens in") + " {}";
+            t->readyText = text("timed.ready", "Ready!");
+            t->foundFormat = text("timed.found", "You found {}!");
+            t->describe = [](const sdk::RewardRecord& r) { return std::to_string(r.reward) + " " + unitText(r.unit); };
+        }
+        if (auto* e = entry.get()) e->readyText = text("timed.ready", "Ready!");
+    }
+
+    engine::Ref<LocalizationManager> subscribedTo_;
+    int subscription_ = 0;
+};
 
 // ---- panels ------------------------------------------------------------------------------------
 
@@ -80,6 +164,8 @@ struct HomeBuilder {
     MainMenu* menu = nullptr;
     Store* store = nullptr;
     AchievementsManager* achievements = nullptr;
+    PromoEntry* promo = nullptr;
+    GameObject* moreGamesButton = nullptr;
     GameObject* mainPanel = nullptr;
     GameObject* modePanel = nullptr;
     GameObject* vehiclePanel = nullptr;
@@ -172,7 +258,7 @@ struct HomeBuilder {
             {"Achievements", "achievements.title", [a = achievements] { a->OpenAchievements(); }},
             {"Settings", "settings.title", [m = menu] { m->OpenSettings(); }},
             {"RateUs", "home.rate_us", [m = menu] { m->RateUs(); }},
-            {"MoreGames", "home.more_games", [m = menu] { m->MoreGame(); }},
+            {"MoreGames", "home.more_games", [p = promo] { p->MoreGames(); }},
             {"Quit", "home.quit", [m = menu] { m->Quit(); }},
         };
         const float width = 186, gap = 18, total = 6 * width + 5 * gap;
@@ -183,6 +269,7 @@ struct HomeBuilder {
                                      i == 0 ? ButtonKind::Primary : i == 5 ? ButtonKind::Danger : ButtonKind::Secondary);
             b->onClick.addListener(row[i].action);
             buttons.push_back(b);
+            if (i == 4) moreGamesButton = &b->gameObject();
             if (i == 0) b->gameObject().getComponent<Image>()->color = menu::kGreen;
             if (i == 1) {
                 // The badge: something can be claimed.
@@ -580,11 +667,128 @@ struct HomeBuilder {
         keysFor(policyPanel, accept, nullptr);  // a question to answer: Back does not skip it
     }
 
+    // A red dot with a mark on a button's top-right corner.
+    GameObject* badge(Button* b, const char* mark, glm::vec4 color) {
+        Image* dot = ui::createImage(b->transform(), "Badge", Place::at({1, 1}, {6, 6}, {40, 40}), color, 20);
+        dot->raycastTarget = false;
+        ui::createLabel(dot->transform(), "Mark", mark, Place::fill(), TextRole::Caption)->font = style.boldFont;
+        return &dot->gameObject();
+    }
+
+    // The calendar and the chest, their buttons on the main panel, and the coin label counting up.
+    void buildRewards() {
+        const sdk::RewardSettings settings = sdk::RewardSettings::load(engine::Engine::current().assetsFolder());
+        const sdk::RewardPanels panels = sdk::buildRewardPanels(*canvas, settings);
+        auto localize = [this](const std::string& path, const char* key) {
+            if (Transform* found = canvas->find(path)) found->gameObject().addComponent<LocalizedText>(key);
+            else engine::Console::error("Home scene: no label " + path + " to put in the player's language");
+        };
+        const std::string calendar = "DailyRewardsPanel/Dialog/Panel/";
+        localize(calendar + "Title", "daily.title");
+        localize(calendar + "Rules", "daily.rules");
+        localize(calendar + "Claim/Label", "common.claim");
+        for (int day = 1; day <= sdk::DailyRewards::kDays; ++day)
+            localize(calendar + "Days/Day " + std::to_string(day) + "/Claimed/Label", "common.claimed");
+        const std::string chest = "TimedRewardsPanel/Dialog/Panel/";
+        localize(chest + "Title", "timed.title");
+        localize(chest + "Open/Label", "timed.open");
+        // By keys and controllers: the claim first (the close button when there is nothing to claim),
+        // Back closes.
+        auto calendarKeys = keysFor(panels.daily->panel.get(), panels.daily->claimButton.get(),
+                                    [c = panels.daily] { c->Close(); });
+        calendarKeys->fallbackSelected = canvas->find(calendar + "Close")->gameObject().getComponent<Button>();
+        auto chestKeys = keysFor(panels.timed->panel.get(), panels.timed->claimButton.get(),
+                                 [c = panels.timed] { c->Close(); });
+        chestKeys->fallbackSelected = canvas->find(chest + "Close")->gameObject().getComponent<Button>();
+
+        Transform& p = t(mainPanel);
+        Button* daily = menu::button(p, "DailyRewards", "daily.title", Place::at({0, 1}, {24, -24}, {270, 92}),
+                                     ButtonKind::Secondary);
+        daily->gameObject().getComponent<Image>()->color = menu::kOrange;
+        Button* gift = menu::button(p, "FreeGift", "timed.title", Place::at({0, 1}, {24, -130}, {270, 92}),
+                                    ButtonKind::Secondary);
+        gift->gameObject().getComponent<Image>()->color = {0.45f, 0.28f, 0.78f, 1};
+        // Narrow corner buttons: their captions may get smaller than a button's usually do.
+        for (Button* b : {daily, gift})
+            if (auto* caption = b->transform().find("Label")->gameObject().getComponent<engine::Text>())
+            {
+                caption->bestFit = true;
+                caption->minFontSize = style.captionSize * 0.75f;
+            }
+        menu::sameTextSize(*mainPanel, {daily, gift});
+        engine::Text* countdown = ui::createLabel(p, "FreeGiftCountdown", "", Place::at({0, 1}, {24, -226}, {270, 36}),
+                                                  TextRole::Caption);
+        countdown->font = style.boldFont;
+        countdown->color = menu::kGold;
+
+        auto* entry = canvas->gameObject().addComponent<RewardEntry>();
+        entry->calendar = panels.daily;
+        entry->chest = panels.timed;
+        entry->calendarBadge = badge(daily, "!", style.danger);
+        entry->chestBadge = badge(gift, "!", style.danger);
+        entry->chestCaption = countdown;
+        entry->mainPanel = mainPanel;
+        entry->policyPanel = policyPanel;
+        daily->onClick.addListener([entry] { entry->OpenCalendar(); });
+        gift->onClick.addListener([entry] { entry->OpenChest(); });
+        if (store->coinsText) {
+            auto* counter = store->coinsText->gameObject().addComponent<CoinCountUp>();
+            counter->label = store->coinsText;
+            entry->coinCounter = counter;
+        }
+        auto* texts = canvas->gameObject().addComponent<RewardTexts>();
+        texts->calendar = panels.daily;
+        texts->chest = panels.timed;
+        texts->entry = entry;
+
+        // What the reward package hands out goes to the log as well.
+        GameObject* log = scene.createObject("RewardLog");
+        log->addComponent<IntegrationDailyRewards>();
+        log->addComponent<IntegrationTimedRewards>();
+    }
+
+    // The strip of other games on the main panel's left and the promo banner over everything.
+    void buildPromo() {
+        const PromoSettings settings = PromoSettings::load(engine::Engine::current().assetsFolder());
+        if (settings.nothingToFetch())
+            engine::Console::info("Cross-promotion: settings/promo.json names no addresses; nothing is downloaded");
+        // The strip's feed sits beside the panels so that it runs on behind them.
+        const GameStrip strip = buildGameStrip(*canvas, Place::at({0, 0}, {24, 214}, {230, 234}), settings);
+        strip.heading->gameObject().addComponent<LocalizedText>("home.more_games");
+        const PromoBanner banner = buildPromoBanner(*canvas, settings);
+        if (banner.playNow) banner.playNow->gameObject().addComponent<LocalizedText>("promo.play_now");
+        if (banner.root && banner.manager) {
+            Transform* play = banner.root->transform().find("Panel/PlayNow");
+            keysFor(banner.root, play ? play->gameObject().getComponent<Button>() : nullptr,
+                    [m = banner.manager] { m->CloseChartBoost(); });
+        }
+        promo->feed = strip.feed;
+        promo->stripCard = strip.card;
+        promo->mainPanel = mainPanel;
+        promo->banner = banner;
+        promo->moreGamesButton = moreGamesButton;
+        promo->menu = menu;
+    }
+
+    // The notifications the menu schedules each time it loads.
+    void buildNotifications() {
+        for (const MenuNotification& n : content.notifications) {
+            auto* instance = scene.createObject("Notification " + std::to_string(n.id))->addComponent<NotificationInstance>();
+            instance->notificationTitle = n.title;
+            instance->notificationSubtitleText = n.body;
+            instance->uniqueId = n.id;
+            instance->timeInHoursAndMinutesAndSeconds = n.time;
+            instance->timeToTriggerType = n.timeOfDay ? TimeToTriggerType::FixTime : TimeToTriggerType::AdditiveTime;
+            instance->notificationChannel_Type = static_cast<NotificationChannel_type>(n.channel);
+            instance->doRepeat = n.repeat;
+        }
+    }
+
     void build() {
         scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
         // The display car stands to the right of the Play button, in full view over the button row.
         buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .carSpot = content.displayCarSpot,
-                                                  .carHeading = content.displayCarHeading});
+                                                  .carHeading = content.displayCarHeading, .exhibits = false});
 
         GameObject* root = ui::createCanvas(scene);
         canvas = &root->transform();
@@ -592,6 +796,7 @@ struct HomeBuilder {
         store = root->addComponent<Store>();
         store->videoReward = content.storeVideoReward;
         achievements = root->addComponent<AchievementsManager>();
+        promo = root->addComponent<PromoEntry>();
 
         // A soft shade over the park so the panels read well.
         ui::createImage(*canvas, "Shade", Place::fill(), {0.02f, 0.04f, 0.10f, 0.35f})->raycastTarget = false;
@@ -605,13 +810,16 @@ struct HomeBuilder {
         buildControlsPage();
         buildAchievements();
         buildQuit();
+        buildPromo();
         buildPolicy();
+        buildRewards();
         buildLoading();
         // The shared coin counter sits in the corner the dialogs reach into: out of their way.
         auto* clear = root->addComponent<menu::ClearOfDialogs>();
         clear->piece = &canvas->find("Coins")->gameObject();
         for (GameObject* d : {storePanel, settingsPanel, controlsPanel, achievementsPanel, quitPanel, policyPanel})
             clear->dialogs.push_back(d);
+        buildNotifications();
 
         menu->policyPanel = policyPanel;
         menu->mainPanel = mainPanel;
@@ -633,59 +841,64 @@ struct HomeBuilder {
 
 HomeContent HomeContent::load(const std::filesystem::path& assetsFolder) {
     HomeContent c;
-    const nlohmann::json json = engine::readSettingsFile(assetsFolder, "ui/home.json");
-    if (!json.is_object()) return c;
-    readValue(json, "drivingScene", c.drivingScene);
-    readValue(json, "loadingSeconds", c.loadingSeconds);
-    readValue(json, "levelsPerMode", c.levelsPerMode);
-    readValue(json, "storeVideoReward", c.storeVideoReward);
-    if (c.levelsPerMode < 1 || c.levelsPerMode > 15) {
-        engine::Console::error("ui/home.json: \"levelsPerMode\" must be 1..15");
-        c.levelsPerMode = 15;
-    }
-    if (c.loadingSeconds < 0) c.loadingSeconds = 5;
-    readSize(json, "levelButtonSize", c.levelButtonSize);
-    readSize(json, "dialogSize", c.dialogSize);
-    readSize(json, "settingsSize", c.settingsSize);
-    readSize(json, "achievementsSize", c.achievementsSize);
-    readValue(json, "achievementRowHeight", c.achievementRowHeight);
-    readValue(json, "displayCarHeading", c.displayCarHeading);
-    if (json.contains("displayCarSpot")) {
-        const auto& v = json["displayCarSpot"];
-        if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
-            c.displayCarSpot = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        else engine::Console::error("ui/home.json: \"displayCarSpot\" must be three numbers");
-    }
-    if (json.contains("achievements") && json["achievements"].is_array()) {
-        for (const auto& item : json["achievements"]) {
-            if (!item.is_object() || !item.contains("title") || !item["title"].is_string() ||
-                !item.value("reward", nlohmann::json()).is_number_integer() || item["reward"].get<int>() < 0) {
-                engine::Console::error("ui/home.json: every achievement needs a \"title\" and a whole \"reward\" of 0 or more");
-                continue;
-            }
-            AchievementEntry e{item["title"].get<std::string>(),
-                               item.contains("description") && item["description"].is_string()
-                                   ? item["description"].get<std::string>()
-                                   : std::string(),
-                               item["reward"].get<int>()};
-            // How far the player has come: the stored counters it reads, its goal and its unit.
-            if (item.contains("progress")) {
-                const auto& p = item["progress"];
-                const bool ok = p.is_object() && p.contains("keys") && p["keys"].is_array() && !p["keys"].empty() &&
-                                std::all_of(p["keys"].begin(), p["keys"].end(), [](const auto& k) { return k.is_string(); }) &&
-                                p.value("target", nlohmann::json()).is_number_integer() && p["target"].get<int>() > 0 &&
-                                (!p.contains("divisor") || (p["divisor"].is_number_integer() && p["divisor"].get<int>() > 0));
-                if (ok) {
-                    for (const auto& k : p["keys"]) e.progressKeys.push_back(k.get<std::string>());
-                    e.target = p["target"].get<int>();
-                    e.divisor = p.value("divisor", 1);
-                } else {
-                    engine::Console::error("ui/home.json: an achievement's \"progress\" needs \"keys\" (names), a whole "
-                                           "\"target\" above 0 and, if given, a whole \"divisor\" above 0");
-                }
-            }
-            c.achievements.push_back(std::move(e));
+    // The file itself (missing, too big, not JSON) is reported by the settings reader.
+    const nlohmann::json document = engine::readSettingsFile(assetsFolder, "ui/home.json");
+    const engine::JsonReader reader("ui/home.json", engine::JsonReader::Policy::KeepDefault);
+    const engine::JsonValue root = reader.root(document);
+    c.drivingScene = root["drivingScene"].asString(c.drivingScene, 64);
+    c.loadingSeconds = root["loadingSeconds"].asFloat(c.loadingSeconds, 0, 600);
+    c.levelsPerMode = root["levelsPerMode"].asInt(c.levelsPerMode, 1, 15);
+    c.storeVideoReward = root["storeVideoReward"].asInt(c.storeVideoReward, 0, 1000000);
+    c.levelButtonSize = root["levelButtonSize"].asVec2(c.levelButtonSize, 1, 1280);
+    c.dialogSize = root["dialogSize"].asVec2(c.dialogSize, 1, 1280);
+    c.settingsSize = root["settingsSize"].asVec2(c.settingsSize, 1, 1280);
+    c.achievementsSize = root["achievementsSize"].asVec2(c.achievementsSize, 1, 1280);
+    c.achievementRowHeight = root["achievementRowHeight"].asFloat(c.achievementRowHeight, 1, 720);
+    c.displayCarSpot = root["displayCarSpot"].asVec3(c.displayCarSpot, -1000, 1000);
+    c.displayCarHeading = root["displayCarHeading"].asFloat(c.displayCarHeading, -360, 360);
+    const engine::JsonValue list = root["achievements"];
+    if (list.present() && !list.isArray()) list.fail("must be a list of achievements");
+    for (size_t i = 0; i < list.size() && list.isArray(); ++i) {
+        // An entry with a problem is left out (and said why); the others still count.
+        const engine::JsonValue item = list[i];
+        const size_t problems = reader.problems().size();
+        if (!item.isObject()) {
+            item.fail("must be an object with a \"title\" and a \"reward\"");
+            continue;
         }
+        AchievementEntry entry{item["title"].required().asString("", 256), item["description"].asString("", 256),
+                               item["reward"].required().asInt(0, 0, 100000000)};
+        // How far the player has come: the stored counters it reads, its goal and its unit.
+        const engine::JsonValue progress = item["progress"];
+        if (progress.present()) {
+            const engine::JsonValue keys = progress["keys"].required();
+            if (keys.present() && (!keys.isArray() || keys.size() == 0)) keys.fail("must be a list of stored counters");
+            for (size_t k = 0; keys.isArray() && k < keys.size(); ++k) entry.progressKeys.push_back(keys[k].required().asString("", 64));
+            entry.target = progress["target"].required().asInt(1, 1, 100000000);
+            entry.divisor = progress["divisor"].asInt(1, 1, 1000000);
+        }
+        if (reader.problems().size() == problems) c.achievements.push_back(std::move(entry));
+    }
+    const engine::JsonValue notifications = root["notifications"];
+    if (notifications.present() && !notifications.isArray()) notifications.fail("must be a list of notifications");
+    for (size_t i = 0; notifications.isArray() && i < notifications.size(); ++i) {
+        // An entry with a problem is left out (and said why); the others still count.
+        const engine::JsonValue item = notifications[i];
+        const size_t problems = reader.problems().size();
+        MenuNotification n;
+        n.title = item["title"].required().asString("", 256);
+        n.body = item["body"].required().asString("", 1024);
+        n.id = item["id"].required().asInt(0, 0, 1000000);
+        n.time = item["time"].required().asVec3(glm::vec3(0), 0, 1000000);
+        const std::string type = item["type"].asString("AdditiveTime", 32);
+        const std::string channel = item["channel"].asString("DefaultChannel", 32);
+        if (type != "FixTime" && type != "AdditiveTime") item["type"].fail("must be \"AdditiveTime\" or \"FixTime\"");
+        if (channel != "DailyRewardChannel" && channel != "ReminderToOpenGameChannel" && channel != "DefaultChannel")
+            item["channel"].fail("must be \"DailyRewardChannel\", \"ReminderToOpenGameChannel\" or \"DefaultChannel\"");
+        n.timeOfDay = type == "FixTime";
+        n.channel = channel == "DailyRewardChannel" ? 0 : channel == "ReminderToOpenGameChannel" ? 1 : 2;
+        n.repeat = item["repeat"].asBool(false);
+        if (reader.problems().size() == problems) c.notifications.push_back(n);
     }
     return c;
 }

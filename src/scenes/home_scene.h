@@ -21,6 +21,16 @@ struct AchievementEntry {
     int divisor = 1;
 };
 
+// A notification the menu schedules each time it loads (a scene-placed NotificationInstance).
+struct MenuNotification {
+    std::string title, body;
+    int id = 0;
+    glm::vec3 time{0};  // hours, minutes, seconds: a delay, or a time of day
+    bool timeOfDay = false;
+    int channel = 2;     // 0 daily reward, 1 reminder to open the game, 2 news
+    bool repeat = false;
+};
+
 struct HomeContent {
     std::string drivingScene = "driving";
     float loadingSeconds = 5;
@@ -35,9 +45,11 @@ struct HomeContent {
     // Where the park's display car stands behind the main menu, and its heading in degrees.
     glm::vec3 displayCarSpot{8.5f, 0.16f, 1.5f};
     float displayCarHeading = 215;
+    std::vector<MenuNotification> notifications;
 
-    // Reads ui/home.json of the assets folder; a missing file or a bad value is a console error and
-    // keeps the defaults above for what could not be read.
+    // Reads ui/home.json of the assets folder; a missing file or a bad value is a console error naming
+    // the value and keeps the defaults above for what could not be read (an achievement with a bad
+    // title or reward is left out).
     static HomeContent load(const std::filesystem::path& assetsFolder);
 };
 

@@ -1,14 +1,18 @@
 #include "src/scenes/showcase_scene.h"
 
+#include "src/scenes/scene_values.h"
 #include "src/scenes/showcase_panel.h"
 
 #include <cmath>
 #include <random>
 
 #include "engine/engine.h"
+#include "engine/platform/console.h"
 #include "engine/render/camera.h"
+#include "engine/render/car_paint.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/render/particles.h"
 
 namespace skyway {
@@ -58,15 +62,20 @@ private:
     glm::vec3 base_{0};
 };
 
-// Swings the camera slowly around the park, always looking at its middle.
-class CameraSwing : public engine::Component {
-public:
+// How the camera swings round the park.
+struct SwingPath {
     glm::vec3 target{0, 1.6f, 4};
     float radius = 17;
     float height = 4.2f;
     float baseAngle = -20;  // degrees around +Y from straight behind
     float swing = 8;
     float speed = 0.15f;
+};
+
+// Swings the camera slowly around the park, always looking at its middle.
+class CameraSwing : public engine::Component {
+public:
+    SwingPath path;
     const char* typeName() const override { return "CameraSwing"; }
 
 protected:
@@ -76,9 +85,10 @@ protected:
 private:
     void place() {
         const float t = static_cast<float>(engine::Time::time());
-        const float angle = glm::radians(baseAngle + std::sin(t * speed) * swing);
-        transform().setPosition(target + glm::vec3(std::sin(angle) * radius, height, -std::cos(angle) * radius));
-        transform().lookAt(target);
+        const SwingPath& p = path;
+        const float angle = glm::radians(p.baseAngle + std::sin(t * p.speed) * p.swing);
+        transform().setPosition(p.target + glm::vec3(std::sin(angle) * p.radius, p.height, -std::cos(angle) * p.radius));
+        transform().lookAt(p.target);
     }
 };
 
@@ -101,6 +111,54 @@ protected:
 private:
     float elapsed_ = 0;
     float next_ = 0;
+};
+
+// What a designer tunes in the park (assets/scenes/showcase.json): its light, sky and fog and the
+// camera's slow swing round it. Where the park's pieces stand is the park's own layout, below.
+struct ShowcaseValues {
+    glm::vec4 ambientSkyColor = hex(0xa9c8f0), ambientGroundColor = hex(0x8f8a7c);
+    float ambientIntensity = 0.75f;
+    glm::vec4 fogColor = hex(0xd9ecfb);
+    float fogStart = 30, fogEnd = 140;
+    glm::vec3 sunAngles{48, -38, 0};
+    glm::vec4 sunColor = hex(0xfff3df);
+    float sunIntensity = 1.05f, shadowStrength = 0.8f, shadowDistance = 45;
+    float fieldOfView = 50;
+    glm::vec4 skyZenith = hex(0x3f8ee8), skyHorizon = hex(0xd9ecfb), skyGround = hex(0xc6d8e4);
+    SwingPath swing;
+
+    static ShowcaseValues read(SceneValues& f) {
+        ShowcaseValues v;
+        v.ambientSkyColor = f.color("world.ambientSkyColor", v.ambientSkyColor);
+        v.ambientGroundColor = f.color("world.ambientGroundColor", v.ambientGroundColor);
+        v.ambientIntensity = f.number("world.ambientIntensity", v.ambientIntensity, 0, 8);
+        v.fogColor = f.color("world.fogColor", v.fogColor);
+        v.fogStart = f.number("world.fogStart", v.fogStart, 0, 1e5f);
+        v.fogEnd = f.number("world.fogEnd", v.fogEnd, 0, 1e5f);
+        if (v.fogEnd <= v.fogStart) {
+            engine::Console::error(f.source() + ": world.fogEnd must lie beyond world.fogStart; keeping the default fog");
+            v.fogStart = ShowcaseValues{}.fogStart;
+            v.fogEnd = ShowcaseValues{}.fogEnd;
+        }
+        v.sunAngles = f.triple("world.sunAngles", v.sunAngles, -360, 360);
+        v.sunColor = f.color("world.sunColor", v.sunColor);
+        v.sunIntensity = f.number("world.sunIntensity", v.sunIntensity, 0, 16);
+        v.shadowStrength = f.number("world.shadowStrength", v.shadowStrength, 0, 1);
+        v.shadowDistance = f.number("world.shadowDistance", v.shadowDistance, 1, 1e4f);
+        v.fieldOfView = f.number("camera.fieldOfView", v.fieldOfView, 10, 150);
+        v.skyZenith = f.color("camera.skyZenith", v.skyZenith);
+        v.skyHorizon = f.color("camera.skyHorizon", v.skyHorizon);
+        v.skyGround = f.color("camera.skyGround", v.skyGround);
+        SwingPath& c = v.swing;
+        c.target = f.triple("camera.swingTarget", c.target);
+        c.radius = f.number("camera.swingRadius", c.radius, 0.5f, 1000);
+        c.height = f.number("camera.swingHeight", c.height, -1000, 1000);
+        c.baseAngle = f.number("camera.swingBaseAngle", c.baseAngle, -360, 360);
+        c.swing = f.number("camera.swingAngle", c.swing, 0, 180);
+        c.speed = f.number("camera.swingSpeed", c.speed, 0, 10);
+        f.reportUnread();
+        return v;
+    }
 };
 
 struct Park {
@@ -143,37 +201,74 @@ void buildCar(Park& park, glm::vec3 position, float heading, const MaterialRef& 
     }
 }
 
-}  // namespace
+// The renderer's exhibits on a low shelf: spheres from rough to mirror in metal and in painted
+// plastic, and the car paint layer by layer (plain, flakes, decals, clear coat, all three).
+void buildMaterialShelf(Park& park, const MaterialRef& shelf) {
+    park.shape("Shelf", engine::Mesh::roundedBox({7.6f, 0.4f, 3.8f}, 0.12f, 3), shelf, {5.2f, 0.2f, -2.0f});
+    const MeshRef ball = engine::Mesh::sphere(0.4f, 48, 32);
+    constexpr int kSteps = 7;
+    for (int i = 0; i < kSteps; ++i) {
+        const float gloss = static_cast<float>(i) / (kSteps - 1);
+        const float x = 2.2f + 1.0f * i;
+        auto metal = paint(0xe9e6df, gloss);
+        metal->setFloat("_Metallic", 1);
+        metal->setFloat("_RimStrength", 0);
+        park.shape("Metal" + std::to_string(i), ball, metal, {x, 0.8f, -3.3f});
+        park.shape("Plastic" + std::to_string(i), ball, paint(0xe63946, gloss), {x, 0.8f, -2.25f});
+    }
+    const MeshRef big = engine::Mesh::sphere(0.5f, 64, 40);
+    const char* const layers[5][3] = {{}, {"FLAKES"}, {"DECALS"}, {"REF"}, {"FLAKES", "DECALS", "REF"}};
+    for (int i = 0; i < 5; ++i) {
+        auto carPaint = std::make_shared<engine::Material>(engine::kCarPaintShader);
+        carPaint->setColor("_Color", hex(0x1d4fd8));
+        carPaint->setColor("_SecondaryPaint", hex(0x5b1a9c));
+        carPaint->setFloat("_FlakesDistance", 0.03f);  // coarse enough to sparkle from the park's camera
+        for (const char* layer : layers[i])
+            if (layer) carPaint->enableKeyword(layer);
+        park.shape("CarPaint" + std::to_string(i), big, carPaint, {2.6f + 1.3f * i, 0.9f, -0.95f}, {0, 200, 0});
+    }
+}
 
-void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options) {
-    Park park{scene};
-
+// The park's light and sky: ambient, fog and a warm sun.
+void buildWorld(engine::Scene& scene, const ShowcaseValues& v) {
     auto* settings = scene.createObject("RenderSettings")->addComponent<engine::RenderSettings>();
-    settings->ambientSkyColor = hex(0xa9c8f0);
-    settings->ambientGroundColor = hex(0x8f8a7c);
-    settings->ambientIntensity = 0.75f;
-    settings->fogColor = hex(0xd9ecfb);
-    settings->fogStart = 30;
-    settings->fogEnd = 140;
+    settings->ambientSkyColor = v.ambientSkyColor;
+    settings->ambientGroundColor = v.ambientGroundColor;
+    settings->ambientIntensity = v.ambientIntensity;
+    settings->fogColor = v.fogColor;
+    settings->fogStart = v.fogStart;
+    settings->fogEnd = v.fogEnd;
+}
 
+engine::Light* buildSun(engine::Scene& scene, const ShowcaseValues& v) {
+    auto* sunObject = scene.createObject("Sun");
+    sunObject->transform().setLocalEulerAngles(v.sunAngles);
+    auto* sun = sunObject->addComponent<engine::Light>();
+    sun->color = v.sunColor;
+    sun->intensity = v.sunIntensity;
+    sun->shadowStrength = v.shadowStrength;
+    sun->shadowDistance = v.shadowDistance;
+    return sun;
+}
+
+// The camera swings slowly round the park's middle.
+void buildCamera(engine::Scene& scene, const ShowcaseValues& v) {
     auto* cameraObject = scene.createObject("Main Camera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->addComponent<engine::Camera>();
-    camera->fieldOfView = 50;
+    camera->fieldOfView = v.fieldOfView;
     camera->clear = engine::CameraClear::Sky;
-    camera->sky.zenith = hex(0x3f8ee8);
-    camera->sky.horizon = hex(0xd9ecfb);
-    camera->sky.ground = hex(0xc6d8e4);
+    camera->sky.zenith = v.skyZenith;
+    camera->sky.horizon = v.skyHorizon;
+    camera->sky.ground = v.skyGround;
     camera->sky.sunGlow = 0;
-    cameraObject->addComponent<CameraSwing>();
+    cameraObject->addComponent<CameraSwing>()->path = v.swing;
+}
 
-    auto* sunObject = scene.createObject("Sun");
-    sunObject->transform().setLocalEulerAngles({48, -38, 0});
-    auto* sun = sunObject->addComponent<engine::Light>();
-    sun->color = hex(0xfff3df);
-    sun->intensity = 1.05f;
-    sun->shadowStrength = 0.8f;
-    sun->shadowDistance = 45;
+// The park itself: the floating ground with its islands and clouds, the stunt ramp, a toy car, a
+// checkpoint arch, a turntable of shapes, crates and cones, coins, a torch and a confetti cannon.
+void buildPark(engine::Scene& scene, const ShowcaseOptions& options) {
+    Park park{scene};
 
     // The park floats in the sky: a grassy slab with a faint grid, a few islands and clouds around.
     auto ground = paint(0x7fd6b5, 0.1f);
@@ -205,7 +300,21 @@ void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options) {
     park.shape("RampStripe", engine::Mesh::box({0.3f, 0.04f, 9}), snow, {-1.5f, 0.17f, -1.5f});
     park.shape("Deck", engine::Mesh::roundedBox({4, 1.2f, 3}, 0.15f, 3), sunny, {-1.5f, 0.6f, 12});
 
-    buildCar(park, options.carSpot, options.carHeading, ocean, paint(0xcfe9ff, 0.9f), paint(0x2b2f38, 0.2f), paint(0xe8ecf2, 0.8f));
+    // In the showcase the toy car is a loaded model (assets/models/showcase/toy_car.glb), repainted
+    // in its own copy of the car paint; the menu's park (and a showcase without the file) keeps the
+    // procedural one, which starts faster.
+    const auto car = options.exhibits
+                         ? engine::ModelCache::load(engine::Engine::current().assetsFolder() / "models/showcase/toy_car.glb")
+                         : nullptr;
+    if (car && !car->failed) {
+        auto* model = engine::instantiateModel(car, scene);
+        model->transform().setLocalPosition(options.carSpot);
+        model->transform().setLocalEulerAngles({0, options.carHeading, 0});
+        if (auto body = model->getComponent<engine::ModelInstance>()->ownMaterial("CarPaint")) body->setColor(hex(0x118ab2));
+    } else {
+        buildCar(park, options.carSpot, options.carHeading, ocean, paint(0xcfe9ff, 0.9f), paint(0x2b2f38, 0.2f), paint(0xe8ecf2, 0.8f));
+    }
+    if (options.exhibits) buildMaterialShelf(park, paint(0xf6f7fb, 0.3f));
 
     // A checkpoint arch with a sparkle burst every few seconds.
     auto* arch = scene.createObject("Checkpoint");
@@ -273,6 +382,17 @@ void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options) {
         }
     }
 
+}
+
+}  // namespace
+
+void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options) {
+    SceneValues file = SceneValues::load(engine::Engine::current().assetsFolder(), "showcase");
+    const ShowcaseValues values = ShowcaseValues::read(file);
+    buildWorld(scene, values);
+    buildCamera(scene, values);
+    engine::Light* sun = buildSun(scene, values);
+    buildPark(scene, options);
     // The interface panel (text, button, slider, toggle, drop-down, scroll area) over the park.
     if (options.widgetPanel) buildShowcasePanel(scene, sun);
 }

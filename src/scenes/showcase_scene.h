@@ -1,6 +1,7 @@
 #pragma once
 // The showcase: a small sunny stunt park that shows off the renderer (lit shapes, shadows, sky,
-// fog, particles) with a panel of interface widgets over it (src/scenes/showcase_panel.h).
+// fog, particles, a loaded model, spheres from rough to mirror in metal and plastic, the car paint
+// layer by layer) with a panel of interface widgets over it (src/scenes/showcase_panel.h).
 #include <glm/glm.hpp>
 
 #include "engine/scene/scene_manager.h"
@@ -16,6 +17,9 @@ struct ShowcaseOptions {
     // showcase; the menu puts it where its buttons leave the view free.
     glm::vec3 carSpot{-1.5f, 0.16f, -3.5f};
     float carHeading = 0;
+    // The renderer's exhibits: the loaded toy car and the shelf of spheres (metal and plastic from
+    // rough to mirror, the car paint's layers); the menu's park leaves them out.
+    bool exhibits = true;
 };
 
 void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options = {});

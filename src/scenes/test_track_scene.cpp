@@ -16,6 +16,7 @@
 #include "src/gameplay/keyboard_drive_buttons.h"
 #include "src/gameplay/test_track_level.h"
 #include "src/scenes/driven_vehicle.h"
+#include "src/scenes/scene_values.h"
 #include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
@@ -24,6 +25,50 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 using L = TestTrackLayout;
+
+// What a designer tunes on the test track (assets/scenes/testtrack.json): its looks, the camera and
+// the on-screen controls. Where the pieces stand is `TestTrackLayout`, which tests and tools share.
+struct TestTrackValues {
+    struct Paint {
+        glm::vec3 color;
+        float gloss;
+    };
+    Paint grass{{0.35f, 0.6f, 0.3f}, 0.05f}, road{{0.3f, 0.3f, 0.32f}, 0.15f}, ramp{{0.9f, 0.5f, 0.15f}, 0.3f},
+        post{{0.95f, 0.95f, 0.9f}, 0.3f};
+    float fogEnd = 400;
+    glm::vec3 sunAngles{50, 30, 0};
+    float cameraFieldOfView = 60;
+    glm::vec4 leftPad{40, 40, 150, 150}, rightPad{210, 40, 150, 150}, brakePad{920, 40, 150, 150},
+        racePad{1090, 40, 150, 150}, nitroPad{1090, 220, 150, 150};
+    glm::vec4 padColor{1, 1, 1, 0.35f};
+
+    static TestTrackValues read(SceneValues& f) {
+        TestTrackValues v;
+        auto paint = [&f](const std::string& name, Paint& p) {
+            p.color = f.color("world." + name + "Color", p.color);
+            p.gloss = f.number("world." + name + "Gloss", p.gloss, 0, 1);
+        };
+        paint("grass", v.grass);
+        paint("road", v.road);
+        paint("ramp", v.ramp);
+        paint("post", v.post);
+        v.fogEnd = f.number("world.fogEnd", v.fogEnd, 1, 1e5f);
+        v.sunAngles = f.triple("world.sunAngles", v.sunAngles, -360, 360);
+        v.cameraFieldOfView = f.number("camera.fieldOfView", v.cameraFieldOfView, 10, 150);
+        v.leftPad = f.rect("controls.leftPad", v.leftPad);
+        v.rightPad = f.rect("controls.rightPad", v.rightPad);
+        v.brakePad = f.rect("controls.brakePad", v.brakePad);
+        v.racePad = f.rect("controls.racePad", v.racePad);
+        v.nitroPad = f.rect("controls.nitroPad", v.nitroPad);
+        v.padColor = f.color("controls.padColor", v.padColor);
+        f.reportUnread();
+        return v;
+    }
+    static TestTrackValues load() {
+        SceneValues file = SceneValues::load(engine::Engine::current().assetsFolder(), "testtrack");
+        return read(file);
+    }
+};
 
 engine::GameObject* slab(engine::Scene& scene, engine::Transform* parent, const std::string& name, glm::vec3 centre,
                          glm::vec3 size, const engine::MaterialRef& material, float pitchDegrees = 0) {
@@ -52,18 +97,16 @@ void slope(engine::Scene& scene, engine::Transform* parent, const std::string& n
          rising ? std::abs(degrees) : -std::abs(degrees));
 }
 
-}  // namespace
-
-void buildTestTrackGround(engine::Scene& scene) {
+void buildGround(engine::Scene& scene, const TestTrackValues& v) {
     engine::GameObject* track = scene.createObject("Track");
     engine::Transform* root = &track->transform();
-    const engine::MaterialRef grass = plainMaterial({0.35f, 0.6f, 0.3f}, 0.05f), road = plainMaterial({0.3f, 0.3f, 0.32f}, 0.15f),
-                              ramp = plainMaterial({0.9f, 0.5f, 0.15f}), post = plainMaterial({0.95f, 0.95f, 0.9f});
+    const engine::MaterialRef grass = plainMaterial(v.grass.color, v.grass.gloss), road = plainMaterial(v.road.color, v.road.gloss),
+                              ramp = plainMaterial(v.ramp.color, v.ramp.gloss), post = plainMaterial(v.post.color, v.post.gloss);
 
     engine::GameObject* sky = scene.createObject("RenderSettings", root);
-    sky->addComponent<engine::RenderSettings>()->fogEnd = 400;
+    sky->addComponent<engine::RenderSettings>()->fogEnd = v.fogEnd;
     engine::GameObject* sun = scene.createObject("Sun", root);
-    sun->transform().setEulerAngles({50, 30, 0});
+    sun->transform().setEulerAngles(v.sunAngles);
     sun->addComponent<engine::Light>();
 
     // Ground in tiles: ray casts against one huge box lose precision, and tiles stay under 400 units.
@@ -128,12 +171,12 @@ void buildTestTrackGround(engine::Scene& scene) {
         }
 }
 
-void buildTestTrackScene(engine::Scene& scene) {
-    buildTestTrackGround(scene);
+// The track's level controller with every vehicle template and rim model of the catalogue; the
+// vehicle is created on its spawn point when the controller starts.
+TestTrack* buildLevelController(engine::Scene& scene) {
     engine::GameObject* root = scene.createObject("TestTrack");
     auto* track = root->addComponent<TestTrack>();
     track->currentBike = TestTrack::startVehicle;
-
     auto catalogue = loadVehicleCatalogue(engine::Engine::current().assetsFolder() / kVehicleCatalogueFile);
     if (catalogue) {
         for (const auto& v : catalogue->vehicles)
@@ -141,39 +184,60 @@ void buildTestTrackScene(engine::Scene& scene) {
         for (const auto& r : catalogue->rims) track->tyreTemplates.push_back(buildRimTemplate(scene, r));
     }
     track->spawnPoint = scene.createObject("SpawnPoint", &root->transform());
+    return track;
+}
 
-    // The chase camera with its fly-by animator.
+// The chase camera with its fly-by animator.
+void buildCamera(engine::Scene& scene, const TestTrackValues& v) {
     engine::GameObject* camera = scene.createObject("FollowCamera");
     camera->tag = "MainCamera";
-    camera->addComponent<engine::Camera>()->fieldOfView = 60;
+    camera->addComponent<engine::Camera>()->fieldOfView = v.cameraFieldOfView;
     camera->addComponent<sdk::FollowCamera>();
     camera->addComponent<sdk::FlyByAnimator>();
+}
 
-    // On-screen controls: steering bottom left, pedals and nitro bottom right.
+// On-screen controls: steering bottom left, pedals and nitro bottom right, held from the keyboard too.
+void buildControls(engine::Scene& scene, const TestTrackValues& v, TestTrack& track) {
     engine::GameObject* panel = scene.createObject("Controls");
     auto button = [&](const char* name, glm::vec4 rect) {
         auto* b = scene.createObject(name, &panel->transform())->addComponent<sdk::DriveButton>();
         b->rect = rect;
-        scene.createObject(std::string(name) + "Image", &b->transform())->addComponent<engine::Image>()->color = {1, 1, 1, 0.35f};
+        scene.createObject(std::string(name) + "Image", &b->transform())->addComponent<engine::Image>()->color = v.padColor;
         return b;
     };
     auto* controls = panel->addComponent<sdk::DriveControls>();
     auto* keyboard = panel->addComponent<KeyboardDriveButtons>();
-    controls->leftButton = keyboard->leftButton = button("LeftButton", {40, 40, 150, 150});
-    controls->rightButton = keyboard->rightButton = button("RightButton", {210, 40, 150, 150});
-    controls->brakeButton = keyboard->brakeButton = button("BrakeButton", {920, 40, 150, 150});
-    controls->raceButton = keyboard->raceButton = button("RaceButton", {1090, 40, 150, 150});
-    controls->nitroButton = keyboard->nitroButton = button("NitroButton", {1090, 220, 150, 150});
+    controls->leftButton = keyboard->leftButton = button("LeftButton", v.leftPad);
+    controls->rightButton = keyboard->rightButton = button("RightButton", v.rightPad);
+    controls->brakeButton = keyboard->brakeButton = button("BrakeButton", v.brakePad);
+    controls->raceButton = keyboard->raceButton = button("RaceButton", v.racePad);
+    controls->nitroButton = keyboard->nitroButton = button("NitroButton", v.nitroPad);
     controls->handBrakeButton = keyboard->handBrakeButton =
         scene.createObject("HandBrakeButton", &panel->transform())->addComponent<sdk::DriveButton>();
     controls->handBrakeButton->rect = {-10, -10, 0, 0};  // no pad: its key holds it
     keyboard->controls = controls;
-    keyboard->relays = track;
-    relayDriveControls(*controls, *track);
+    keyboard->relays = &track;
+    relayDriveControls(*controls, track);
+}
 
+// The speed and gear read-out.
+void buildHud(engine::Scene& scene, TestTrack& track) {
     engine::GameObject* hud = scene.createObject("Hud");
-    track->speedText = scene.createObject("Speed", &hud->transform())->addComponent<engine::Text>();
-    track->gearText = scene.createObject("Gear", &hud->transform())->addComponent<engine::Text>();
+    track.speedText = scene.createObject("Speed", &hud->transform())->addComponent<engine::Text>();
+    track.gearText = scene.createObject("Gear", &hud->transform())->addComponent<engine::Text>();
+}
+
+}  // namespace
+
+void buildTestTrackGround(engine::Scene& scene) { buildGround(scene, TestTrackValues::load()); }
+
+void buildTestTrackScene(engine::Scene& scene) {
+    const TestTrackValues values = TestTrackValues::load();
+    buildGround(scene, values);
+    TestTrack* track = buildLevelController(scene);
+    buildCamera(scene, values);
+    buildControls(scene, values, *track);
+    buildHud(scene, *track);
 }
 
 }  // namespace skyway

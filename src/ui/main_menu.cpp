@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "sdk/daily_rewards/daily_rewards.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/core/stored_keys.h"
@@ -77,6 +78,41 @@ void MainMenu::start() {
     if (auto* sound = SoundManager::instance) sound->ChangeBGAudioSource(sound->mainMenuClip);
 }
 
+void MainMenu::onEnable() {
+    dailyRewardsSubscription_ = sdk::DailyRewards::onClaimPrize.subscribe([this](int day) { OnClaimPrizeDailyRewards(day); });
+}
+
+void MainMenu::onDisable() {
+    sdk::DailyRewards::onClaimPrize.unsubscribe(dailyRewardsSubscription_);
+    dailyRewardsSubscription_ = 0;
+}
+
+void MainMenu::OnClaimPrizeDailyRewards(int day) {
+    DatabaseManager* progress = DatabaseManager::instance;
+    if (!progress) {
+        engine::Console::warning("Daily reward of day " + std::to_string(day) + ": no progress store to pay it into");
+        return;
+    }
+    auto grantVehicles = [progress](int count) {
+        for (int i = 0; i < 20 && count > 0; ++i) {
+            if (progress->GetVehicleUnlocked(i)) continue;
+            progress->SetVehicleUnlocked(i);
+            --count;
+        }
+    };
+    switch (day) {
+        case 1: progress->AddCoins(5000); break;
+        case 2: progress->AddCoins(10000); break;
+        case 3: grantVehicles(1); return;
+        case 4: progress->AddCoins(20000); break;
+        case 5: progress->AddCoins(30000); break;
+        case 6: grantVehicles(2); return;
+        case 7: progress->AddCoins(50000); break;
+        default: return;
+    }
+    // The store's label follows the balance by itself; this writes the new total as the menu always has.
+    if (Store::instance) Store::instance->ShowCoins();
+}
 
 void MainMenu::Play() {
     playOneShot(&SoundManager::buttonClickClip);

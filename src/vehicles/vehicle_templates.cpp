@@ -1,13 +1,12 @@
 #include "src/vehicles/vehicle_templates.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "engine/platform/json_reader.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "src/vehicles/vehicle_look.h"
@@ -21,128 +20,65 @@ constexpr const char* kStyles[] = {"sports", "muscle", "pickup", "buggy", "monst
                                    "rally",  "van",    "formula", "hatch", "suv"};
 constexpr const char* kRimStyles[] = {"spoked", "star", "mesh", "dish", "split", "turbine", "classic", "offroad"};
 
-// Reading one entry: every problem is kept as the first error, with the entry's name.
-class Reader {
-public:
-    Reader(const nlohmann::json& object, std::string entry) : object_(object), entry_(std::move(entry)) {}
+using engine::JsonValue;
 
-    float number(const char* key, float fallback, float lowest, float highest) {
-        if (!object_.contains(key)) return fallback;
-        const auto& v = object_[key];
-        if (!v.is_number()) return fail(std::string(key) + " is not a number"), fallback;
-        const float f = v.get<float>();
-        if (!std::isfinite(f) || f < lowest || f > highest)
-            return fail(std::string(key) + " is outside " + range(lowest, highest)), fallback;
-        return f;
-    }
-    int integer(const char* key, int fallback, int lowest, int highest) {
-        if (!object_.contains(key)) return fallback;
-        const auto& v = object_[key];
-        if (!v.is_number_integer()) return fail(std::string(key) + " is not a whole number"), fallback;
-        const auto n = v.get<long long>();
-        if (n < lowest || n > highest) return fail(std::string(key) + " is outside " + range(lowest, highest)), fallback;
-        return static_cast<int>(n);
-    }
-    bool flag(const char* key, bool fallback) {
-        if (!object_.contains(key)) return fallback;
-        if (!object_[key].is_boolean()) return fail(std::string(key) + " is not true or false"), fallback;
-        return object_[key].get<bool>();
-    }
-    std::string text(const char* key) {
-        if (!object_.contains(key) || !object_[key].is_string() || object_[key].get<std::string>().empty())
-            return fail(std::string("needs a text \"") + key + "\""), std::string();
-        return object_[key].get<std::string>();
-    }
-    template <size_t N>
-    std::string oneOf(const char* key, const char* const (&choices)[N]) {
-        std::string value = text(key);
-        for (const char* c : choices)
-            if (value == c) return value;
-        if (!value.empty()) fail(std::string(key) + " \"" + value + "\" is not a known one");
-        return value;
-    }
-    glm::vec3 color(const char* key) {
-        const auto& v = object_.contains(key) ? object_[key] : nlohmann::json();
-        if (!v.is_array() || v.size() != 3) return fail(std::string(key) + " needs three numbers 0..1"), glm::vec3(1);
-        glm::vec3 c;
-        for (int i = 0; i < 3; ++i) {
-            if (!v[i].is_number() || v[i].get<float>() < 0 || v[i].get<float>() > 1)
-                return fail(std::string(key) + " needs three numbers 0..1"), glm::vec3(1);
-            c[i] = v[i].get<float>();
-        }
-        return c;
-    }
-    const std::string& error() const { return error_; }
-    void fail(const std::string& what) {
-        if (error_.empty()) error_ = entry_ + ": " + what;
-    }
+// A text field every entry must have.
+std::string text(const JsonValue& entry, const char* key) {
+    const JsonValue field = entry[key].required();
+    std::string value = field.asString({}, 200);
+    if (field.isString() && value.empty()) field.fail("must not be empty");
+    return value;
+}
 
-private:
-    template <class T>
-    static std::string range(T lowest, T highest) {
-        std::ostringstream s;
-        s << lowest << ".." << highest;
-        return s.str();
-    }
-    const nlohmann::json& object_;
-    std::string entry_;
-    std::string error_;
-};
+glm::vec3 color(const JsonValue& entry, const char* key) { return entry[key].required().asVec3(glm::vec3(1), 0, 1); }
 
-bool readVehicle(const nlohmann::json& e, const std::string& entry, VehicleDescription& v, std::string& error) {
-    if (!e.is_object()) return error = entry + " is not an object", false;
-    Reader r(e, entry);
-    v.name = r.text("name");
-    v.fileName = r.text("fileName");
-    v.style = r.oneOf("style", kStyles);
-    v.color = r.color("color");
-    v.length = r.number("length", v.length, 2, 8);
-    v.width = r.number("width", v.width, 1, 3.5f);
-    v.height = r.number("height", v.height, 0.3f, 3);
-    v.mass = r.number("mass", v.mass, 200, 6000);
-    v.wheelRadius = r.number("wheelRadius", v.wheelRadius, 0.2f, 1.2f);
-    v.wheelbase = r.number("wheelbase", v.wheelbase, 1.2f, 6);
-    v.track = r.number("track", v.track, 0.8f, 3.5f);
-    v.suspensionRest = r.number("suspensionRest", v.suspensionRest, 0.1f, 1.2f);
-    v.suspensionStiffness = r.number("suspensionStiffness", v.suspensionStiffness, 5, 200);
-    v.suspensionDamping = r.number("suspensionDamping", v.suspensionDamping, 0.5f, 20);
-    v.grip = r.number("grip", v.grip, 0.5f, 6);
-    v.defaultRim = r.integer("defaultRim", 0, 0, 1000);
+void readVehicle(const JsonValue& e, VehicleDescription& v) {
+    if (!e.isObject()) return e.fail("must be an object");
+    v.name = text(e, "name");
+    v.fileName = text(e, "fileName");
+    const int style = e["style"].required().asChoice(
+        {"sports", "muscle", "pickup", "buggy", "monster", "rally", "van", "formula", "hatch", "suv"}, 0);
+    v.style = kStyles[style];
+    v.color = color(e, "color");
+    v.length = e["length"].asFloat(v.length, 2, 8);
+    v.width = e["width"].asFloat(v.width, 1, 3.5f);
+    v.height = e["height"].asFloat(v.height, 0.3f, 3);
+    v.mass = e["mass"].asFloat(v.mass, 200, 6000);
+    v.wheelRadius = e["wheelRadius"].asFloat(v.wheelRadius, 0.2f, 1.2f);
+    v.wheelbase = e["wheelbase"].asFloat(v.wheelbase, 1.2f, 6);
+    v.track = e["track"].asFloat(v.track, 0.8f, 3.5f);
+    v.suspensionRest = e["suspensionRest"].asFloat(v.suspensionRest, 0.1f, 1.2f);
+    v.suspensionStiffness = e["suspensionStiffness"].asFloat(v.suspensionStiffness, 5, 200);
+    v.suspensionDamping = e["suspensionDamping"].asFloat(v.suspensionDamping, 0.5f, 20);
+    v.grip = e["grip"].asFloat(v.grip, 0.5f, 6);
+    v.defaultRim = e["defaultRim"].asInt(0, 0, 1000);
     BikeSetting& d = v.drive;
-    d.bikePower = r.number("bikePower", d.bikePower, 1, 1000);
-    d.brakePower = r.number("brakePower", d.brakePower, 100, 100000);
-    d.maxSpeed = r.number("maxSpeed", d.maxSpeed, 20, 600);
-    d.gears = r.integer("gears", d.gears, 1, 8);
-    d.automaticGear = r.flag("automaticGear", d.automaticGear);
-    d.nitroBoost = r.number("nitroBoost", d.nitroBoost, 1, 5);
-    d.steerAngle = r.number("steerAngle", d.steerAngle, 5, 50);
-    d.highSpeedSteerAngle = r.number("highSpeedSteerAngle", d.highSpeedSteerAngle, 1, 50);
-    if (e.contains("driveWheels")) {
-        const auto& w = e["driveWheels"];
-        if (w == "rear") d.drive = DriveWheels::Rear;
-        else if (w == "front") d.drive = DriveWheels::Front;
-        else if (w == "all") d.drive = DriveWheels::All;
-        else r.fail("driveWheels is not rear, front or all");
-    }
+    d.bikePower = e["bikePower"].asFloat(d.bikePower, 1, 1000);
+    d.brakePower = e["brakePower"].asFloat(d.brakePower, 100, 100000);
+    d.maxSpeed = e["maxSpeed"].asFloat(d.maxSpeed, 20, 600);
+    d.gears = e["gears"].asInt(d.gears, 1, 8);
+    d.automaticGear = e["automaticGear"].asBool(d.automaticGear);
+    d.nitroBoost = e["nitroBoost"].asFloat(d.nitroBoost, 1, 5);
+    d.steerAngle = e["steerAngle"].asFloat(d.steerAngle, 5, 50);
+    d.highSpeedSteerAngle = e["highSpeedSteerAngle"].asFloat(d.highSpeedSteerAngle, 1, 50);
+    constexpr DriveWheels kDrives[] = {DriveWheels::Rear, DriveWheels::Front, DriveWheels::All};
+    const int drive = e["driveWheels"].asChoice({"rear", "front", "all"}, -1);
+    if (drive >= 0) d.drive = kDrives[drive];
     // The centre of mass sits low, under the body, so the cars corner flat and land on their wheels.
     const float low = -0.5f * v.height - 0.15f;
     d.accelCenter = {0, low, -0.12f * v.wheelbase * 0.5f};
     d.brakeCenter = {0, low, 0.08f * v.wheelbase * 0.5f};
-    if (r.error().empty() && v.wheelbase > v.length) r.fail("wheelbase is longer than the body");
-    if (r.error().empty() && v.track > v.width + 0.6f) r.fail("track is much wider than the body");
-    error = r.error();
-    return error.empty();
+    if (v.wheelbase > v.length) e["wheelbase"].fail("is longer than the body");
+    else if (v.track > v.width + 0.6f) e["track"].fail("is much wider than the body");
 }
 
-bool readRim(const nlohmann::json& e, const std::string& entry, RimDescription& rim, std::string& error) {
-    if (!e.is_object()) return error = entry + " is not an object", false;
-    Reader r(e, entry);
-    rim.name = r.text("name");
-    rim.style = r.oneOf("style", kRimStyles);
-    rim.spokes = r.integer("spokes", rim.spokes, 0, 24);
-    rim.color = r.color("color");
-    error = r.error();
-    return error.empty();
+void readRim(const JsonValue& e, RimDescription& rim) {
+    if (!e.isObject()) return e.fail("must be an object");
+    rim.name = text(e, "name");
+    rim.style = kRimStyles[e["style"].required().asChoice(
+        {"spoked", "star", "mesh", "dish", "split", "turbine", "classic", "offroad"}, 0)];
+    rim.spokes = e["spokes"].asInt(rim.spokes, 0, 24);
+    rim.color = color(e, "color");
 }
 
 // ---- looks ---------------------------------------------------------------------------------------
@@ -216,51 +152,57 @@ std::vector<ShapePart> seatedDriverParts(glm::vec3 suit) {
             box({0, -0.28f, 0.15f}, {0.3f, 0.14f, 0.36f}, suit, "trim")};
 }
 
-std::optional<VehicleCatalogue> parseVehicleCatalogue(std::string_view jsonText, std::string_view source) {
-    auto fail = [&](const std::string& what) -> std::optional<VehicleCatalogue> {
-        engine::Console::error("Vehicle catalogue " + std::string(source) + ": " + what);
-        return std::nullopt;
-    };
-    auto doc = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return fail("not valid JSON");
-    if (!doc.is_object() || !doc.contains("vehicles") || !doc["vehicles"].is_array() || !doc.contains("rims") ||
-        !doc["rims"].is_array())
-        return fail("needs a \"vehicles\" list and a \"rims\" list");
+namespace {
+
+std::optional<VehicleCatalogue> readCatalogue(const engine::JsonReader& reader, const nlohmann::json& document) {
+    const JsonValue root = reader.root(document);
+    const JsonValue rims = root["rims"].required(), vehicles = root["vehicles"].required();
+    for (const JsonValue& list : {rims, vehicles})
+        if (list.there() && !list.isArray()) list.fail("must be a list");
     VehicleCatalogue catalogue;
-    std::string error;
-    for (size_t i = 0; i < doc["rims"].size(); ++i) {
+    for (size_t i = 0; reader.ok() && i < rims.size() && rims.isArray(); ++i) {
         RimDescription rim;
-        if (!readRim(doc["rims"][i], "rims[" + std::to_string(i) + "]", rim, error)) return fail(error);
+        readRim(rims[i], rim);
         catalogue.rims.push_back(rim);
     }
-    if (catalogue.rims.empty()) return fail("has no rims");
-    for (size_t i = 0; i < doc["vehicles"].size(); ++i) {
+    if (reader.ok() && catalogue.rims.empty()) rims.fail("must list at least one rim");
+    for (size_t i = 0; reader.ok() && i < vehicles.size() && vehicles.isArray(); ++i) {
         VehicleDescription v;
-        const std::string entry = "vehicles[" + std::to_string(i) + "]";
-        if (!readVehicle(doc["vehicles"][i], entry, v, error)) return fail(error);
-        if (v.defaultRim >= static_cast<int>(catalogue.rims.size())) return fail(entry + ": defaultRim is not a rim");
+        readVehicle(vehicles[i], v);
+        if (v.defaultRim >= static_cast<int>(catalogue.rims.size())) vehicles[i]["defaultRim"].fail("is not a rim");
         for (const auto& other : catalogue.vehicles)
-            if (other.fileName == v.fileName) return fail(entry + ": fileName \"" + v.fileName + "\" is used twice");
+            if (reader.ok() && other.fileName == v.fileName)
+                vehicles[i]["fileName"].fail("\"" + v.fileName + "\" is used twice");
         catalogue.vehicles.push_back(v);
     }
-    if (catalogue.vehicles.empty()) return fail("has no vehicles");
+    if (reader.ok() && catalogue.vehicles.empty()) vehicles.fail("must list at least one vehicle");
+    if (!reader.ok()) {
+        engine::Console::error("Vehicle catalogue " + reader.firstError());
+        return std::nullopt;
+    }
     return catalogue;
 }
 
+}  // namespace
+
+std::optional<VehicleCatalogue> parseVehicleCatalogue(std::string_view jsonText, std::string_view source) {
+    const engine::JsonReader reader(std::string(source), engine::JsonReader::Policy::Refuse);
+    const auto document = reader.parse(jsonText);
+    if (!document) {
+        engine::Console::error("Vehicle catalogue " + reader.firstError());
+        return std::nullopt;
+    }
+    return readCatalogue(reader, *document);
+}
+
 std::optional<VehicleCatalogue> loadVehicleCatalogue(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Console::error("Vehicle catalogue " + file.string() + ": cannot be read");
+    const engine::JsonReader reader(file.string(), engine::JsonReader::Policy::Refuse);
+    const auto document = reader.parseFile(file, kMaxFileBytes);
+    if (!document) {
+        engine::Console::error("Vehicle catalogue " + reader.firstError());
         return std::nullopt;
     }
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        engine::Console::error("Vehicle catalogue " + file.string() + ": larger than 1 MiB");
-        return std::nullopt;
-    }
-    return parseVehicleCatalogue(text, file.string());
+    return readCatalogue(reader, *document);
 }
 
 glm::vec3 driverSuit(int figure) {

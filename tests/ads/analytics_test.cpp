@@ -30,7 +30,11 @@ nlohmann::json design(const std::string& id, float value) {
     return {{"category", "design"}, {"eventId", id}, {"value", value}};
 }
 
-TEST(Analytics, GameMomentsReachTheServiceAsProgressionAndDesignEvents) {
+// The controller's side of the service: each kind of event in the service's own format, and the
+// mode name a stored mode value stands for (0 is RiveRadu, any other value RARizoru). Which game
+// moments send which events is tried where they happen (level end in the driving suite, the shop
+// and garage in the garage suite).
+TEST(Analytics, EventsReachTheServiceInItsFormatAndEveryStoredModeNamesItsMode) {
     HeadlessGame game;
     const int starts = sdk::Analytics::initializeCount();
     game.world().createObject("Analytics")->addComponent<GameAnalyticsController>();
@@ -39,21 +43,22 @@ TEST(Analytics, GameMomentsReachTheServiceAsProgressionAndDesignEvents) {
     auto* analytics = GameAnalyticsController::Instance();
     ASSERT_NE(analytics, nullptr);
 
-    // Level 3 of the stored mode 1, started and failed; level 0 of stored mode 0, completed.
-    analytics->LevelStartEvent(GameAnalyticsController::ModeName(1), 3);
-    analytics->LevelFailEvent(GameAnalyticsController::ModeName(1), 3);
-    analytics->LevelCompleteEvent(GameAnalyticsController::ModeName(0), 0);
-    analytics->SendCustomEvent("vehiclePurchased", 4);
-    analytics->SendCustomEvent("bodyPaint", 7);
-    analytics->SendCustomEvent("rimChanged", 2);
+    const struct {
+        int storedMode;
+        const char* name;
+    } modes[] = {{0, "RiveRadu"}, {1, "RARizoru"}, {2, "RARizoru"}, {-1, "RARizoru"}};
+    std::vector<nlohmann::json> expected;
+    for (const auto& m : modes) {
+        analytics->LevelStartEvent(GameAnalyticsController::ModeName(m.storedMode), 3);
+        expected.push_back(progression("Start", m.name, "3"));
+    }
+    analytics->LevelFailEvent("RARizoru", 14);
+    analytics->LevelCompleteEvent("RiveRadu", 0);
+    analytics->SendCustomEvent("bodyPaint", 7.5f);
     analytics->ShowCustomEvent();
-
-    const std::vector<nlohmann::json> expected = {
-        progression("Start", "RARizoru", "3"),     progression("Fail", "RARizoru", "3"),
-        progression("Complete", "RiveRadu", "0"),  design("vehiclePurchased", 4),
-        design("bodyPaint", 7),                    design("rimChanged", 2),
-        design("world1:kill:robot:laser", 0),
-    };
+    for (const auto& e : {progression("Fail", "RARizoru", "14"), progression("Complete", "RiveRadu", "0"),
+                          design("bodyPaint", 7.5f), design("world1:kill:robot:laser", 0)})
+        expected.push_back(e);
     EXPECT_EQ(events(game), expected);
 }
 

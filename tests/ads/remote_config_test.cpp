@@ -44,7 +44,7 @@ const Switches kSceneValues{true, false, false, true, true, true, 1, 2};
 
 // This app as the engine knows it (settings/app.json).
 const std::string kApp = "com.skywaystunts.game";
-const std::string kVersion = "0.1.0";
+const std::string kVersion = SKYWAY_VERSION;  // the build's version, sent with the request
 
 std::string entry(const std::string& body) { return "{\"BundleId\":\"" + kApp + "\"" + (body.empty() ? "" : "," + body) + "}"; }
 std::string wrapped(const std::string& entries) { return "{\"games\":[" + entries + "]}"; }
@@ -161,9 +161,9 @@ TEST(RemoteConfig, DocumentsAreAppliedAsTheServerContractSays) {
         {"an entry that is not JSON", wrapped(entry(R"("ShowRewardedAdsFlag":tru)")), unchanged,
          "entry 1 can't be read: not a JSON object"},
         {"a flag of the wrong type", wrapped(entry(R"("ShowRewardedAdsFlag":"yes")")), unchanged,
-         "\"ShowRewardedAdsFlag\" must be true or false"},
+         "entry 1 can't be read: ShowRewardedAdsFlag must be true or false"},
         {"a delay written as a number", wrapped(entry(R"("RewardedAdDelayTime":45)")), unchanged,
-         "\"RewardedAdDelayTime\" must be a string"},
+         "entry 1 can't be read: RewardedAdDelayTime must be a text"},
         {"a closing brace inside a string breaks the document",
          wrapped(R"({"BundleId":"a}b"},)" + entry(R"("RewardedAdDelayTime":"45")")), unchanged,
          "entry 2 is closed before it opens"},
@@ -206,6 +206,7 @@ TEST(RemoteConfig, FailedDownloadsReportTheRequestErrorAndChangeNothing) {
     };
     const Case cases[] = {
         {"HTTP error", "/config?time=", 404, "", "HTTP/1.1 404 Not Found"},
+        {"server error", "/config?time=", 500, "", "HTTP/1.1 500 Internal Server Error"},
         {"body over the limit", "/config?time=", 200, wrapped(std::string(2u << 20, ' ') + entry("")),
          "Response body is larger than the limit of 2097152 bytes"},
         {"server never answers", "/never?time=", 200, "", "Request timed out after 0.3 s"},
@@ -214,7 +215,9 @@ TEST(RemoteConfig, FailedDownloadsReportTheRequestErrorAndChangeNothing) {
         SCOPED_TRACE(c.name);
         ConfigDownload fresh;
         EXPECT_EQ(fresh.download(c.body, c.status, c.path), kSceneValues);
-        EXPECT_EQ(fresh.console().count(c.line), 1);
+        // The line says what was being fetched and from where, then what went wrong.
+        const std::string address = fresh.server.url(c.path.substr(0, c.path.find('?')));
+        EXPECT_EQ(fresh.console().count("Could not fetch the ad configuration from " + address + ": " + c.line), 1);
         EXPECT_TRUE(fresh.config->jsonAdIdsForGames.empty());
     }
 }

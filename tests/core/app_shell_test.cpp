@@ -48,9 +48,16 @@ struct LoadingScreenTest : ::testing::Test {
 
 TEST_F(LoadingScreenTest, QuickSceneWaitsForTheMinimumTimeAndTheTap) {
     build(1.0f);
-    game.seconds(2);
-    EXPECT_EQ(loader->loadingValue_T->text, "LOADING...     " + std::to_string(int(loader->sceneLoaderEnabledTime / 5 * 100)) + "%");
-    game.seconds(4);  // past 5 s, no tap yet
+    // The label counts the time since the screen showed, in per cent of the five seconds, by this
+    // test's own clock (it may lag a frame behind it).
+    auto percentAt = [](double seconds) { return "LOADING...     " + std::to_string(static_cast<int>(seconds / 5 * 100)) + "%"; };
+    for (double until : {0.5, 1.3, 2.2, 3.9}) {
+        game.seconds(until - (game.engine().clock().time() - shownAt));
+        const double shown = game.engine().clock().time() - shownAt;
+        const std::string label = loader->loadingValue_T->text;
+        EXPECT_TRUE(label == percentAt(shown) || label == percentAt(shown - 1.0 / 60)) << label << " at " << shown << " s";
+    }
+    game.seconds(6 - (game.engine().clock().time() - shownAt));  // past 5 s, no tap yet
     ASSERT_FALSE(levelActive());
     EXPECT_FLOAT_EQ(loader->sceneLoaderEnabledTime, 5.0f);
     EXPECT_FLOAT_EQ(loader->loadingBar_I->fillAmount, 1.0f);

@@ -86,13 +86,6 @@ TEST_F(ProgressStoreTest, EveryChangeOfTheBalanceRaisesTheCoinEventOnceWithStore
     }
 }
 
-TEST_F(ProgressStoreTest, ChoosingAVehicleLeavesTheGarageOnItsOwn) {
-    db->currentVehicle = 3;
-    db->SetCurrentVehicle(5);
-    EXPECT_EQ(db->GetCurrentVehicle(), 5);
-    EXPECT_EQ(db->currentVehicle, 3);
-}
-
 TEST_F(ProgressStoreTest, RewardedVideoPaysTheStoreGiftWhenNoLevelRuns) {
     struct Receiver : skyway::RewardReceiver {
         int paid = 0;

@@ -269,37 +269,40 @@ TEST_F(LevelEndTest, FailTypesTheConsolationLineAndCountsTheLevelsCoinsAsEarning
     EXPECT_EQ(stored("MegaLevelsUnlocked"), 0);
 }
 
+// Skipping a failed level through a rewarded video starts the next one (the last level again), and
+// raises the unlock counter only when the skipped level was the furthest playable one.
 TEST_F(LevelEndTest, SkipLevelThroughARewardedVideoStartsTheNextLevel) {
-    start({.levelIndex = 2, .prefs = [](DatabaseManager& db) { db.SetRiveRaduLevelsUnlocked(2); }});
-    gm()->LevelFail(0);
-    seconds(4);
-    gm()->SkipLevel();  // loads a video
-    ASSERT_TRUE(untilReal([] { return ApplovinAdsController::Instance()->IsRewardedAdAvailable(); }));
-    gm()->SkipLevel();
-    EXPECT_EQ(gm()->currentReward, 2);
-    ASSERT_TRUE(videoPlaying());
-    ASSERT_TRUE(untilReal([] { return GameManager::instance && GameManager::instance->currentLevel == 3; }));
-    game->frames(2);
-    EXPECT_EQ(gm()->currentLevel, 3) << "the scene started again on the next level";
-    EXPECT_EQ(gm()->gameState, GameState::Start);
-    EXPECT_EQ(gm()->lives, 2);
-    EXPECT_EQ(stored("CurrentLevel"), 3);
-    EXPECT_EQ(stored("MegaLevelsUnlocked"), 3);
-    EXPECT_EQ(stored("CompleteCount"), 0) << "skipping is not a Next";
-    EXPECT_EQ(progressionEvents(), (std::vector<std::string>{"Start RiveRadu 2", "Fail RiveRadu 2", "Start RiveRadu 3"}))
-        << "skipping sends nothing of its own";
-}
-
-TEST_F(LevelEndTest, SkipOnTheLastLevelReplaysIt) {
-    start({.levelIndex = 14, .prefs = [](DatabaseManager& db) { db.SetRiveRaduLevelsUnlocked(14); }});
-    gm()->SkipLevel();
-    ASSERT_TRUE(untilReal([] { return ApplovinAdsController::Instance()->IsRewardedAdAvailable(); }));
-    auto* before = gm();
-    gm()->SkipLevel();
-    ASSERT_TRUE(untilReal([&] { return GameManager::instance && GameManager::instance != before; }));
-    game->frames(2);
-    EXPECT_EQ(gm()->currentLevel, 14);
-    EXPECT_EQ(stored("MegaLevelsUnlocked"), 14);
+    const struct {
+        int level, counter;
+        int nextLevel, counterAfter;
+    } cases[] = {{2, 2, 3, 3}, {1, 5, 2, 5}, {14, 14, 14, 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", counter " + std::to_string(c.counter));
+        const int counter = c.counter;
+        start({.levelIndex = c.level, .prefs = [counter](DatabaseManager& db) { db.SetRiveRaduLevelsUnlocked(counter); }});
+        gm()->LevelFail(0);
+        seconds(4);
+        gm()->SkipLevel();  // loads a video
+        ASSERT_TRUE(untilReal([] { return ApplovinAdsController::Instance()->IsRewardedAdAvailable(); }));
+        auto* failed = gm();
+        gm()->SkipLevel();
+        EXPECT_EQ(gm()->currentReward, 2);
+        ASSERT_TRUE(videoPlaying());
+        ASSERT_TRUE(untilReal([&] { return GameManager::instance && GameManager::instance != failed; }));
+        game->frames(2);
+        EXPECT_EQ(gm()->currentLevel, c.nextLevel) << "the scene started again on that level";
+        EXPECT_EQ(gm()->gameState, GameState::Start);
+        EXPECT_EQ(gm()->lives, 2);
+        EXPECT_EQ(stored("CurrentLevel"), c.nextLevel);
+        EXPECT_EQ(stored("MegaLevelsUnlocked"), c.counterAfter);
+        EXPECT_EQ(stored("CompleteCount"), 0) << "skipping is not a Next";
+        const std::string l = std::to_string(c.level), next = std::to_string(c.nextLevel);
+        EXPECT_EQ(progressionEvents(), (std::vector<std::string>{"Start RiveRadu " + l, "Fail RiveRadu " + l, "Start RiveRadu " + next}))
+            << "skipping sends nothing of its own";
+        game.reset();
+        for (auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry.path());
+        sdk::AdMediation::shared().reset(fastMediation());  // a fresh install's ad state for the next case
+    }
 }
 
 TEST_F(LevelEndTest, EveryThirdNextSinceInstallGoesBackToTheMenu) {
@@ -321,14 +324,33 @@ TEST_F(LevelEndTest, EveryThirdNextSinceInstallGoesBackToTheMenu) {
     EXPECT_EQ(stored("CurrentLevel"), 4) << "the following level is already stored";
 }
 
-TEST_F(LevelEndTest, NextOnTheLastLevelGoesHomeAndStoresNothing) {
-    start({.levelIndex = 14, .prefs = rated()});
-    gm()->LevelComplete();
-    gm()->Next();
-    game->frames(2);
-    EXPECT_EQ(game->engine().scenes().activeSceneName(), "home");
-    EXPECT_EQ(stored("CurrentLevel"), 14);
-    EXPECT_EQ(stored("CompleteCount"), 0);
+// Next on the complete panel: the following level (stored, and counted), every fourth use through
+// the menu, and from the last level back to the menu with nothing stored.
+TEST_F(LevelEndTest, NextGoesOnToTheFollowingLevelOrHome) {
+    const struct {
+        int level, completeCount;
+        const char* scene;
+        int storedLevel, completeCountAfter;
+    } cases[] = {{5, 0, "driving", 6, 1}, {5, 2, "home", 6, 3}, {13, 6, "home", 14, 7}, {14, 0, "home", 14, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("Next on level " + std::to_string(c.level) + " after " + std::to_string(c.completeCount));
+        const int count = c.completeCount;
+        start({.levelIndex = c.level, .prefs = [count](DatabaseManager& db) {
+                   db.SetGenericInt("IsRated", 1);
+                   db.SetGenericInt("CompleteCount", count);
+               }});
+        gm()->LevelComplete();
+        gm()->Next();
+        game->frames(2);
+        EXPECT_EQ(game->engine().scenes().activeSceneName(), c.scene);
+        EXPECT_EQ(stored("CurrentLevel"), c.storedLevel);
+        EXPECT_EQ(stored("CompleteCount"), c.completeCountAfter);
+        if (std::string(c.scene) == "driving") {
+            EXPECT_EQ(gm()->currentLevel, c.storedLevel);
+        }
+        game.reset();
+        for (auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry.path());
+    }
 }
 
 TEST_F(LevelEndTest, PlayTimeIsCountedAtTheEndAndAgainWhenTheSceneGoes) {

@@ -1,4 +1,5 @@
 // The scene graph and the component life cycle, through the real frame loop.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,61 @@ TEST_F(LifecycleTest, RefTurnsNullWhenItsObjectIsDestroyed) {
     EXPECT_FALSE(component);
 }
 
+// A class that has only some of the frame calls (itself or through its base) gets exactly those,
+// every frame, in order with everything else, also when cloned, switched off and on, or when
+// others come and go around it.
+class OnlyUpdate : public Cloneable<OnlyUpdate> {
+public:
+    int updates = 0;
+
+protected:
+    void update() override { ++updates; }
+};
+class AlsoLate : public Cloneable<AlsoLate, OnlyUpdate> {
+public:
+    int lateUpdates = 0;
+
+protected:
+    void lateUpdate() override { ++lateUpdates; }
+};
+class OnlyFixed : public Cloneable<OnlyFixed> {
+public:
+    int fixedUpdates = 0;
+
+protected:
+    void fixedUpdate() override { ++fixedUpdates; }
+};
+class Silent : public Cloneable<Silent> {};
+
+TEST(FrameCallsTest, EachComponentGetsTheCallsItsClassHas) {
+    HeadlessGame game({.frameTime = 0.02f});  // one fixed step a frame
+    auto* holder = game.world().createObject("Holder");
+    for (int i = 0; i < 100; ++i) holder->addComponent<Silent>();  // met once, then passed by
+    auto* update = holder->addComponent<OnlyUpdate>();
+    auto* both = holder->addComponent<AlsoLate>();
+    auto* fixed = holder->addComponent<OnlyFixed>();
+    game.frames(10);
+    EXPECT_EQ(update->updates, 10);
+    EXPECT_EQ(both->updates, 10);
+    EXPECT_EQ(both->lateUpdates, 10);
+    EXPECT_EQ(fixed->fixedUpdates, 10);
+
+    auto* copy = game.world().instantiate(*holder);
+    both->setEnabled(false);
+    game.frames(5);
+    both->setEnabled(true);
+    for (int i = 0; i < 3; ++i) game.world().destroy(holder->getComponents<Silent>()[i]);
+    game.frames(5);
+    EXPECT_EQ(update->updates, 20);
+    EXPECT_EQ(both->updates, 15) << "not while switched off";
+    EXPECT_EQ(both->lateUpdates, 15);
+    EXPECT_EQ(fixed->fixedUpdates, 20);
+    // The copy starts from the original's counts (fields are cloned) and runs its ten frames.
+    EXPECT_EQ(copy->getComponent<AlsoLate>()->updates, 20);
+    EXPECT_EQ(copy->getComponent<AlsoLate>()->lateUpdates, 20);
+    EXPECT_EQ(copy->getComponent<OnlyFixed>()->fixedUpdates, 20);
+}
+
 TEST(TransformTest, ParentingKeepsOrMovesTheWorldPose) {
     HeadlessGame game;
     auto* parent = game.world().createObject("P");
@@ -147,6 +203,40 @@ TEST(TransformTest, ParentingKeepsOrMovesTheWorldPose) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(other->transform().position(), glm::vec3(12, 0, 0), 1e-4f)));
     EXPECT_EQ(parent->transform().find("O"), &other->transform());
     EXPECT_EQ(other->path(), "P/O");
+}
+
+TEST(TransformTest, WorldRotationAndScaleFollowEveryChangeUpTheChain) {
+    HeadlessGame game;
+    auto* top = game.world().createObject("Top");
+    auto* middle = game.world().createObject("Middle", &top->transform());
+    auto* leaf = game.world().createObject("Leaf", &middle->transform());
+    leaf->transform().setLocalRotation(quatFromEuler({0, 0, 90}));
+    // Worked out from the chain each time, as the cached world pose must match.
+    auto expected = [&](const Transform& t) {
+        glm::quat r = t.localRotation();
+        glm::vec3 s = t.localScale();
+        for (const Transform* p = t.parent(); p; p = p->parent()) {
+            r = glm::normalize(p->localRotation() * r);
+            s = p->localScale() * s;
+        }
+        return std::pair{r, s};
+    };
+    const std::function<void()> changes[] = {
+        [&] { top->transform().setLocalRotation(quatFromEuler({0, 90, 0})); },
+        [&] { middle->transform().setLocalScale({2, 3, 4}); },
+        [&] { top->transform().setLocalScale({0.5f, 0.5f, 0.5f}); },
+        [&] { middle->transform().setParent(nullptr, false); },
+        [&] { middle->transform().setParent(&top->transform(), true); },
+        [&] { leaf->transform().setRotation(quatFromEuler({10, 20, 30})); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        leaf->transform().rotation();  // read between changes: nothing stale may be kept
+        changes[i]();
+        const auto [rotation, scale] = expected(leaf->transform());
+        EXPECT_NEAR(glm::abs(glm::dot(leaf->transform().rotation(), rotation)), 1, 1e-5f) << "change " << i;
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(leaf->transform().lossyScale(), scale, 1e-5f))) << "change " << i;
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(leaf->transform().up(), rotation * glm::vec3(0, 1, 0), 1e-5f)));
+    }
 }
 
 TEST(TransformTest, EulerAnglesReadBackInZeroTo360) {

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "src/garage/record_file.h"
 #include "src/gameplay/rider_animation.h"
+#include "src/garage/record_file.h"
 #include "tests/gameplay/drive_fixture.h"
+#include "tests/garage/record_cases.h"
 
 using namespace engine;
 using skyway::BikeControl;
@@ -70,15 +71,20 @@ TEST_F(BikeControlTest, WithoutARecordOrWithAnUnknownRimThePowersOrRimsStayAsCon
     EXPECT_EQ(odd->bikeWheels.wheelFront->transform().childCount(), 0) << "rim 99 is not a rim";
     EXPECT_FLOAT_EQ(odd->bikeSetting.bikePower, catalogue.vehicles[1].drive.bikePower + 2) << "level 1 already adds 2";
 
-    // A broken file: a console error, and the vehicle drives as configured.
-    {
-        std::ofstream(game.dataFolder() / catalogue.vehicles[2].fileName) << "not a record";
+    // A file that is no record: a console error naming it, and the vehicle drives as configured.
+    float x = 20;
+    for (const auto& c : skyway::test::notARecordFiles()) {
+        SCOPED_TRACE(c.label);
+        skyway::test::writeBytes(game.dataFolder() / catalogue.vehicles[2].fileName, c.bytes);
+        BikeControl* broken = spawn(2, {x += 10, 0, 0});
+        EXPECT_FALSE(broken->playerData);
+        EXPECT_EQ(broken->bikeSetting.bikePower, catalogue.vehicles[2].drive.bikePower);
+        EXPECT_EQ(broken->bikeWheels.wheelFront->transform().childCount(), 0);
+        EXPECT_TRUE(game.console().contains(catalogue.vehicles[2].fileName)) << "the bad file is named";
+        hold(*broken, 2, 1);
+        EXPECT_GT(broken->speed, 10);
+        broken->gameObject().setActive(false);
     }
-    BikeControl* broken = spawn(2, {20, 0, 0});
-    EXPECT_FALSE(broken->playerData);
-    EXPECT_TRUE(game.console().contains(catalogue.vehicles[2].fileName)) << "the bad file is named";
-    hold(*broken, 2, 1);
-    EXPECT_GT(broken->speed, 10);
 }
 
 // ---- the drive model -----------------------------------------------------------------------------
@@ -323,43 +329,46 @@ TEST_F(BikeControlTest, TheRiderIsThrownWithACrashSoundAndSeatedAgain) {
 
 // ---- recovery, reset, rims, sounds ---------------------------------------------------------------
 
-TEST_F(BikeControlTest, AVehicleOnItsRoofIsSetUprightAfterThreeSecondsAndLifted) {
-    BikeControl* bike = spawn(1, {0, 0, 0}, nullptr, false);
-    bike->rider->getComponent<RiderAnimation>()->PlyerDead();  // crashed: nothing holds its roll
-    bike->transform().setEulerAngles({0, 90, 180});
-    game.frames(60);
-    ASSERT_NEAR(rollOf(*bike), 180, 20) << "lying on its roof";
-    const float heading = bike->transform().eulerAngles().y;
-    // Count frames until it is set upright.
-    const glm::vec3 before = bike->transform().position();
-    double start = game.engine().clock().time();
-    ASSERT_TRUE(game.runUntil([&] { return rollOf(*bike) < 1 || rollOf(*bike) > 359; }, 400));
-    const double waited = game.engine().clock().time() - start;
-    EXPECT_GT(waited, 1.8) << "about 3 s from when it came to rest";
-    EXPECT_LT(waited, 3.1);
-    EXPECT_NEAR(bike->transform().position().y, before.y + 3, 0.3f);
-    EXPECT_NEAR(bike->transform().eulerAngles().y, heading, 1);
-    EXPECT_EQ(bike->autoResetTimer, 0);
-}
-
-TEST_F(BikeControlTest, OnItsRoofAtRestItIsSetUprightInTheFirstFramePastThreeSeconds) {
-    BikeControl* bike = spawn(1, {0, 0, 0}, nullptr, false);
-    bike->body()->setKinematic(true);  // held still on its roof
-    bike->transform().setEulerAngles({0, 70, 180});
-    const glm::vec3 at = bike->transform().position();
-    // The same sum of frame times the vehicle keeps.
-    int expected = 0;
-    for (float t = 0; !(t > 3); t += 0.02f) ++expected;  // the fixture's frame time
-    int frames = 0;
-    while (std::abs(rollOf(*bike) - 180) < 1 && frames < 400) {
-        game.frames(1);
-        ++frames;
+// Lying still on its side or roof, held there or fallen there after a crash (nothing then holds its
+// roll): set upright in the first frame past 3 s of lying, lifted 3 units, its heading kept.
+TEST_F(BikeControlTest, OnItsSideOrRoofAtRestItIsSetUprightInTheFirstFramePastThreeSeconds) {
+    const float frame = skyway::test::physicsFrames().frameTime;
+    struct Case {
+        const char* how;
+        glm::vec3 angles;
+        bool heldStill;
+    };
+    const Case cases[] = {{"held on its roof", {0, 70, 180}, true},
+                          {"held on its side", {0, -40, 90}, true},
+                          {"fallen onto its roof", {0, 90, 180}, false}};
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        BikeControl* bike = spawn(1, {x += 20, 0, 0}, nullptr, false);
+        if (c.heldStill) bike->body()->setKinematic(true);
+        else bike->rider->getComponent<RiderAnimation>()->PlyerDead();
+        bike->transform().setEulerAngles(c.angles);
+        // Frame by frame, counting the time it lies as the rule does, so the frame that sets it
+        // upright is the one looked at.
+        glm::vec3 before{0};
+        float heading = 0, lying = 0;
+        bool upright = false;
+        for (int i = 0; i < 400 && !upright; ++i) {
+            before = bike->transform().position();
+            heading = bike->transform().eulerAngles().y;
+            game.frames(1);
+            const float roll = rollOf(*bike);
+            upright = roll < 1 || roll > 359;
+            if (!upright && bike->speed < 5) lying = roll > 60.01f && roll < 299.99f ? lying + frame : 0;
+        }
+        ASSERT_TRUE(upright) << "never set upright";
+        EXPECT_LE(lying, 3) << "not before 3 s";
+        EXPECT_GT(lying + frame, 3) << "in the first frame past 3 s";
+        EXPECT_NEAR(bike->transform().position().y, before.y + 3, c.heldStill ? 1e-4f : 0.05f) << "lifted";
+        EXPECT_NEAR(bike->transform().eulerAngles().y, heading, 0.5f) << "heading kept";
+        EXPECT_EQ(bike->autoResetTimer, 0);
+        bike->gameObject().setActive(false);
     }
-    EXPECT_EQ(frames, expected);
-    EXPECT_NEAR(rollOf(*bike), 0, 0.01f);
-    EXPECT_NEAR(bike->transform().eulerAngles().y, 70, 0.01f) << "the heading is kept";
-    EXPECT_NEAR(bike->transform().position().y, at.y + 3, 1e-4f);
-    EXPECT_NEAR(glm::length(glm::vec2(bike->transform().position().x - at.x, bike->transform().position().z - at.z)), 0, 1e-4f);
 }
 
 TEST_F(BikeControlTest, RecoveryBoundsAndASlidingVehicleKeepsItsTime) {

@@ -1,5 +1,6 @@
-// The camera shake, the slow-motion orbit camera, spinning coins, the level markers' authoring
-// commands and the screenshot key, on the real frame loop.
+// The camera shake, the slow-motion orbit camera, spinning coins and the level markers' authoring
+// commands, on the real frame loop (the screenshot key is tried on the real renderer, in the render
+// suite).
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include "src/gameplay/coins.h"
 #include "src/gameplay/level_info.h"
 #include "src/gameplay/perlin_noise.h"
-#include "src/gameplay/screenshot_taker.h"
 #include "src/gameplay/slow_mo_camera.h"
 #include "src/gameplay/stress_receiver.h"
 #include "tests/support/test_game.h"
@@ -177,25 +177,6 @@ TEST(LevelInfo, AuthoringCommandsPlaceMarkersAndFreeMovingPieces) {
         for (auto* piece : group->gameObject().getComponentsInChildren<LevelPiece>(true))
             EXPECT_EQ(piece->isStatic, !movable) << group->gameObject().name;
     }
-}
-
-TEST(ScreenShotTaker, NumbersShotsAcrossRunsAndTheButtonSkipsOne) {
-    HeadlessGame game;
-    game.engine().preferences().setInt("ssNo", 4);
-    std::string error;
-    auto script = engine::InputScript::parse("@3 key_tap L\n@6 key_tap L\n", error);
-    ASSERT_TRUE(script) << error;
-    game.engine().setInputScript(std::move(*script));
-    ScreenShotTaker* taker = nullptr;
-    loadScene(game, [&](engine::Scene& s) { taker = s.createObject("Shots")->addComponent<ScreenShotTaker>(); });
-    game.frames(8);
-    EXPECT_TRUE(game.console().contains((game.dataFolder() / "4.png").string()));
-    EXPECT_TRUE(game.console().contains((game.dataFolder() / "5.png").string()));
-    EXPECT_EQ(game.engine().preferences().getInt("ssNo"), 6);
-
-    taker->TakeScreenShot();
-    EXPECT_TRUE(game.console().contains((game.dataFolder() / "7.png").string()));
-    EXPECT_EQ(game.engine().preferences().getInt("ssNo"), 7);
 }
 
 }  // namespace

@@ -18,6 +18,26 @@
 
 namespace skyway::test {
 
+// Runs frames until the vehicle's recovery sets it upright (once it has been over), keeping the time
+// it lay still on its side or roof the way the player sees the rule: frames below speed 5 at a roll
+// between 60° and 300° add their time, a frame at any other roll starts it over (a fast slide adds
+// nothing and keeps it). Returns the time it had lain before the frame that set it upright, or -1
+// when that never came.
+inline float lyingTimeWhenSetUpright(HeadlessGame& game, const BikeControl& bike, float frame, int maxFrames) {
+    float lying = 0;
+    bool over = false;
+    for (int i = 0; i < maxFrames; ++i) {
+        game.frames(1);
+        const float roll = bike.transform().eulerAngles().z;
+        over = over || (roll > 30 && roll < 330);
+        if (over && (roll < 1 || roll > 359)) return lying;
+        if (bike.speed >= 5) continue;
+        if (roll > 60.01f && roll < 299.99f) lying += frame;
+        else lying = 0;
+    }
+    return -1;
+}
+
 class RimLevel : public DrivingLevel {
 public:
     std::vector<engine::GameObject*> rims;

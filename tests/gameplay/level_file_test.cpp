@@ -92,27 +92,27 @@ TEST(LevelFile, BrokenContentIsRefusedWithItsPlace) {
         const char* message;
     };
     const Case cases[] = {
-        {"no reward", [](json& d) { d.erase("levelReward"); }, "level: \"levelReward\" is missing"},
-        {"time 0", [](json& d) { d["levelTime"] = 0; }, "level.levelTime: must be between 1 and 3600"},
-        {"fractional time", [](json& d) { d["levelTime"] = 2.5; }, "level.levelTime: must be a whole number"},
-        {"unknown mode", [](json& d) { d["levelType"] = "Rally"; }, "level.levelType: must be \"RiveRadu\" or \"RARizoru\""},
-        {"no spawn", [](json& d) { d.erase("spawnPoint"); }, "level: \"spawnPoint\" is missing"},
+        {"no reward", [](json& d) { d.erase("levelReward"); }, "level: levelReward is missing"},
+        {"time 0", [](json& d) { d["levelTime"] = 0; }, "level: levelTime must be a whole number from 1 to 3600"},
+        {"fractional time", [](json& d) { d["levelTime"] = 2.5; }, "level: levelTime must be a whole number from 1 to 3600"},
+        {"unknown mode", [](json& d) { d["levelType"] = "Rally"; }, "level: levelType must be one of \"RiveRadu\", \"RARizoru\""},
+        {"no spawn", [](json& d) { d.erase("spawnPoint"); }, "level: spawnPoint is missing"},
         {"short vector", [](json& d) { d["finishPointPos"]["position"] = {1, 2}; },
-         "level.finishPointPos.position: must be an array of three numbers"},
-        {"unknown kind", [](json& d) { d["pieces"][0]["kind"] = "lava"; }, "level.pieces[0].kind: unknown piece kind \"lava\""},
+         "level: finishPointPos.position must be an array of 3 numbers from -1000000 to 1000000"},
+        {"unknown kind", [](json& d) { d["pieces"][0]["kind"] = "lava"; }, "level: pieces[0].kind unknown piece kind \"lava\""},
         {"checkpoint among pieces", [](json& d) { d["pieces"][0]["kind"] = "checkpoint"; },
-         "level.pieces[0].kind: unknown piece kind \"checkpoint\""},
-        {"flat size", [](json& d) { d["pieces"][0]["size"] = {10, 0, 5}; }, "level.pieces[0].size: every extent must be above 0"},
+         "level: pieces[0].kind unknown piece kind \"checkpoint\""},
+        {"flat size", [](json& d) { d["pieces"][0]["size"] = {10, 0, 5}; }, "level: pieces[0].size every extent must be above 0"},
         {"coin row without end", [](json& d) { d["pieces"].push_back({{"kind", "coins"}, {"from", {0, 0, 0}}, {"count", 3}}); },
-         "level.pieces[1]: a coin row needs \"from\" and \"to\""},
+         "level: pieces[1] a coin row needs \"from\" and \"to\""},
         {"huge coin row",
          [](json& d) { d["pieces"].push_back({{"kind", "coins"}, {"from", {0, 0, 0}}, {"to", {0, 0, 1}}, {"count", 100000}}); },
-         "level.pieces[1].count: must be between 1 and 200"},
+         "level: pieces[1].count must be a whole number from 1 to 200"},
         {"slide without period", [](json& d) { d["pieces"][0]["move"] = {{"offset", {1, 0, 0}}}; },
-         "level.pieces[0].move: an \"offset\" needs a \"period\" above 0"},
+         "level: pieces[0].move an \"offset\" needs a \"period\" above 0"},
         {"colour out of range", [](json& d) { d["pieces"][0]["color"] = {2, 0, 0}; },
-         "level.pieces[0].color: each channel must be between 0 and 1"},
-        {"pieces not a list", [](json& d) { d["pieces"] = 3; }, "level: \"pieces\" must be an array"},
+         "level: pieces[0].color must be an array of 3 numbers from 0 to 1"},
+        {"pieces not a list", [](json& d) { d["pieces"] = 3; }, "level: pieces must be an array"},
     };
     for (const Case& c : cases) {
         json doc = minimalLevel();
@@ -140,7 +140,31 @@ TEST(LevelFile, UnreadableFilesAndListsSayWhy) {
 
     std::ofstream(folder.path() / "levels" / "levels.json") << R"({"RiveRadu": ["a.json"]})";
     EXPECT_FALSE(loadLevelList(folder.path(), error));
-    EXPECT_NE(error.find("\"RARizoru\" must be a non-empty array"), std::string::npos) << error;
+    EXPECT_NE(error.find("levels/levels.json: RARizoru must be a non-empty array"), std::string::npos) << error;
+}
+
+TEST(LevelFile, NumbersBeyondWhatTheirFieldHoldsAreRefusedWithTheFieldNamed) {
+    const std::string good = minimalLevel().dump();
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {with("\"levelReward\":120", "\"levelReward\":1e999"), "a.json: holds a number out of range"},
+        {with("\"levelReward\":120", "\"levelReward\":-1e999"), "a.json: holds a number out of range"},
+        {with("\"levelTime\":5", "\"levelTime\":1e12"), "a.json: levelTime must be a whole number from 1 to 3600"},
+        {with("\"levelTime\":5", "\"levelTime\":5.5"), "a.json: levelTime must be a whole number from 1 to 3600"},
+        {with("[0,1,-2]", "[0,1e39,-2]"), "a.json: spawnPoint.position must be an array of 3 numbers"},
+        {with("\"pieces\":[", "\"aiPath\":[[0,0,0,1e300]],\"pieces\":["), "a.json: aiPath[0][3] must be a number"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(parseLevelText(text, "a.json", error)) << text;
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+    }
+    std::string error;
+    EXPECT_TRUE(parseLevelText(good, "a.json", error)) << error;
 }
 
 }  // namespace

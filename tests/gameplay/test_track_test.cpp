@@ -121,25 +121,37 @@ TEST_F(TestTrackTest, AFlippedCarIsSetBackOnItsWheels) {
     bike->rider->getComponent<skyway::RiderAnimation>()->PlyerDead();  // a crash lifts the roll freeze
     bike->body()->setVelocity({0, 6, 0});
     bike->body()->setAngularVelocity(bike->transform().forward() * 9.0f);
-    game->seconds(1.5);
-    ASSERT_GT(tilt(), 60) << "over on its side or roof";
-    EXPECT_TRUE(game->runUntil([&] { return tilt() < 5 && bike->groundedWheels() == 4; }, 400))
-        << "set upright within about 3 s of lying still, and down on its wheels";
+    // Counted from the toss on: it rolls over, comes to rest on its side or roof and lies there.
+    const float frame = skyway::test::physicsFrames().frameTime;
+    const float lying = skyway::test::lyingTimeWhenSetUpright(*game, *bike, frame, 400);
+    ASSERT_GE(lying, 0) << "never set upright";
+    EXPECT_LE(lying, 3);
+    EXPECT_GT(lying + frame, 3) << "set upright in the first frame past 3 s of lying still";
+    // Lifted 3 units, it falls back onto its four wheels within a second.
+    EXPECT_TRUE(game->runUntil([&] { return bike->groundedWheels() == 4; }, 50));
+    EXPECT_LT(tilt(), 5);
 }
 
+// R twice: the second press is waved off while the 2 s cool-down of the first lasts.
 TEST_F(TestTrackTest, TheResetKeyWaitsOutItsCoolDown) {
-    open(3);
-    const float y = bike->transform().position().y;
-    script(at(1) + "key_tap R\n" + at(26) + "key_tap R");  // half a second apart
-    game->frames(3);
-    EXPECT_GT(bike->transform().position().y, y + 2.5f) << "lifted";
-    game->frames(24);
-    EXPECT_GT(bike->resetTime, 0);
-    game->seconds(3);  // it has fallen back
-    EXPECT_NEAR(bike->transform().position().y, y, 0.1f);
-    script(at(1) + "key_tap R");
-    game->frames(3);
-    EXPECT_GT(bike->transform().position().y, y + 2.5f) << "after the cool-down it acts again";
+    const struct {
+        int framesApart;  // 0.02 s frames
+        int lifts;
+    } cases[] = {{25, 1}, {95, 1}, {105, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.framesApart) + " frames apart");
+        open(3);
+        script(at(1) + "key_tap R\n" + at(1 + c.framesApart) + "key_tap R");
+        int lifts = 0;
+        float last = bike->transform().position().y;
+        for (int f = 0; f < c.framesApart + 10; ++f) {
+            game->frames(1);
+            const float y = bike->transform().position().y;
+            if (y > last + 2.5f) ++lifts;  // set up 3 units in one frame
+            last = y;
+        }
+        EXPECT_EQ(lifts, c.lifts);
+    }
 }
 
 TEST_F(TestTrackTest, AnUnknownVehicleNumberDrivesTheFirstOne) {

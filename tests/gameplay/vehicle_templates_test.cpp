@@ -59,21 +59,34 @@ TEST(VehicleCatalogueTest, BadCataloguesAreTurnedAwayWithTheEntryNamed) {
         const char* error;
     };
     const Case cases[] = {
-        {"{", "not valid JSON"},
-        {R"({"vehicles": []})", "needs a \"vehicles\" list and a \"rims\" list"},
-        {R"({"rims": [], "vehicles": [)" + car + "}]}", "has no rims"},
-        {R"({"rims": [)" + rim + R"(], "vehicles": []})", "has no vehicles"},
-        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "mass": -5}]})", "vehicles[0]: mass is outside"},
-        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "style": "tank"}]})", "\"tank\" is not a known one"},
-        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "defaultRim": 3}]})", "defaultRim is not a rim"},
-        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + "}, " + car + "}]}", "\"c.dat\" is used twice"},
+        {"{", "test: is not valid JSON"},
+        {R"({"rims": [1e999]})", "test: holds a number out of range"},
+        {R"({"vehicles": []})", "test: rims is missing"},
+        {R"({"rims": {}, "vehicles": []})", "test: rims must be a list"},
+        {R"({"rims": [], "vehicles": [)" + car + "}]}", "test: rims must list at least one rim"},
+        {R"({"rims": [)" + rim + R"(], "vehicles": []})", "test: vehicles must list at least one vehicle"},
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "mass": -5}]})",
+         "test: vehicles[0].mass must be a number from 200 to 6000"},
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "mass": 1e300}]})",
+         "test: vehicles[0].mass must be a number from 200 to 6000"},
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "gears": 4.5}]})",
+         "test: vehicles[0].gears must be a whole number from 1 to 8"},
+        // Found by fuzzing: a 0 written in the file passed the minimum.
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "gears": 0}]})",
+         "test: vehicles[0].gears must be a whole number from 1 to 8"},
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "style": "tank"}]})",
+         "test: vehicles[0].style must be one of \"sports\""},
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + R"(, "defaultRim": 3}]})",
+         "test: vehicles[0].defaultRim is not a rim"},
+        {R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + "}, " + car + "}]}",
+         "test: vehicles[1].fileName \"c.dat\" is used twice"},
         {R"({"rims": [{"name": "R", "style": "star", "color": [2, 0, 0]}], "vehicles": [)" + car + "}]}",
-         "rims[0]: color needs three numbers 0..1"},
+         "test: rims[0].color must be an array of 3 numbers from 0 to 1"},
     };
     for (const Case& c : cases) {
         game.console().clear();
         EXPECT_FALSE(skyway::parseVehicleCatalogue(c.json, "test")) << c.json;
-        EXPECT_TRUE(game.console().contains(c.error)) << c.json;
+        EXPECT_TRUE(game.console().contains(std::string("Vehicle catalogue ") + c.error)) << c.json;
     }
     EXPECT_TRUE(skyway::parseVehicleCatalogue(R"({"rims": [)" + rim + R"(], "vehicles": [)" + car + "}]}", "test"));
 }

@@ -227,6 +227,11 @@ TEST(PlayerDataFormat, RefusesEverythingThatIsNotAPlayerData) {
         EXPECT_FALSE(decodePlayerData(c.bytes, &why)) << c.label;
         EXPECT_NE(why.find(c.why), std::string::npos) << c.label << ": " << why;
     }
+    for (const auto& c : test::notARecordFiles()) {
+        std::string why;
+        EXPECT_FALSE(decodePlayerData(c.bytes, &why)) << c.label;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.label << ": " << why;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Build records that exercise the corners of the file format: empty, non-ASCII and long names (the
 // length prefix grows a byte at 128 and at 16384 bytes), extreme levels and unusual float values.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -45,6 +46,27 @@ inline std::vector<RecordCase> recordCases() {
                     limits::max(), 0, -1, limits::min(), 1, limits::max())},
         {"infinity and NaN", PlayerData("nan", std::numeric_limits<float>::infinity(),
                                         -std::numeric_limits<float>::infinity(), std::bit_cast<float>(0x7FC00000u), 5)},
+    };
+}
+
+// What may lie where a vehicle's build record belongs and is none: each is refused, wherever it is
+// read (the format, the record file, the garage, the driven vehicle), and `why` is part of the reason.
+struct NotARecord {
+    std::string label;
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+};
+
+inline std::vector<NotARecord> notARecordFiles() {
+    const std::vector<std::uint8_t> good = encodePlayerData(PlayerData("car", 0.5f, 0.5f, 0.5f, 1));
+    auto otherClass = good;
+    std::copy_n("GarageNot", 9, otherClass.begin() + 0x63);  // the class name "PlayerData" becomes "GarageNota"
+    const std::string text = "not a record\n";
+    return {
+        {"an empty file", {}, "empty"},
+        {"a text file", {text.begin(), text.end()}, "not a serialised record"},
+        {"a record cut short", {good.begin(), good.end() - 1}, "truncated"},
+        {"an object of another class", otherClass, "not a PlayerData"},
     };
 }
 

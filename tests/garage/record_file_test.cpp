@@ -6,6 +6,7 @@
 #include "engine/platform/console.h"
 #include "src/garage/record_file.h"
 #include "tests/garage/record_cases.h"
+#include "tests/garage/record_cases.h"
 #include "tests/support/temp_folder.h"
 
 namespace skyway {
@@ -71,21 +72,10 @@ TEST(RecordFile, MissingFileIsNoRecordAndNoError) {
 TEST(RecordFile, BadFilesAreNoRecordWithAnErrorNamingTheFile) {
     TempFolder folder;
     auto good = encodePlayerData(PlayerData("car", 0.5f, 0.5f, 0.5f, 1));
-    auto other = good;
-    std::copy_n("GarageNot", 9, other.begin() + 0x63);  // the class name "PlayerData" becomes "GarageNota"
-    struct Case {
-        const char* label;
-        std::vector<std::uint8_t> bytes;
-        const char* why;
-    };
-    const Case cases[] = {
-        {"empty", {}, "holds no PlayerData: empty"},
-        {"cut in the header", {good.begin(), good.begin() + 10}, "holds no PlayerData: truncated"},
-        {"cut in the name", {good.begin(), good.end() - 43}, "holds no PlayerData: truncated"},
-        {"cut before the end record", {good.begin(), good.end() - 1}, "holds no PlayerData: truncated"},
-        {"another class", other, "holds a \"GarageNota\", not a PlayerData"},
-        {"too large", std::vector<std::uint8_t>(kMaxRecordFileBytes + 1, 0), "too large to be a vehicle record"},
-    };
+    auto cases = test::notARecordFiles();
+    cases.push_back({"cut in the header", {good.begin(), good.begin() + 10}, "holds no PlayerData: truncated"});
+    cases.push_back({"cut in the name", {good.begin(), good.end() - 43}, "holds no PlayerData: truncated"});
+    cases.push_back({"too large", std::vector<std::uint8_t>(kMaxRecordFileBytes + 1, 0), "too large to be a vehicle record"});
     for (const auto& c : cases) {
         auto file = folder / "car.dat";
         writeBytes(file, c.bytes);

@@ -8,6 +8,7 @@
 #include "src/garage/customization_manager.h"
 #include "src/garage/record_file.h"
 #include "src/garage/vehicle_info.h"
+#include "tests/garage/record_cases.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_game.h"
 
@@ -122,13 +123,19 @@ TEST(VehicleInfo, EachUpgradeRaisesItsOwnLevelWithoutACapAndSaves) {
 }
 
 TEST(VehicleInfo, AFileThatIsNotABuildRecordIsReplacedByAFreshOne) {
-    Garage garage;
-    garage.car().UpgradeNitro();
-    test::writeBytes(garage.file(), {0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x01});
-    garage.open();
+    auto cases = test::notARecordFiles();
+    cases.push_back({"a record header alone", {0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x01}, ""});
     const PlayerData fresh("car_07.dat", kEditorPaint.r, kEditorPaint.g, kEditorPaint.b, 2);
-    EXPECT_EQ(garage.car().playerData, fresh);
-    EXPECT_EQ(test::readBytes(garage.file()), encodePlayerData(fresh));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Garage garage;
+        garage.car().UpgradeNitro();
+        test::writeBytes(garage.file(), c.bytes);
+        garage.open();
+        EXPECT_EQ(garage.car().playerData, fresh);
+        EXPECT_EQ(test::readBytes(garage.file()), encodePlayerData(fresh));
+        EXPECT_TRUE(garage.game.console().contains(garage.file().string())) << "the bad file is named";
+    }
 }
 
 TEST(VehicleInfo, MaintenanceAddTurnsEvenWheelsAndDeleteUnmountsAtOnce) {

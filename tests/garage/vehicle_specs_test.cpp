@@ -60,22 +60,23 @@ TEST(VehicleSpecification, BadContentIsAClearErrorNamingTheEntry) {
         return specText([=](nlohmann::json& d) { d["vehicleSpecs"][i][key] = value; });
     };
     const Case cases[] = {
-        {"{\"vehicleSpecs\": [", "not valid JSON"},
-        {"[]", "no \"vehicleSpecs\" list"},
-        {"{\"vehicleSpecs\": {}}", "no \"vehicleSpecs\" list"},
-        {specText([](nlohmann::json& d) { d["vehicleSpecs"].erase(19); }), "has 19 entries; it needs one per vehicle (20)"},
-        {specText([](nlohmann::json& d) { d["vehicleSpecs"].push_back(d["vehicleSpecs"][0]); }), "has 21 entries"},
-        {specText([](nlohmann::json& d) { d["vehicleSpecs"][4] = 7; }), "vehicleSpecs[4] is not an object"},
-        {entry(3, "speed", 0.45), "vehicleSpecs[3] speed 0.45 is outside 0.1..0.4"},
-        {entry(0, "speed", 0.09), "vehicleSpecs[0] speed 0.09 is outside 0.1..0.4"},
-        {entry(7, "handling", 0.61), "vehicleSpecs[7] handling 0.61 is outside 0.1..0.6"},
-        {entry(19, "brake", 0.5), "vehicleSpecs[19] brake 0.5 is outside 0.1..0.4"},
-        {entry(19, "brake", -1), "vehicleSpecs[19] brake -1 is outside 0.1..0.4"},
-        {entry(2, "speed", "fast"), "vehicleSpecs[2] has no number \"speed\""},
-        {specText([](nlohmann::json& d) { d["vehicleSpecs"][5].erase("handling"); }), "vehicleSpecs[5] has no number \"handling\""},
-        {entry(6, "price", 99.5), "vehicleSpecs[6] has no whole-number \"price\""},
-        {entry(6, "price", 3000000000LL), "vehicleSpecs[6] price 3000000000 is not a 32-bit integer"},
-        {entry(6, "price", -3000000000LL), "vehicleSpecs[6] price -3000000000 is not a 32-bit integer"},
+        {"{\"vehicleSpecs\": [", "is not valid JSON"},
+        {"{\"vehicleSpecs\": [1e999]}", "holds a number out of range"},
+        {"[]", "vehicleSpecs is missing"},
+        {"{\"vehicleSpecs\": {}}", "vehicleSpecs must be an array"},
+        {specText([](nlohmann::json& d) { d["vehicleSpecs"].erase(19); }), "vehicleSpecs has 19 entries; it needs one per vehicle (20)"},
+        {specText([](nlohmann::json& d) { d["vehicleSpecs"].push_back(d["vehicleSpecs"][0]); }), "vehicleSpecs has 21 entries"},
+        {specText([](nlohmann::json& d) { d["vehicleSpecs"][4] = 7; }), "vehicleSpecs[4] must be an object"},
+        {entry(3, "speed", 0.45), "vehicleSpecs[3].speed must be a number from 0.1 to 0.4"},
+        {entry(0, "speed", 0.09), "vehicleSpecs[0].speed must be a number from 0.1 to 0.4"},
+        {entry(7, "handling", 0.61), "vehicleSpecs[7].handling must be a number from 0.1 to 0.6"},
+        {entry(19, "brake", 0.5), "vehicleSpecs[19].brake must be a number from 0.1 to 0.4"},
+        {entry(19, "brake", -1), "vehicleSpecs[19].brake must be a number from 0.1 to 0.4"},
+        {entry(2, "speed", "fast"), "vehicleSpecs[2].speed must be a number from 0.1 to 0.4"},
+        {specText([](nlohmann::json& d) { d["vehicleSpecs"][5].erase("handling"); }), "vehicleSpecs[5].handling is missing"},
+        {entry(6, "price", 99.5), "vehicleSpecs[6].price must be a whole number"},
+        {entry(6, "price", 3000000000LL), "vehicleSpecs[6].price must be a whole number"},
+        {entry(6, "price", -3000000000LL), "vehicleSpecs[6].price must be a whole number"},
     };
     for (const auto& c : cases) {
         engine::ConsoleCapture console;
@@ -89,13 +90,13 @@ TEST(VehicleSpecification, MissingOrOversizedFileIsAnError) {
     test::TempFolder folder;
     engine::ConsoleCapture console;
     EXPECT_FALSE(loadVehicleSpecification(folder / "none.json"));
-    EXPECT_TRUE(console.contains("none.json\": cannot be opened"));
+    EXPECT_TRUE(console.contains("none.json\": can't be read"));
 
     std::string big = specText([](nlohmann::json&) {});
     big.resize(1024 * 1024 + 1, ' ');
     std::ofstream(folder / "big.json") << big;
     EXPECT_FALSE(loadVehicleSpecification(folder / "big.json"));
-    EXPECT_TRUE(console.contains("big.json\": larger than 1 MiB"));
+    EXPECT_TRUE(console.contains("big.json\": is larger than 1048576 bytes"));
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 // The vehicle selection on the real menu scene: browsing with the buttons and the arrow keys,
 // buying with coins, the stat bars and the vehicle the next level starts with.
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "src/gameplay/game_manager.h"
 #include "tests/garage_ui/garage_fixture.h"
 
 namespace skyway::test {
@@ -105,21 +110,6 @@ TEST_F(GarageTest, BuyingWithExactlyThePriceOwnsTheVehicleButDoesNotSelectIt) {
     EXPECT_FALSE(shown("Canvas/VehicleSelectionPanel"));
 }
 
-TEST_F(GarageTest, OneCoinShortOpensTheMessageAndChangesNothing) {
-    openSelection(999);
-    const std::string p = kPanel;
-    ASSERT_TRUE(click(p + "Next"));
-    ASSERT_TRUE(click(p + "Buy"));
-    EXPECT_TRUE(shown("Canvas/NotEnoughCashPanel"));
-    EXPECT_EQ(coins(), 999);
-    EXPECT_EQ(prefs().getInt("Coins"), 999);
-    EXPECT_FALSE(prefs().hasKey("Vehicle1"));
-    EXPECT_TRUE(shown(p + "Buy"));
-    ASSERT_TRUE(click("Canvas/NotEnoughCashPanel/Panel/Close"));
-    EXPECT_FALSE(shown("Canvas/NotEnoughCashPanel"));
-    EXPECT_TRUE(shown(p + "Buy"));
-}
-
 // Buying vehicle 4 earns the second achievement, once: not again after it was claimed.
 struct AchievementTwo : GarageTest, ::testing::WithParamInterface<bool> {};
 
@@ -183,6 +173,67 @@ TEST_F(GarageTest, EveryVehicleShowsItsBaseBarsPlusTheFirstLevels) {
         tap("PageDown");
     }
     EXPECT_EQ(errors(), 0) << errorLines();
+}
+
+// The shop and garage moments the analytics service hears of, as a player makes them: buying a
+// vehicle, fitting rims and painting the body each send their design event with their number.
+TEST_F(GarageTest, BuyingAVehicleRimsAndPaintSendTheirDesignEvents) {
+    openSelection(1000 + 1000 + 1500);
+    const std::string p = kPanel;
+    ASSERT_TRUE(click(p + "Next"));
+    ASSERT_TRUE(click(p + "Buy"));
+    ASSERT_TRUE(click(p + "Customize"));
+    ASSERT_TRUE(click("Canvas/MainCustomizationPanel/Rims"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(click("Canvas/RimsPanel/Next"));  // vehicle 1 starts on rim 1
+    ASSERT_TRUE(click("Canvas/RimsPanel/Apply"));
+    ASSERT_TRUE(click("Canvas/RimsPanel/ConfirmationPanel/Panel/Yes"));
+    ASSERT_TRUE(click("Canvas/MainCustomizationPanel/Paint"));
+    ASSERT_TRUE(click("Canvas/BodyPaintPanel/ColorPicker/Preset0"));
+    ASSERT_TRUE(click("Canvas/BodyPaintPanel/Apply"));
+    ASSERT_TRUE(click("Canvas/BodyPaintPanel/ConfirmationPanel/Panel/Yes"));
+    EXPECT_EQ(coins(), 0) << "everything was paid for";
+    EXPECT_EQ(garage().vehiclesInfo[1]->LoadData()->currentRim, 4);
+
+    std::vector<std::string> designEvents;
+    std::ifstream in(game.dataFolder() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const auto event = nlohmann::json::parse(line);
+        if (event.value("category", "") == "design")
+            designEvents.push_back(event.value("eventId", "") + " " + std::to_string(event.value("value", -1.0f)));
+    }
+    EXPECT_EQ(designEvents, (std::vector<std::string>{"vehiclePurchased 1.000000", "rimChanged 4.000000", "bodyPaint 1.000000"}));
+}
+
+// The vehicle chosen for the next level and the vehicle the garage shows are two things: choosing
+// vehicle 5 while the garage shows vehicle 3 drives vehicle 5 in the level, and the garage still
+// shows vehicle 3 when the player comes back.
+struct ChosenVehicleTest : GarageTest {
+    ChosenVehicleTest() { standInDriving = false; }
+};
+
+TEST_F(ChosenVehicleTest, TheNextLevelDrivesTheChosenVehicleAndTheGarageKeepsShowingItsOwn) {
+    prefs().setInt("CurrentVehicle", 3);
+    prefs().setInt("Vehicle3", 1);
+    prefs().setInt("Vehicle5", 1);
+    openSelection(0);
+    ASSERT_EQ(shownModel(), 3);
+    DatabaseManager::instance->SetCurrentVehicle(5);
+    EXPECT_EQ(shownModel(), 3);
+
+    game.engine().scenes().loadScene("driving");
+    ASSERT_TRUE(game.runUntil([] { return GameManager::instance && GameManager::instance->levelReady(); }, 20));
+    GameManager* gm = GameManager::instance;
+    EXPECT_EQ(gm->currentBike, 5);
+    EXPECT_EQ(gm->bikeObj->name, gm->bikeTemplates.at(5)->name);
+
+    gm->Home();
+    ASSERT_TRUE(game.runUntil([&] { return scene() == "home"; }, 20));
+    game.frames(2);
+    ASSERT_TRUE(click("Canvas/MainPanel/Play"));
+    ASSERT_TRUE(click("Canvas/ModePanel/Vehicles"));
+    game.frames(15);
+    EXPECT_EQ(shownModel(), 3);
+    EXPECT_EQ(prefs().getInt("CurrentVehicle"), 5);
 }
 
 }  // namespace

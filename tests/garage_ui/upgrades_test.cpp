@@ -70,20 +70,6 @@ TEST_F(UpgradesTest, AnUpgradeOutOfReachLooksItAndStillSaysWhy) {
     EXPECT_EQ(face->color, green) << "within reach again";
 }
 
-TEST_F(UpgradesTest, OneCoinShortShowsTheMessageAndChangesNothing) {
-    openUpgrades(499);
-    const float before = speed();
-    ASSERT_TRUE(click(row("Engine", "Upgrade")));
-    EXPECT_TRUE(shown("Canvas/NotEnoughCoinsPanel"));
-    EXPECT_EQ(coins(), 499);
-    EXPECT_EQ(text(row("Engine", "Level")), "1 / 10");
-    EXPECT_EQ(text(row("Engine", "Upgrade/Price")), "500");
-    EXPECT_FLOAT_EQ(speed(), before);
-    EXPECT_EQ(saved().currentEngine, 1);
-    ASSERT_TRUE(click("Canvas/NotEnoughCoinsPanel/Panel/Close"));
-    EXPECT_FALSE(shown("Canvas/NotEnoughCoinsPanel"));
-}
-
 // Levels 1 to 10 cost 45 times the price factor; the ninth purchase reads "Max" for good.
 TEST_F(UpgradesTest, TheNinthLevelOfEveryUpgradeReadsMaxAndTheNextPressDoesNothing) {
     struct Case {

@@ -18,6 +18,7 @@
 #include "src/core/stored_keys.h"
 #include "src/gameplay/game_manager.h"
 #include "src/scenes/boot_scene.h"
+#include "src/ui/reward_entry.h"
 #include "tests/support/test_game.h"
 
 using namespace engine;
@@ -58,6 +59,7 @@ protected:
         // No network for a test: the ad configuration stays unfetched.
         engine_->reachability().setOverride(Reachability::NotReachable);
         skyway::registerGameScenes(engine_->scenes());
+        skyway::RewardEntry::forgetAutoOpen();  // a new player's first day, whichever test ran before
     }
     void TearDown() override {
         engine_.reset();
@@ -124,8 +126,20 @@ TEST_P(FirstRunTest, FromFirstLaunchToAFinishedLevelAndBack) {
     press();
     ASSERT_TRUE(runUntil([&] { return engine_->scenes().activeSceneName() == "home"; }, 200));
     frames(4);
+    EXPECT_EQ(focused(), "Canvas/PolicyPanel/Panel/Accept");
+    press();
+    // The first day's reward waits on the calendar: claimed, then Back closes it.
+    frames(12);
+    ASSERT_TRUE(shown("Canvas/DailyRewardsPanel/Dialog"));
+    EXPECT_EQ(focused(), "Canvas/DailyRewardsPanel/Dialog/Panel/Claim");
+    const int coins = engine_->preferences().getInt(skyway::keys::kCoins);
+    press();
+    frames(12);
+    EXPECT_GT(engine_->preferences().getInt(skyway::keys::kCoins), coins);
+    back();
+    frames(4);
+    ASSERT_FALSE(shown("Canvas/DailyRewardsPanel/Dialog"));
     const char* steps[][2] = {
-        {"Canvas/PolicyPanel/Panel/Accept", "Canvas/MainPanel"},
         {"Canvas/MainPanel/Play", "Canvas/ModePanel"},
         {"Canvas/ModePanel/MegaRamps", "Canvas/VehicleSelectionPanel"},
         {"Canvas/VehicleSelectionPanel/Continue", "Canvas/LevelSelectionPanel"},

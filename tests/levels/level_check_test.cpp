@@ -144,7 +144,7 @@ TEST(LevelCheck, TheCommandPassesTheShippedLevelsAndFailsABrokenOne) {
     EXPECT_NE(output.find("RiveRadu 1 a.json: ok"), std::string::npos) << output;
     EXPECT_NE(output.find("RiveRadu 2 b.json: has 2 checkpoints"), std::string::npos) << output;
     EXPECT_NE(output.find("RARizoru 1 c.json: "), std::string::npos) << output;
-    EXPECT_NE(output.find("c.json: not valid JSON"), std::string::npos) << output;
+    EXPECT_NE(output.find("c.json: is not valid JSON"), std::string::npos) << output;
     EXPECT_NE(output.find("3 levels, 2 broken"), std::string::npos) << output;
 }
 

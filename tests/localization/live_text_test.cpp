@@ -238,11 +238,13 @@ TEST(LocalizationStartTest, AStoredLanguageThatIsNoneIsAnErrorAndTheDevicesLangu
 
 TEST(LocalizationStartTest, ABrokenTableIsAnErrorAndEveryLabelKeepsItsSceneText) {
     const std::pair<const char*, const char*> cases[] = {
-        {"{\"localizationItems\": [", "could not be read"},
-        {"[1, 2]", "could not be read"},
-        {"{\"items\": []}", "has no \"localizationItems\" array"},
-        {"{\"localizationItems\": [{\"key\": \"title\", \"values\": [\"Title\", 3]}]}", "entry (number 0)"},
-        {"{\"localizationItems\": [{\"values\": [\"Title\"]}]}", "entry (number 0)"},
+        {"{\"localizationItems\": [", "table.json\": is not valid JSON"},
+        {"{\"localizationItems\": [1e999]}", "table.json\": holds a number out of range"},
+        {"[1, 2]", "table.json\": localizationItems is missing"},
+        {"{\"items\": []}", "table.json\": localizationItems is missing"},
+        {"{\"localizationItems\": [{\"key\": \"title\", \"values\": [\"Title\", 3]}]}",
+         "table.json\": localizationItems[0].values[1] must be a text"},
+        {"{\"localizationItems\": [{\"values\": [\"Title\"]}]}", "table.json\": localizationItems[0].key is missing"},
     };
     for (const auto& [content, error] : cases) {
         SCOPED_TRACE(content);

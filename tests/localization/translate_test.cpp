@@ -141,7 +141,10 @@ TEST_F(TranslateTest, AddsOneEntryOfFiveStringsFromTheCommandLine) {
     const std::vector<std::string> expected = {text, "Rapide, et gratuit : 100 % n°1 = café ?",
                                                "[es] " + text, "", "Schnell und gratis. Nummer 1 = \"Café\"?"};
     EXPECT_EQ(items[1].values, expected) << "a comma stays in, quotes are decoded, sentences joined";
-    EXPECT_NE(output.find("Translation to it failed: HTTP/1.1 500"), std::string::npos) << output;
+    EXPECT_NE(output.find("Translation to it failed: Could not fetch the it translation from " + service_.address() +
+                          "/translate_a/single: HTTP/1.1 500"),
+              std::string::npos)
+        << "the error names what was fetched, and where";
     EXPECT_NE(output.find("the it string is empty"), std::string::npos) << output;
     EXPECT_NE(output.find(nlohmann::json{{"key", "store.offer"}, {"values", expected}}.dump()), std::string::npos)
         << "the new entry is printed";
@@ -201,19 +204,39 @@ TEST_F(TranslateTest, RefusesBadArgumentsAndBadTablesBeforeAskingAnything) {
     EXPECT_TRUE(service_.requests().empty());
 }
 
-TEST_F(TranslateTest, AnUnreachableServiceLeavesEveryStringEmptyButTheEntryIsAdded) {
+TEST_F(TranslateTest, WhenEveryLanguageFailsNothingIsWrittenAndTheRunFails) {
     FakeTranslator closed;
     const std::string address = closed.address();
     closed.stop();  // its port now refuses every connection
     testing::internal::CaptureStdout();
     const int status = skyway::runTranslateCommand(
         {"--key", "new.key", "--text", "Hello", "--table", table_.string(), "--host", address});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(status, skyway::kTranslateNoAnswer);
+    EXPECT_TRUE(tableUnchanged()) << "no entry of empty strings, so the key can still be added later";
+    EXPECT_TRUE(console_.contains("Translation: no language could be translated; no entry is added"));
+    EXPECT_EQ(translate({"--key", "new.key", "--text", "Hello"}), skyway::kTranslateOk) << "the key is still free";
+}
+
+TEST_F(TranslateTest, OneDeadlineCoversTheWholeRun) {
+    // A service that takes every request and never answers: the first language uses up the run's
+    // time, the others are not asked at all.
+    LoopbackServer stalling;
+    stalling.stall("/translate_a/single");
+    stalling.start();
+    testing::internal::CaptureStdout();
+    const int status = skyway::runTranslateCommand({"--key", "new.key", "--text", "Hello", "--table", table_.string(),
+                                                    "--host", stalling.url(""), "--deadline", "1"});
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, skyway::kTranslateOk);
-    const auto items = table().localizationItems;
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[1].values, std::vector<std::string>(5, ""));
-    EXPECT_EQ(console_.count("translate: the de string is empty; fill it in by hand before the game uses the key"), 1);
+    EXPECT_EQ(status, skyway::kTranslateNoAnswer);
+    EXPECT_TRUE(tableUnchanged());
+    EXPECT_TRUE(console_.contains("Translation to en failed: Could not fetch the en translation"));
+    for (const char* target : {"fr", "es", "it", "de"})
+        EXPECT_EQ(console_.count(std::string("Translation to ") + target +
+                                 " failed: the run's 1 s are up; its string stays empty"),
+                  1)
+            << target;
+    EXPECT_EQ(translate({"--key", "a.b", "--text", "x", "--deadline", "0.5"}), skyway::kTranslateBadArguments);
 }
 
 }  // namespace

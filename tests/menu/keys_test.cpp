@@ -111,8 +111,19 @@ void firstRun(KeysTest& t, const std::string& press, const std::string& driveDow
     t.game.frames(2);
     ASSERT_TRUE(t.shown("Canvas/PolicyPanel"));
     EXPECT_EQ(t.focused(), "Canvas/PolicyPanel/Panel/Accept");
+    t.play("+1 " + press);
+    // The first day's reward waits on the calendar: claimed, then Back closes it.
+    t.game.frames(12);
+    ASSERT_TRUE(t.shown("Canvas/DailyRewardsPanel/Dialog"));
+    EXPECT_EQ(t.focused(), "Canvas/DailyRewardsPanel/Dialog/Panel/Claim");
+    const int coins = t.prefs().getInt(keys::kCoins);
+    t.play("+1 " + press);
+    t.game.frames(12);
+    EXPECT_GT(t.prefs().getInt(keys::kCoins), coins);
+    t.play("+1 " + back);
+    t.game.frames(4);
+    ASSERT_FALSE(t.shown("Canvas/DailyRewardsPanel/Dialog"));
     const std::pair<const char*, const char*> steps[] = {
-        {"Canvas/PolicyPanel/Panel/Accept", "Canvas/MainPanel"},
         {"Canvas/MainPanel/Play", "Canvas/ModePanel"},
         {"Canvas/ModePanel/MegaRamps", "Canvas/VehicleSelectionPanel"},
         {"Canvas/VehicleSelectionPanel/Continue", "Canvas/LevelSelectionPanel"},
@@ -143,7 +154,7 @@ void firstRun(KeysTest& t, const std::string& press, const std::string& driveDow
     t.game.frames(3);
     EXPECT_TRUE(t.shown("Canvas/MainPanel"));
     EXPECT_EQ(t.prefs().getInt(keys::kRiveRaduLevelsUnlocked), 1) << "the next level is open";
-    EXPECT_GT(t.prefs().getInt(keys::kCoins), 0);
+    EXPECT_GT(t.prefs().getInt(keys::kCoins), coins);
 }
 
 TEST_F(KeysTest, ANewPlayerGetsFromFirstLaunchToAFinishedLevelAndBackWithKeysOnly) {

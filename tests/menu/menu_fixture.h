@@ -9,7 +9,9 @@
 
 #include "engine/ui/widgets.h"
 #include "sdk/ads/ad_mediation.h"
+#include "sdk/daily_rewards/daily_rewards.h"
 #include "src/core/database_manager.h"
+#include "src/ui/reward_entry.h"
 #include "src/scenes/boot_scene.h"
 #include "tests/support/test_game.h"
 
@@ -60,9 +62,16 @@ struct MenuTest : ::testing::Test {
         prefs().setInt("IsConsentSetted", 1);
         prefs().setInt("PrivacyPolicy", 1);
     }
+    // Boots to the menu. The menu's first visit of a day with a daily reward ready opens the reward
+    // calendar over it; menu tests play on with it closed (those of the calendar open it again).
     void boot() {
+        RewardEntry::forgetAutoOpen();
         game.engine().scenes().loadScene("boot");
         game.frames(4);
+        if (auto* calendar = sdk::DailyRewards::instance; calendar && calendar->isOpen()) {
+            calendar->Close();
+            game.frames(1);
+        }
     }
     // Taps a widget by id; false when it isn't there, hidden, covered or not pressable.
     bool click(const std::string& id) {

@@ -46,7 +46,9 @@ TEST_F(FirstRunTest, AnswersConsentAndPolicyThenPlaysLevelOneAndComesBackToTheMe
     EXPECT_EQ(game.engine().renderer().qualityLevel(), 2);
     EXPECT_FALSE(shown("Consent/Panel"));
 
+    // The first visit of the menu opens the daily reward's calendar: closed here.
     play("+1 click Canvas/PolicyPanel/Panel/Accept\n"
+         "+2 click Canvas/DailyRewardsPanel/Dialog/Panel/Close\n"
          "+3 click Canvas/MainPanel/Play\n"
          "+5 click Canvas/ModePanel/MegaRamps\n"
          "+7 click Canvas/VehicleSelectionPanel/Continue");
@@ -134,13 +136,15 @@ TEST_F(MenuTest, TheLoadingScreenCountsInThePlayersLanguage) {
 
 TEST_F(MenuTest, TapsAloneGetAFirstLaunchToTheLevelRow) {
     boot();
-    // Window pixels from the bottom left, on a 1280x720 window: Allow, Accept, Play, Mega Ramps, Next, Level 1.
+    // Window pixels from the bottom left, on a 1280x720 window: Allow, Accept, the daily reward
+    // calendar's close button (the first visit opens it), Play, Mega Ramps, Next, Level 1.
     play("+1 pointer_down 820 215\n+2 pointer_up 820 215\n"
          "+6 touch_begin 0 810 190\n+7 touch_end 0 810 190\n"
-         "+9 pointer_down 640 370\n+10 pointer_up 640 370\n"
-         "+12 touch_begin 1 390 350\n+13 touch_end 1 390 350\n"
-         "+15 pointer_down 640 115\n+16 pointer_up 640 115\n"
-         "+30 touch_begin 2 220 350\n+31 touch_end 2 220 350");
+         "+9 pointer_down 1156 536\n+10 pointer_up 1156 536\n"
+         "+12 pointer_down 640 370\n+13 pointer_up 640 370\n"
+         "+15 touch_begin 1 390 350\n+16 touch_end 1 390 350\n"
+         "+18 pointer_down 640 115\n+19 pointer_up 640 115\n"
+         "+33 touch_begin 2 220 350\n+34 touch_end 2 220 350");
     EXPECT_EQ(prefs().getInt("ConsentValue", -1), 1);
     EXPECT_EQ(prefs().getInt("PrivacyPolicy"), 1);
     EXPECT_EQ(prefs().getInt("Mode", -1), 0);
@@ -356,9 +360,19 @@ TEST(HomeContentTest, BadValuesInTheMenuContentAreReportedAndKeepTheDefaults) {
     EXPECT_EQ(content.storeVideoReward, 1500);
     ASSERT_EQ(content.achievements.size(), 1u);
     EXPECT_EQ(content.achievements[0].reward, 100);
-    int errors = 0;
-    for (const auto& line : game.console().lines()) errors += line.level == engine::LogLevel::Error;
-    EXPECT_EQ(errors, 6);
+    std::vector<std::string> errors;
+    for (const auto& line : game.console().lines())
+        if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+    const std::vector<std::string> expected = {
+        "ui/home.json: drivingScene must be a text",
+        "ui/home.json: levelsPerMode must be a whole number from 1 to 15",
+        "ui/home.json: levelButtonSize must be an array of 2 numbers from 1 to 1280",
+        "ui/home.json: achievements[1].title must be a text",
+        "ui/home.json: achievements[1].reward is missing",
+        "ui/home.json: achievements[2].title is missing",
+        "ui/home.json: achievements[3].reward must be a whole number from 0 to 100000000",
+    };
+    EXPECT_EQ(errors, expected);
 
     std::ofstream(assets.path() / "ui" / "home.json") << "{ not json";
     EXPECT_EQ(HomeContent::load(assets.path()).achievements.size(), 0u);

@@ -75,6 +75,8 @@ std::vector<Stop> menuStops() {
                         "Canvas/MainCustomizationPanel/Paint", "Canvas/BodyPaintPanel/ColorPicker/Header/Hex"});
          }},
         {"store", [](MenuTest& t) { clicks(t, {"Canvas/MainPanel/Store"}); }},
+        {"daily rewards", [](MenuTest& t) { clicks(t, {"Canvas/MainPanel/DailyRewards"}); }},
+        {"free chest", [](MenuTest& t) { clicks(t, {"Canvas/MainPanel/FreeGift"}); }},
         {"achievements", [](MenuTest& t) { clicks(t, {"Canvas/MainPanel/Achievements"}); }},
         {"settings", [](MenuTest& t) { clicks(t, {"Canvas/MainPanel/Settings"}); }},
         {"language list", [](MenuTest& t) {

@@ -390,3 +390,52 @@ TEST_F(PhysicsTest, BadMeshesAreReportedAndLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Static colliders are re-placed only when their transform says it moved: every way of moving one
+// (or of changing what it collides with) after it is in the world must still reach Bullet.
+TEST_F(PhysicsTest, StaticCollidersFollowEveryChangeMadeAfterTheyArePlaced) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& wall, GameObject& holder);
+        bool hitAtStart, hitAtFive;  // a ray along x from the origin, after the change
+    };
+    const Case cases[] = {
+        {"moved itself", [](GameObject& wall, GameObject&) { wall.transform().setLocalPosition({5, 0, 0}); }, false, true},
+        {"its parent moved", [](GameObject&, GameObject& holder) { holder.transform().setPosition({3, 0, 0}); }, false, true},
+        {"turned by its parent",
+         [](GameObject&, GameObject& holder) { holder.transform().setRotation(quatFromEuler({0, 0, 90})); }, false, false},
+        {"on a layer rays ignore", [](GameObject& wall, GameObject&) { wall.layer = 7; }, false, false},
+        {"a second collider of it goes, the first stays watched",
+         [](GameObject& wall, GameObject&) {
+             wall.getComponents<BoxCollider>()[1]->setEnabled(false);
+             wall.transform().setLocalPosition({5, 0, 0});
+         },
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessGame fresh{oneStepFrames()};
+        auto* holder = fresh.world().createObject("Holder");
+        holder->transform().setPosition({0, 0, 0});
+        auto* wall = fresh.world().createObject("Wall", &holder->transform());
+        wall->transform().setLocalPosition({2, 0, 0});
+        wall->addComponent<BoxCollider>()->size = {1, 4, 4};
+        wall->addComponent<BoxCollider>()->size = {0.5f, 4, 4};
+        fresh.frames(3);  // placed and resting
+        auto& physics = fresh.engine().physics();
+        RaycastHit hit;
+        ASSERT_TRUE(physics.raycast({0, 0, 0}, {1, 0, 0}, &hit, 100, ~(1 << 7)));
+        ASSERT_NEAR(hit.distance, 1.5f, 1e-3f);
+        c.change(*wall, *holder);
+        fresh.frames(1);
+        const bool near = physics.raycast({0, 0, 0}, {1, 0, 0}, &hit, 100, ~(1 << 7)) && hit.distance < 2;
+        EXPECT_EQ(near, c.hitAtStart) << hit.distance;
+        const bool atFive = physics.raycast({0, 0, 0}, {1, 0, 0}, &hit, 100, ~(1 << 7)) &&
+                            std::abs(hit.distance - 4.5f) < 1e-3f;
+        EXPECT_EQ(atFive, c.hitAtFive) << hit.distance;
+    }
+}
+
+}  // namespace

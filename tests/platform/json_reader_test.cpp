@@ -78,6 +78,18 @@ TEST(JsonReader, WholeNumbersAreCheckedForTypeRangeAndFractions) {
     }
 }
 
+TEST(JsonReader, NumbersReadFromTextMeetBothEndsOfTheirRange) {
+    // Text without a sign parses as an unsigned number: its minimum must still hold.
+    const std::pair<const char*, int> cases[] = {{"0", -1}, {"1", 1}, {"8", 8}, {"9", -1}, {"-0", -1}, {"-3", -1}};
+    for (const auto& [text, expected] : cases) {
+        JsonReader reader("gears.json", Policy::Refuse);
+        auto doc = reader.parse(std::string("{\"gears\": ") + text + "}");
+        ASSERT_TRUE(doc) << text;
+        EXPECT_EQ(reader.root(*doc)["gears"].asInt(-1, 1, 8), expected) << text;
+        EXPECT_EQ(reader.ok(), expected != -1) << text;
+    }
+}
+
 TEST(JsonReader, NumbersAndVectorsRefuseWhatDoesNotFit) {
     JsonReader reader("v.json", Policy::Refuse);
     auto doc = reader.parse(R"({"big": 1e300, "ok": 2.5, "v": [1, 2, 3], "short": [1, 2], "text": [1, "a", 3],
@@ -140,6 +152,48 @@ TEST(JsonReader, SettingsFileWithAHugeNumberIsRefusedNotFatal) {
     const auto found = errors(log);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NE(found[0].find("out of range"), std::string::npos) << found[0];
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JsonReader, FloatLimitsAreMetAsFloatsAndChoicesNameTheirOptions) {
+    JsonReader reader("f.json", Policy::Refuse);
+    auto doc = reader.parse(R"({"low": 0.1, "high": 0.4, "mode": "RARizoru", "bad": "Rally", "v": [0.1, 0.4]})");
+    ASSERT_TRUE(doc);
+    auto root = reader.root(*doc);
+    // 0.1 as a double lies below 0.1f; a file that writes the limit itself must still meet it.
+    EXPECT_EQ(root["low"].asFloat(0.2f, 0.1f, 0.4f), 0.1f);
+    EXPECT_EQ(root["high"].asFloat(0.2f, 0.1f, 0.4f), 0.4f);
+    EXPECT_EQ(root["v"].asVec2(glm::vec2(0), 0.1f, 0.4f), glm::vec2(0.1f, 0.4f));
+    EXPECT_EQ(root["mode"].asChoice({"RiveRadu", "RARizoru"}, 0), 1);
+    EXPECT_TRUE(reader.ok()) << reader.firstError();
+    EXPECT_EQ(root["bad"].asChoice({"RiveRadu", "RARizoru"}, 0), 0);
+    EXPECT_EQ(reader.firstError(), "f.json: bad must be one of \"RiveRadu\", \"RARizoru\"");
+}
+
+TEST(JsonReader, FilesAreSizeLimitedAndTheirProblemsNamed) {
+    skyway::test::TempFolder folder;
+    std::ofstream(folder.path() / "ok.json") << R"({"a": 1})";
+    std::ofstream(folder.path() / "big.json") << "[" << std::string(100, ' ') << "]";
+    struct Case {
+        std::filesystem::path file;
+        const char* error;  // empty: read
+    };
+    const Case cases[] = {
+        {folder.path() / "ok.json", ""},
+        {folder.path() / "big.json", "big: is larger than 64 bytes"},
+        {folder.path() / "none.json", "none: can't be read"},
+        {folder.path(), "none: can't be read"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.error).substr(0, std::string(c.error).find(':'));
+        JsonReader reader(name.empty() ? "ok" : name, Policy::Refuse);
+        const auto doc = reader.parseFile(c.file, 64);
+        EXPECT_EQ(doc.has_value(), *c.error == '\0') << c.file;
+        EXPECT_EQ(reader.firstError().rfind(c.error, 0), 0u) << reader.firstError();
+    }
 }
 
 }  // namespace

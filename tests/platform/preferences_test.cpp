@@ -11,6 +11,7 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <regex>
@@ -137,24 +138,43 @@ TEST_F(PreferencesTest, AbsentKeysReadZeroOrTheGivenFallback) {
 }
 
 TEST_F(PreferencesTest, ValueReadAsAnotherTypeReadsTheFallback) {
+    // What each key holds (the last write wins, type and all), then every read of another type.
+    struct Case {
+        const char* key;
+        std::function<void(Preferences&)> write;
+        std::function<bool(const Preferences&)> readsItsValue, readsFallbacksOtherwise;
+    };
+    const Case cases[] = {
+        {"Mode", [](Preferences& p) { p.setInt("Mode", 1); },
+         [](const Preferences& p) { return p.getInt("Mode", 7) == 1; },
+         [](const Preferences& p) { return p.getFloat("Mode", 9.5f) == 9.5f && p.getString("Mode", "fb") == "fb"; }},
+        {"Sound", [](Preferences& p) { p.setFloat("Sound", 1.0f); },
+         [](const Preferences& p) { return p.getFloat("Sound", 7) == 1.0f; },
+         [](const Preferences& p) { return p.getInt("Sound", 3) == 3 && p.getString("Sound", "fb") == "fb"; }},
+        {"LastRewardTime", [](Preferences& p) { p.setString("LastRewardTime", "12"); },
+         [](const Preferences& p) { return p.getString("LastRewardTime") == "12"; },
+         [](const Preferences& p) { return p.getInt("LastRewardTime", 4) == 4 && p.getFloat("LastRewardTime", 2.5f) == 2.5f; }},
+        {"Coins (an int, then a text)",
+         [](Preferences& p) {
+             p.setInt("Coins", 5);
+             p.setString("Coins", "one");
+         },
+         [](const Preferences& p) { return p.getString("Coins") == "one"; },
+         [](const Preferences& p) { return p.getInt("Coins", 4) == 4 && p.getFloat("Coins", 2.5f) == 2.5f; }},
+    };
     {
         Preferences prefs(file);
-        prefs.setInt("Mode", 1);
-        EXPECT_EQ(prefs.getFloat("Mode", 9.5f), 9.5f);
-        EXPECT_EQ(prefs.getString("Mode", "fallback"), "fallback");
-        EXPECT_EQ(prefs.getInt("Mode", 7), 1);
-
-        prefs.setFloat("Sound", 1.0f);
-        EXPECT_EQ(prefs.getInt("Sound", 3), 3);
-
-        // Writing another type under a key replaces the value and its type.
-        prefs.setString("Mode", "one");
-        EXPECT_EQ(prefs.getInt("Mode", 4), 4);
+        for (const Case& c : cases) {
+            c.write(prefs);
+            EXPECT_TRUE(c.readsItsValue(prefs)) << c.key;
+            EXPECT_TRUE(c.readsFallbacksOtherwise(prefs)) << c.key;
+        }
     }
     Preferences reopened(file);
-    EXPECT_EQ(reopened.getInt("Mode", 4), 4);
-    EXPECT_EQ(reopened.getString("Mode"), "one");
-    EXPECT_EQ(reopened.getInt("Sound", 3), 3);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.readsItsValue(reopened)) << c.key << " after reopening";
+        EXPECT_TRUE(c.readsFallbacksOtherwise(reopened)) << c.key << " after reopening";
+    }
 }
 
 TEST_F(PreferencesTest, DeletionsPersist) {
@@ -370,6 +390,139 @@ TEST_F(PreferencesTest, FailedWriteLeavesMemoryEqualToDisk) {
     EXPECT_EQ(reopened.getString("PlayerName"), "old");
     EXPECT_FALSE(reopened.hasKey("NewKey"));
     EXPECT_EQ(reopened.getInt("Coins"), 11);
+}
+
+
+// Transactions: several writes that land together or not at all.
+
+TEST_F(PreferencesTest, ATransactionsWritesLandTogetherAtCommit) {
+    {
+        Preferences prefs(file);
+        prefs.setInt("Coins", 100);
+        prefs.setString("Gone", "soon");
+        Preferences::Transaction together(prefs);
+        EXPECT_TRUE(prefs.inTransaction());
+        prefs.setInt("Coins", 5100);
+        prefs.setString("LastRewardTime", "2024-03-05T10:00:00.0000000+00:00");
+        prefs.setFloat("Ratio", 0.25f);
+        prefs.deleteKey("Gone");
+        EXPECT_EQ(prefs.getInt("Coins"), 5100) << "reads inside see the transaction's writes";
+        EXPECT_TRUE(together.commit());
+        EXPECT_FALSE(prefs.inTransaction());
+        EXPECT_FALSE(together.commit()) << "a transaction commits once";
+    }
+    Preferences reopened(file);
+    EXPECT_EQ(reopened.getInt("Coins"), 5100);
+    EXPECT_EQ(reopened.getString("LastRewardTime"), "2024-03-05T10:00:00.0000000+00:00");
+    EXPECT_EQ(reopened.getFloat("Ratio"), 0.25f);
+    EXPECT_FALSE(reopened.hasKey("Gone"));
+}
+
+TEST_F(PreferencesTest, ATransactionThatFailsOrIsLeftLeavesEverythingAsBefore) {
+    // How a transaction can end without its writes.
+    struct Case {
+        const char* name;
+        void (*during)(Preferences& prefs);  // what else happens inside it
+        bool commits;                        // whether commit() is called at the end
+    };
+    const Case cases[] = {
+        {"left without commit", [](Preferences&) {}, false},
+        {"a write inside fails",
+         [](Preferences& prefs) {
+             FileSizeLimit diskFull(64 * 1024);
+             prefs.setString("Huge", std::string(4 << 20, 'x'));
+         },
+         true},
+        {"an inner transaction is left",
+         [](Preferences& prefs) {
+             Preferences::Transaction inner(prefs);
+             prefs.setInt("Inner", 1);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file.parent_path());
+        ConsoleCapture log;
+        std::vector<std::string> undone;
+        {
+            Preferences prefs(file);
+            prefs.setInt("Coins", 100);
+            prefs.setInt("LastReward", 3);
+            prefs.setString("Kept", "yes");
+            bool committed = false;
+            {
+                Preferences::Transaction together(prefs);
+                prefs.setInt("Coins", 5100);
+                prefs.onRollback([&] { undone.push_back("coins cache"); });
+                prefs.setInt("LastReward", 4);
+                prefs.setInt("NewKey", 7);
+                prefs.deleteKey("Kept");
+                prefs.onRollback([&] { undone.push_back("label"); });
+                c.during(prefs);
+                if (c.commits) committed = together.commit();
+            }
+            EXPECT_FALSE(committed);
+            EXPECT_EQ(prefs.getInt("Coins"), 100);
+            EXPECT_EQ(prefs.getInt("LastReward"), 3);
+            EXPECT_FALSE(prefs.hasKey("NewKey"));
+            EXPECT_EQ(prefs.getString("Kept"), "yes");
+            EXPECT_EQ(undone, (std::vector<std::string>{"label", "coins cache"})) << "newest first";
+            prefs.setInt("After", 1);  // the store works on without a transaction
+        }
+        Preferences reopened(file);
+        EXPECT_EQ(reopened.getInt("Coins"), 100);
+        EXPECT_EQ(reopened.getInt("LastReward"), 3);
+        EXPECT_FALSE(reopened.hasKey("NewKey"));
+        EXPECT_FALSE(reopened.hasKey("Inner"));
+        EXPECT_EQ(reopened.getString("Kept"), "yes");
+        EXPECT_EQ(reopened.getInt("After"), 1);
+    }
+}
+
+TEST_F(PreferencesTest, RemovingEverythingInATransactionIsUndoneWhole) {
+    Preferences prefs(file);
+    prefs.setInt("A", 1);
+    prefs.setString("B", "two");
+    {
+        Preferences::Transaction together(prefs);
+        prefs.setInt("A", 10);
+        prefs.deleteAll();
+        prefs.setInt("C", 3);
+    }
+    EXPECT_EQ(prefs.getInt("A"), 1);
+    EXPECT_EQ(prefs.getString("B"), "two");
+    EXPECT_FALSE(prefs.hasKey("C"));
+}
+
+TEST_F(PreferencesTest, AGameKilledDuringATransactionKeepsAllOfItOrNone) {
+    for (const bool killedAfterCommit : {false, true}) {
+        SCOPED_TRACE(killedAfterCommit ? "killed after commit" : "killed before commit");
+        fs::remove_all(file.parent_path());
+        {
+            Preferences prefs(file);
+            prefs.setInt("Coins", 100);
+            prefs.setInt("LastReward", 0);
+        }
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Preferences prefs(file);
+            Preferences::Transaction together(prefs);
+            prefs.setInt("LastReward", 1);
+            for (int i = 0; i < 200; ++i) prefs.setString("Filler" + std::to_string(i), std::string(100, 'f'));
+            prefs.setInt("Coins", 5100);
+            if (killedAfterCommit) together.commit();
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        Preferences reopened(file);
+        EXPECT_EQ(reopened.getInt("Coins"), killedAfterCommit ? 5100 : 100);
+        EXPECT_EQ(reopened.getInt("LastReward"), killedAfterCommit ? 1 : 0);
+        EXPECT_EQ(reopened.hasKey("Filler199"), killedAfterCommit);
+    }
 }
 
 }  // namespace

@@ -155,7 +155,9 @@ TEST_F(ServicesTest, LoggingOpenerLogsAcceptedAddressesAndRefusesOthers) {
     }
 }
 
-// The system opener runs the first "xdg-open" on PATH; the tests put a recording one there.
+// The system opener (SDL_OpenURL) runs the first "xdg-open" on PATH; the tests put a recording one
+// there. SDL starts it in a process of its own and does not wait for it, so an opener that is
+// missing or fails goes unreported.
 class SystemOpenerTest : public ServicesTest {
 protected:
     void SetUp() override {
@@ -202,25 +204,23 @@ TEST_F(SystemOpenerTest, RefusedAddressesNeverReachTheOpener) {
     EXPECT_FALSE(fs::exists(temp.path() / "opened"));
 }
 
-TEST_F(SystemOpenerTest, MissingOpenerIsAnError) {
-    ScopedEnv path("PATH", (temp.path() / "empty").c_str());
-    ConsoleCapture log;
-    engine::makeSystemUrlOpener()->open("https://example.com/");
-    EXPECT_TRUE(log.contains("Could not open \"https://example.com/\""));
-}
-
 // ---- reachability ----
 
-TEST_F(ServicesTest, ReachabilityOverrideWins) {
+TEST_F(ServicesTest, ReachabilityOverrideWinsAndClearingItGivesTheMachinesOwnAnswerBack) {
     using engine::Reachability;
+    const Reachability real = engine::ReachabilityMonitor().current();
+    ASSERT_NE(real, Reachability::ViaCarrierDataNetwork) << "desktops have no carrier network";
     engine::ReachabilityMonitor monitor;
-    for (auto value : {Reachability::NotReachable, Reachability::ViaCarrierDataNetwork,
-                       Reachability::ViaLocalAreaNetwork}) {
+    // Each override differs from what was there before it, and the last (the carrier network) from
+    // anything this machine reports, so a stuck or ignored override shows.
+    const Reachability other = real == Reachability::NotReachable ? Reachability::ViaLocalAreaNetwork
+                                                                  : Reachability::NotReachable;
+    for (auto value : {other, real, other, Reachability::ViaCarrierDataNetwork}) {
         monitor.setOverride(value);
         EXPECT_EQ(monitor.current(), value);
     }
     monitor.setOverride(std::nullopt);
-    EXPECT_NE(monitor.current(), Reachability::ViaCarrierDataNetwork);  // desktops have no carrier network
+    EXPECT_EQ(monitor.current(), real);
 }
 
 // ---- ping ----

@@ -7,19 +7,22 @@
 
 namespace skyway::test {
 
-GlGame::GlGame() {
+GlGame::GlGame(std::filesystem::path dataFolder) {
     engine::Console::setEcho(std::getenv("SKYWAY_TEST_ECHO") != nullptr);
     auto window = engine::SdlWindow::open();
     if (!window) {
         for (const auto& line : console_.lines()) whyNot_ += line.text;
         return;
     }
-    temp_ = std::make_unique<TempFolder>();
+    if (dataFolder.empty()) {
+        temp_ = std::make_unique<TempFolder>();
+        dataFolder = temp_->path();
+    }
     engine::EngineOptions options;
     options.headless = false;
     options.fixedFrameTime = 1.0f / 60.0f;
     options.threadedSceneBuilds = false;
-    options.dataFolder = temp_->path();
+    options.dataFolder = dataFolder;
     engine::Backends backends;
     backends.renderer = std::make_unique<engine::GlRenderer>(*window);
     backends.window = std::move(window);

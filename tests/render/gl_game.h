@@ -2,6 +2,7 @@
 // A game on the real window and GL renderer for render tests: fixed 1/60 s frames, a throw-away
 // data folder, console captured. With no display the offscreen video driver is used, so the tests
 // run without X. When no GL context can be had at all the tests skip with the reason.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ namespace skyway::test {
 
 class GlGame {
 public:
-    GlGame();
+    // A throw-away data folder unless one is given (which the caller keeps).
+    explicit GlGame(std::filesystem::path dataFolder = {});
     ~GlGame();
     bool ok() const { return engine_ != nullptr; }
     const std::string& whyNot() const { return whyNot_; }

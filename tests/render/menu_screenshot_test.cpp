@@ -16,7 +16,9 @@ TEST(MenuScreenshot, TheMainPanelIsDrawnAfterTheFirstRunQuestions) {
     TempFolder data;
     const auto file = data.path() / "menu.png";
     const auto script = data.path() / "first-run.script";
-    std::ofstream(script) << "@3 click Consent/Panel/Dialog/Allow\n@6 click Canvas/PolicyPanel/Panel/Accept\n";
+    // The first visit of the menu also opens the daily reward's calendar: the player closes it.
+    std::ofstream(script) << "@3 click Consent/Panel/Dialog/Allow\n@6 click Canvas/PolicyPanel/Panel/Accept\n"
+                             "@9 click Canvas/DailyRewardsPanel/Dialog/Panel/Close\n";
     std::string output;
     const int code = skyway::test::runSkyway("--frames 30 --script " + script.string() + " --screenshot " + file.string() +
                                                  " --data-dir " + data.path().string(),

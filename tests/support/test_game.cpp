@@ -12,13 +12,14 @@
 
 namespace skyway::test {
 
-HeadlessGame::HeadlessGame(HeadlessOptions options) {
+HeadlessGame::HeadlessGame(HeadlessOptions options, const std::filesystem::path& assetsFolder) {
     engine::Console::setEcho(std::getenv("SKYWAY_TEST_ECHO") != nullptr);
     engine::EngineOptions engineOptions;
     engineOptions.headless = true;
     engineOptions.fixedFrameTime = options.frameTime;
     engineOptions.threadedSceneBuilds = false;
     engineOptions.languages = options.languages;
+    if (!assetsFolder.empty()) engineOptions.assetsFolder = assetsFolder;
     if (options.dataFolder.empty()) {
         temp_ = std::make_unique<TempFolder>();
         engineOptions.dataFolder = temp_->path();
@@ -70,7 +71,11 @@ bool HeadlessGame::play(const std::string& relativeLines) {
 }
 
 int runSkyway(const std::string& args, std::string& output) {
-    const std::string command = std::string(SKYWAY_BINARY) + " " + args + " 2>&1";
+    return runCommand(std::string(SKYWAY_BINARY) + " " + args, output);
+}
+
+int runCommand(const std::string& commandLine, std::string& output) {
+    const std::string command = commandLine + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
     std::array<char, 4096> buffer{};

@@ -22,7 +22,8 @@ struct HeadlessOptions {
 
 class HeadlessGame {
 public:
-    explicit HeadlessGame(HeadlessOptions options = {});
+    // `assetsFolder` empty: the game's own content.
+    explicit HeadlessGame(HeadlessOptions options = {}, const std::filesystem::path& assetsFolder = {});
     ~HeadlessGame();
 
     engine::Engine& engine() { return *engine_; }
@@ -56,5 +57,7 @@ private:
 
 // Runs the skyway binary with `args`; returns its exit status and fills `output` (stdout + stderr).
 int runSkyway(const std::string& args, std::string& output);
+// The same for a whole shell command line (environment settings, another program).
+int runCommand(const std::string& commandLine, std::string& output);
 
 }  // namespace skyway::test

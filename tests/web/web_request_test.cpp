@@ -63,6 +63,16 @@ struct WebRequestTest : ::testing::Test {
         server.serve("/picture.png", png(3, 2, 40), 200, "image/png");
         server.serve("/huge.png", png(4097, 1, 0), 200, "image/png");
         server.serve("/not-a-picture.png", "GIF? no, just text", 200, "image/png");
+        // A small picture with a chunk that claims 1.3 GB after it.
+        std::string lying = png(2, 2, 0);
+        lying.insert(lying.size() - 12, std::string("\x4e\x00\x00\x11IDAT\x78\x9c", 10));
+        server.serve("/lying-chunk.png", lying, 200, "image/png");
+        std::string bmp;
+        const uint8_t pixel[3] = {1, 2, 3};
+        stbi_write_bmp_to_func([](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size);
+        }, &bmp, 1, 1, 3, pixel);
+        server.serve("/picture.bmp", bmp, 200, "image/bmp");
         server.routes().Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_param_value("q") + "|" + std::to_string(req.params.size()), "text/plain");
         });
@@ -153,18 +163,28 @@ TEST_F(WebRequestTest, PicturesDecodeIntoTexturesWithinTheirLimits) {
     EXPECT_EQ(picture.texture()->pixels[23], 43);
     EXPECT_EQ(picture.texture()->name, server.url("/picture.png"));
 
+    fetcher_ = nullptr;
+    EXPECT_EQ(run(WebRequest::GetTexture(server.url("/picture.bmp"))).result(), WebRequestResult::Success)
+        << "any format the decoder knows, unless told otherwise";
+
     struct Case {
         const char* path;
         std::string error;
+        bool pngOrJpegOnly = false;
     };
     const Case failures[] = {
         {"/huge.png", "Image of 4097x1 pixels is larger than the limit of 4096x4096"},
         {"/not-a-picture.png", "Image couldn't be decoded: "},
+        {"/lying-chunk.png", "Image couldn't be decoded: a PNG chunk of 1308622865 bytes runs past the end"},
+        {"/picture.bmp", "Image is neither a PNG nor a JPEG file", true},
+        {"/not-a-picture.png", "Image is neither a PNG nor a JPEG file", true},
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.path);
         fetcher_ = nullptr;
-        const auto& done = run(WebRequest::GetTexture(server.url(c.path)));
+        auto request = WebRequest::GetTexture(server.url(c.path));
+        request.pngOrJpegOnly = c.pngOrJpegOnly;
+        const auto& done = run(std::move(request));
         EXPECT_EQ(done.result(), WebRequestResult::DataProcessingError);
         EXPECT_TRUE(done.error().starts_with(c.error)) << done.error();
         EXPECT_FALSE(done.texture());
