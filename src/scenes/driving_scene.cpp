@@ -15,6 +15,7 @@
 #include "engine/ui/widgets.h"
 #include "sdk/vehicle_physics/drive_controls.h"
 #include "sdk/vehicle_physics/follow_camera.h"
+#include "src/ads/applovin_ads_controller.h"
 #include "src/core/static_objects.h"
 #include "src/gameplay/drive_pads.h"
 #include "src/gameplay/finish_show.h"
@@ -646,6 +647,11 @@ struct DrivingSceneBuilder {
         flags->interstitialText = flagLabel("InterstitialInProgress", 0);
         flags->rewardedText = flagLabel("RewardedInProgress", -40);
         flags->rewardedInterstitialText = flagLabel("RewardedInterstitialInProgress", -80);
+        // The SDK's own diagnostics screen.
+        ui::createButton(debug->transform(), "MediationDebugger", "Mediation debugger",
+                         Place::at({0, 1}, {0, -124}, {300, 64}), ui::ButtonKind::Secondary)
+            ->gameObject()
+            .addComponent<ShowMediationDebugger>();
         gm->adDebugPanel = debug;
     }
 };

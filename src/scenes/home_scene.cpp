@@ -10,6 +10,7 @@
 #include "engine/ui/navigation.h"
 #include "sdk/vehicle_physics/drive_controls.h"
 #include "sdk/daily_rewards/daily_rewards.h"
+#include "src/ads/applovin_ads_controller.h"
 #include "src/core/database_manager.h"
 #include "src/core/scene_loader.h"
 #include "src/core/sound_manager.h"
@@ -784,6 +785,24 @@ struct HomeBuilder {
         }
     }
 
+    // Developers' buttons, only in a testing run (--testing): the SDK's diagnostics screen, and the
+    // calendar clock a day on (daily rewards, the chest, notifications).
+    void buildDeveloperPanel() {
+        // On the main panel, under the coin counter.
+        GameObject* panel = ui::createRect(t(mainPanel), "DeveloperPanel", Place::at({1, 1}, {-24, -124}, {300, 136}));
+        ui::createButton(panel->transform(), "MediationDebugger", "Mediation debugger", Place::at({0, 1}, {0, 0}, {300, 64}),
+                         ButtonKind::Secondary)
+            ->gameObject()
+            .addComponent<ShowMediationDebugger>();
+        ui::createButton(panel->transform(), "ClockPlusDay", "Clock +1 day", Place::at({0, 0}, {0, 0}, {300, 64}),
+                         ButtonKind::Secondary)
+            ->onClick.addListener([] {
+                engine::WallClock& clock = engine::Engine::current().wallClock();
+                clock.setOffset(clock.offset() + std::chrono::hours(24));
+                engine::Console::info("Clock offset: " + std::to_string(clock.offset().count() / 3600) + " h");
+            });
+    }
+
     void build() {
         scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
         // The display car stands to the right of the Play button, in full view over the button row.
@@ -820,6 +839,7 @@ struct HomeBuilder {
         for (GameObject* d : {storePanel, settingsPanel, controlsPanel, achievementsPanel, quitPanel, policyPanel})
             clear->dialogs.push_back(d);
         buildNotifications();
+        if (engine::Engine::current().options().testing) buildDeveloperPanel();
 
         menu->policyPanel = policyPanel;
         menu->mainPanel = mainPanel;

@@ -18,6 +18,7 @@ struct HeadlessOptions {
     float frameTime = 1.0f / 60.0f;
     std::filesystem::path dataFolder;  // empty: a fresh temp folder
     std::vector<std::string> languages{"en"};  // the device's languages, whatever the machine's are
+    bool testing = false;  // the developer switch (--testing)
 };
 
 class HeadlessGame {
