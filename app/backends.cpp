@@ -12,6 +12,7 @@ std::optional<engine::Backends> makeBackends(const Options& options, const std::
     engine::Backends backends;
     if (options.headless) return backends;
     engine::SdlWindowOptions windowOptions;
+    windowOptions.size = {options.windowWidth, options.windowHeight};
     windowOptions.appId = SKYWAY_APP_ID;
     windowOptions.icon = contentFolder / "icons" / "app" / "skyway-stunts-128.png";
     // Mappings for controllers SDL doesn't know, from the player's data folder.

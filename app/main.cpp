@@ -96,6 +96,9 @@ int runGame(const app::Options& options) {
     engineOptions.assetsFolder = setup->contentFolder;
     engineOptions.testing = options.testing;
     if (options.headless && engineOptions.fixedFrameTime <= 0) engineOptions.fixedFrameTime = 1.0f / 60.0f;
+    // Only the player's own run reaches out: headless, scripted and frame-limited runs (tests,
+    // screenshots, benchmarks) stay on this machine.
+    engineOptions.thisMachineOnly = options.headless || options.frames >= 0 || !options.scriptFile.empty();
 
     engine::Engine engine(engineOptions, std::move(*backends));
     if (!options.promoSettingsFile.empty()) skyway::PromoSettings::overrideFile = options.promoSettingsFile;

@@ -79,6 +79,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             if (!parseNumber(v, o.level) || o.level < 0 || o.level > 14)
                 return (error = "--level needs a level number from 0 to 14"), false;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            const size_t x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) || w < 160 ||
+                h < 160 || w > 7680 || h > 4320)
+                return (error = "--window needs WIDTHxHEIGHT in pixels, each 160..7680 (height up to 4320)"), false;
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (a == "--promo-settings") {
             if (!value(o.promoSettingsFile)) return false;
         } else if (a == "--clock-offset") {
@@ -128,6 +137,8 @@ options:
                     "result: failed mode=M level=L reason=R" (exit 3)
   --testing         the developer testing switch: no countdown or level-complete show, the
                     developer panels, and the key M completes a level
+  --window WxH      the window's size in pixels (default 1280x720; 2340x1080, 1024x768… for
+                    phone and tablet shapes)
   --promo-settings FILE
                     read the cross-promotion's addresses from FILE instead of assets/settings/promo.json
                     (developers: the promo test server writes one)

@@ -27,6 +27,7 @@ struct Options {
     float clockOffsetHours = 0;  // developers: moves the calendar clock (daily rewards, notifications)
     bool autopilot = false;  // with --mode/--level: the autopilot drives the level, then the run ends
     bool testing = false;    // the developer testing switch
+    int windowWidth = 1280, windowHeight = 720;  // the window's size in pixels (phone and tablet shapes)
     bool frameStats = false;  // print the median, 95th and 99th percentile frame time at exit
     bool help = false;
     bool version = false;

@@ -5,7 +5,9 @@
 // (all threads) beside it.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
@@ -14,6 +16,7 @@
 #include <epoxy/gl.h>
 
 #include "bench/offline_assets.h"
+#include "bench/speed_table.h"
 #include "engine/engine.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl_renderer.h"
@@ -35,6 +38,19 @@ double processorMilliseconds() {
 
 constexpr int kWarmFrames = 30;
 constexpr int kTimedFrames = 150;
+
+// The speed table's row: the medians of the presets measured so far in this run.
+void reportDrivingFrame(int preset, double medianMs) {
+    static double medians[3] = {-1, -1, -1};
+    medians[preset] = medianMs;
+    std::string figure;
+    for (int p = 0; p < 3; ++p) {
+        char one[32] = "-";
+        if (medians[p] >= 0) std::snprintf(one, sizeof one, "%.1f", medians[p]);
+        figure += (p ? " / " : "") + std::string(one);
+    }
+    bench::reportFigure(bench::kDrivingFrameRow, figure + " ms (median, 1280x720)");
+}
 
 void DrivingFrame(benchmark::State& state) {
     const int preset = static_cast<int>(state.range(0));
@@ -105,6 +121,7 @@ void DrivingFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["sky_bakes"] = bakes;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    reportDrivingFrame(preset, ms[ms.size() / 2]);
 }
 BENCHMARK(DrivingFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("preset")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,15 @@
 // Loading a 5 MB .glb as the game does (read, parse, check, decode the texture, build meshes and
 // materials): a grid of 75 k vertices in 8 primitives and a 512x512 picture.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/speed_table.h"
 #include "engine/render/model.h"
 #include "tests/support/temp_folder.h"
 #include "tools/modelgen/gltf_builder.h"
@@ -49,8 +54,11 @@ void ModelLoad5MegabyteGlb(benchmark::State& state) {
     const auto bytes = fiveMegabyteModel();
     skyway::test::writeBytes(file, bytes);
     size_t triangles = 0;
+    std::vector<double> ms;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         auto model = engine::ModelCache::read(file);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         if (!model->ok()) state.SkipWithError(model->problemSummary().c_str());
         triangles = model->triangleCount();
         benchmark::DoNotOptimize(model);
@@ -58,6 +66,12 @@ void ModelLoad5MegabyteGlb(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
     state.counters["triangles"] = static_cast<double>(triangles);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    char figure[120];
+    std::snprintf(figure, sizeof figure, "%.1f ms (median of %zu loads, %.1f MB, %zu triangles, a 512x512 picture)",
+                  ms[ms.size() / 2], ms.size(), static_cast<double>(bytes.size()) / 1e6, triangles);
+    bench::reportFigure("model load, a 5 MB .glb", figure);
 }
 BENCHMARK(ModelLoad5MegabyteGlb)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/platform/asset_file.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/console.h"
 #include "engine/platform/locale.h"
@@ -88,7 +89,7 @@ AudioClipRef Engine::soundClip(const std::string& name) {
     clip->name = name;
     for (const char* ext : {".wav", ".ogg"}) {
         auto file = options_.assetsFolder / "sounds" / (name + ext);
-        if (std::filesystem::exists(file)) {
+        if (assetExists(file)) {
             clip->file = file;
             break;
         }

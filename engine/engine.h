@@ -48,6 +48,10 @@ struct EngineOptions {
     bool testing = false;
     // The device's languages, most preferred first ("fr", "en"); unset: the system's own.
     std::optional<std::vector<std::string>> languages;
+    // Nothing of this run may reach beyond this machine: services that would contact a public
+    // address of the settings, such as the connectivity ping, use this machine's instead. Only the
+    // game in a window (the player's run) turns it off; tests and headless runs keep it.
+    bool thisMachineOnly = true;
 };
 
 struct Backends {

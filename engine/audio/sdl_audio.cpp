@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/resampler.h"
+#include "engine/platform/asset_file.h"
 #include "engine/platform/console.h"
 #include "engine/platform/shared_library.h"
 
@@ -73,7 +74,8 @@ struct Mixer {
 };
 
 constexpr int kFrequency = 44100;
-constexpr int kBufferFrames = 1024;  // ~23 ms: low latency for one-shots, cheap for the mixer
+constexpr int kBufferFrames = 1024;
+constexpr size_t kMaxClipBytes = 32u << 20;  // a sound file (the longest music track is a few MiB)  // ~23 ms: low latency for one-shots, cheap for the mixer
 bool mixerOpen = false;
 
 int mixerVolume(float volume) {
@@ -163,12 +165,18 @@ Mix_Chunk* SdlAudio::chunkFor(const AudioClip& clip) {
     if (clip.file.empty()) return nullptr;  // reported when the clip was looked up
     const std::string file = clip.file.string();
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-    // The file is opened and closed here: SDL_mixer 2.6 leaves it open when it can't read a header.
-    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    // Read whole, then decoded from memory; the stream is closed here: SDL_mixer 2.6 leaves it open
+    // when it can't read a header.
+    const AssetBytes read = readAsset(clip.file, kMaxClipBytes);
+    SDL_RWops* in = read && !read.bytes.empty() ? SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()))
+                                                : nullptr;
     Mix_Chunk* chunk = in ? Mixer::get().LoadWAV_RW(in, 0) : nullptr;
     if (in) SDL_RWclose(in);
-    if (!chunk) {
-        Console::error("Sound clip '" + clip.name + "' couldn't be loaded from " + file + ": " + Mix_GetError());
+    if (!read) {
+        Console::error("Sound clip '" + clip.name + "': " + file + " " + read.error);
+    } else if (!chunk) {
+        Console::error("Sound clip '" + clip.name + "' couldn't be loaded from " + file + ": " +
+                       (in ? Mix_GetError() : "the file is empty"));
     } else if (chunk->alen < sizeof(int16_t) * static_cast<Uint32>(deviceChannels_)) {
         // SDL accepts a cut-off WAV and keeps what arrived; here that was nothing at all.
         Console::error("Sound clip '" + clip.name + "' in " + file + " holds no sound");

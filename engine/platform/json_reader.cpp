@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 
+#include "engine/platform/asset_file.h"
 #include "engine/platform/console.h"
 
 namespace engine {
@@ -82,30 +82,12 @@ std::optional<json> JsonReader::parse(std::string_view text) const {
 }
 
 std::optional<json> JsonReader::parseFile(const std::filesystem::path& file, size_t maximumBytes) const {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        fail("", "can't be read (" + std::string(ec ? ec.message() : "it is missing or not a file") + ")");
+    const AssetBytes read = readAsset(file, maximumBytes);
+    if (!read) {
+        fail("", read.error);
         return std::nullopt;
     }
-    const auto bytes = std::filesystem::file_size(file, ec);
-    if (ec) {
-        fail("", "can't be read (" + ec.message() + ")");
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    // As big as the file, and one byte more: a file that grew past the limit meanwhile is still told.
-    std::string text(static_cast<size_t>(std::min<std::uintmax_t>(bytes, maximumBytes)) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!in && !in.eof()) {
-        fail("", "can't be read");
-        return std::nullopt;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > maximumBytes) {
-        fail("", "is larger than " + std::to_string(maximumBytes) + " bytes");
-        return std::nullopt;
-    }
-    return parse(text);
+    return parse(read.text());
 }
 
 void JsonReader::fail(const std::string& path, const std::string& why) const {

@@ -430,6 +430,13 @@ std::string Preferences::getString(std::string_view key, std::string_view fallba
 
 bool Preferences::hasKey(std::string_view key) const { return impl_->values.contains(key); }
 
+std::vector<std::string> Preferences::keysWithPrefix(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = impl_->values.lower_bound(prefix); it != impl_->values.end() && it->first.starts_with(prefix); ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 void Preferences::setInt(std::string_view key, int value) {
     auto bind = [value](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); };
     if (!impl_->upsertRow(file_, key, kIntTag, bind)) return;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +31,8 @@ public:
     float getFloat(std::string_view key, float fallback = 0.0f) const;
     std::string getString(std::string_view key, std::string_view fallback = {}) const;
     bool hasKey(std::string_view key) const;
+    // Every stored key that begins with `prefix`, in byte order.
+    std::vector<std::string> keysWithPrefix(std::string_view prefix) const;
 
     // A write that fails (disk full, read-only file) logs an error and changes nothing, in memory
     // or on disk.

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#include "engine/platform/asset_file.h"
 #include "engine/platform/console.h"
 
 namespace engine {
@@ -41,10 +42,23 @@ void announceApplication(const std::string& appId) {
 
 void setWindowIcon(SDL_Window* window, const std::filesystem::path& file) {
     if (file.empty()) return;
+    constexpr size_t kMaxIconBytes = 4u << 20;
+    const AssetBytes read = readAsset(file, kMaxIconBytes);
+    if (!read) {
+        Console::warning("Window: no icon, \"" + file.string() + "\" " + read.error);
+        return;
+    }
+    // A window icon is a few hundred pixels across at most; a bigger picture is not decoded.
+    constexpr int kMaxIconSide = 1024;
+    const int bytes = static_cast<int>(read.bytes.size());
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    const bool sensible = bytes > 0 && stbi_info_from_memory(read.bytes.data(), bytes, &w, &h, &channels) && w > 0 &&
+                          h > 0 && w <= kMaxIconSide && h <= kMaxIconSide;
+    stbi_uc* pixels = sensible ? stbi_load_from_memory(read.bytes.data(), bytes, &w, &h, &channels, 4) : nullptr;
     if (!pixels) {
-        Console::warning("Window: no icon from \"" + file.string() + "\": " + stbi_failure_reason());
+        const char* why = sensible ? stbi_failure_reason() : nullptr;
+        Console::warning("Window: no icon from \"" + file.string() + "\": " +
+                         (why ? why : "not a picture of at most 1024 pixels a side"));
         return;
     }
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {

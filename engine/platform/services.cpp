@@ -21,13 +21,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include <SDL.h>
 
+#include "engine/platform/asset_file.h"
 #include "engine/platform/console.h"
 #include "engine/platform/json_reader.h"
 
@@ -102,19 +102,11 @@ nlohmann::json readSettingsFile(const fs::path& assetsDir, std::string_view rela
         return nlohmann::json::object();
     };
 
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return refuse("is missing or not a file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return refuse("cannot be read");
-    // Read one byte past the limit to tell a file of exactly 1 MiB from a bigger one.
-    std::string text(kMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return refuse("cannot be read");
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxBytes) return refuse("is larger than 1 MiB");
+    const AssetBytes read = readAsset(file, kMaxBytes);
+    if (!read) return refuse(read.error);
 
     std::string error;
-    auto settings = parseJson(text, error);
+    auto settings = parseJson(read.text(), error);
     if (!settings) return refuse(error);
     if (!settings->is_object()) return refuse("does not hold a JSON object");
     return std::move(*settings);

@@ -1,9 +1,9 @@
 #include "engine/render/model.h"
 
-#include <fstream>
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/platform/asset_file.h"
 #include "engine/platform/console.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
@@ -96,21 +96,15 @@ GameObject* findBelow(GameObject& object, std::string_view name) {
 }  // namespace
 
 std::shared_ptr<Model> ModelCache::read(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
     const std::string name = file.string();
     auto failed = [&](std::string why) {
         auto model = parseModel({}, name);  // the magenta box
         model->problems = {std::move(why)};
         return model;
     };
-    if (ec) return failed("it cannot be read (" + ec.message() + ")");
-    if (size > ModelLimits::kFileBytes)
-        return failed("it is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(ModelLimits::kFileBytes));
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (!in) return failed("it cannot be read");
+    const AssetBytes read = readAsset(file, ModelLimits::kFileBytes);
+    if (!read) return failed("it " + read.error);
+    const std::vector<uint8_t>& bytes = read.bytes;
     return parseModel(bytes, name, file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
 }
 

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -14,6 +13,7 @@
 #include <stb/stb_image.h>
 #include <tiny_gltf.h>
 
+#include "engine/platform/asset_file.h"
 #include "engine/render/car_paint.h"
 #include "engine/render/model.h"
 
@@ -80,10 +80,21 @@ struct FileAccess {
 bool insideFolder(const FileAccess& access, const std::string& path, fs::path& resolved) {
     if (access.folder.empty()) return false;
     std::error_code ec;
-    const fs::path root = fs::weakly_canonical(access.folder, ec);
-    if (ec) return false;
-    resolved = fs::weakly_canonical(fs::path(path), ec);
-    if (ec) return false;
+    fs::path root;
+#if defined(__ANDROID__)
+    if (access.folder.is_relative()) {
+        // A path inside the app package (a phone's content has no folder on disk): nothing to
+        // resolve but the path's own "." and "..".
+        root = access.folder.lexically_normal();
+        resolved = fs::path(path).lexically_normal();
+    } else
+#endif
+    {
+        root = fs::weakly_canonical(access.folder, ec);
+        if (ec) return false;
+        resolved = fs::weakly_canonical(fs::path(path), ec);
+        if (ec) return false;
+    }
     auto r = root.begin(), p = resolved.begin();
     for (; r != root.end(); ++r, ++p)
         if (p == resolved.end() || *p != *r) return false;
@@ -92,8 +103,7 @@ bool insideFolder(const FileAccess& access, const std::string& path, fs::path& r
 
 bool fileExists(const std::string& path, void* user) {
     fs::path resolved;
-    std::error_code ec;
-    return insideFolder(*static_cast<FileAccess*>(user), path, resolved) && fs::is_regular_file(resolved, ec);
+    return insideFolder(*static_cast<FileAccess*>(user), path, resolved) && assetExists(resolved);
 }
 
 std::string expandPath(const std::string& path, void*) { return path; }
@@ -104,19 +114,12 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
         if (err) *err += "'" + path + "' is outside the model's folder\n";
         return false;
     }
-    std::error_code ec;
-    const auto size = fs::file_size(resolved, ec);
-    if (ec || size > ModelLimits::kFileBytes) {
-        if (err) *err += "'" + path + "' cannot be read or is too large\n";
+    AssetBytes read = readAsset(resolved, ModelLimits::kFileBytes);
+    if (!read) {
+        if (err) *err += "'" + path + "' " + read.error + "\n";
         return false;
     }
-    std::ifstream in(resolved, std::ios::binary);
-    out->resize(static_cast<size_t>(size));
-    if (size > 0) in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(size));
-    if (!in) {
-        if (err) *err += "'" + path + "' cannot be read\n";
-        return false;
-    }
+    *out = std::move(read.bytes);
     return true;
 }
 

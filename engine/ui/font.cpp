@@ -4,15 +4,16 @@
 #include <cstring>
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include <stb_truetype.h>
 
+#include "engine/platform/asset_file.h"
+
 namespace engine {
 
 namespace {
-constexpr uintmax_t kMaxFontBytes = 64u << 20;
+constexpr size_t kMaxFontBytes = 64u << 20;
 // Glyphs larger than this are drawn at this size and stretched; nothing needs bigger type.
 constexpr int kMaxPixelSize = 400;
 constexpr int kCircleDiameter = 128;
@@ -22,23 +23,17 @@ constexpr int kWhiteBlock = 4;
 // ---- Font ------------------------------------------------------------------------------------
 
 std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read " + file.string();
+    AssetBytes read = readAsset(file, kMaxFontBytes);
+    if (!read) {
+        error = file.string() + " " + read.error;
         return nullptr;
     }
-    if (bytes > kMaxFontBytes || bytes < 12) {
-        error = file.string() + " is not a font file of a sensible size";
+    if (read.bytes.size() < 12) {
+        error = file.string() + " is too small to be a font file";
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font);
-    font->data_.resize(bytes);
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(font->data_.data()), static_cast<std::streamsize>(bytes))) {
-        error = "cannot read " + file.string();
-        return nullptr;
-    }
+    font->data_ = std::move(read.bytes);
     font->info_ = std::make_unique<stbtt_fontinfo>();
     const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(font->info_.get(), font->data_.data(), offset)) {

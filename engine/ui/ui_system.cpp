@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <stb_image.h>
 
 #include "engine/engine.h"
+#include "engine/platform/asset_file.h"
 #include "engine/platform/console.h"
 #include "engine/ui/navigation.h"
 #include "engine/ui/selectables.h"
@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kDefaultFont = "DejaVuSans";
-constexpr uintmax_t kMaxPictureBytes = 32u << 20;
+constexpr size_t kMaxPictureBytes = 32u << 20;
 constexpr int kMaxPictureSide = 8192;
 
 std::unordered_map<const Engine*, UiSystem*>& registry() {
@@ -99,32 +99,26 @@ TextureRef UiSystem::texture(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
     TextureRef loaded;
     std::string error;
-    const auto file = engine_.assetsFolder() / path;
-    std::error_code ec;
-    const auto bytes = isSafeAssetPath(path) ? std::filesystem::file_size(file, ec) : 0;
+    AssetBytes read;
     if (!isSafeAssetPath(path)) error = "not a path inside the assets folder";
-    else if (ec) error = "no such file";
-    else if (bytes == 0 || bytes > kMaxPictureBytes) error = "not a picture of a sensible size";
+    else if (read = readAsset(engine_.assetsFolder() / path, kMaxPictureBytes); !read) error = "the file " + read.error;
+    else if (read.bytes.empty()) error = "the file is empty";
     else {
-        std::vector<unsigned char> data(bytes);
-        std::ifstream in(file, std::ios::binary);
-        if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(bytes))) {
-            error = "cannot read it";
+        const unsigned char* data = read.bytes.data();
+        const int bytes = static_cast<int>(read.bytes.size());
+        int w = 0, h = 0, channels = 0;
+        if (!stbi_info_from_memory(data, bytes, &w, &h, &channels) || w <= 0 || h <= 0 || w > kMaxPictureSide ||
+            h > kMaxPictureSide) {
+            error = "not a picture this game can read";
+        } else if (unsigned char* pixels = stbi_load_from_memory(data, bytes, &w, &h, &channels, 4)) {
+            loaded = std::make_shared<Texture>();
+            loaded->name = path;
+            loaded->width = w;
+            loaded->height = h;
+            loaded->pixels.assign(pixels, pixels + size_t(w) * h * 4);
+            stbi_image_free(pixels);
         } else {
-            int w = 0, h = 0, channels = 0;
-            if (!stbi_info_from_memory(data.data(), int(bytes), &w, &h, &channels) || w <= 0 || h <= 0 ||
-                w > kMaxPictureSide || h > kMaxPictureSide) {
-                error = "not a picture this game can read";
-            } else if (unsigned char* pixels = stbi_load_from_memory(data.data(), int(bytes), &w, &h, &channels, 4)) {
-                loaded = std::make_shared<Texture>();
-                loaded->name = path;
-                loaded->width = w;
-                loaded->height = h;
-                loaded->pixels.assign(pixels, pixels + size_t(w) * h * 4);
-                stbi_image_free(pixels);
-            } else {
-                error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable picture";
-            }
+            error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable picture";
         }
     }
     if (!loaded) Console::error("Picture '" + path + "' couldn't be loaded: " + error);

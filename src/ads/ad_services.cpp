@@ -10,6 +10,26 @@
 
 namespace skyway {
 
+namespace {
+
+// The host of an address ("https://host:port/path" → "host"; "[::1]" → "::1").
+std::string hostOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    const size_t from = scheme == std::string::npos ? 0 : scheme + 3;
+    if (from < url.size() && url[from] == '[') {
+        const size_t close = url.find(']', from);
+        return close == std::string::npos ? std::string() : url.substr(from + 1, close - from - 1);
+    }
+    const size_t to = url.find_first_of(":/?#", from);
+    return url.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+bool onThisMachine(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+}  // namespace
+
 AdsSettings AdsSettings::load(const std::filesystem::path& assetsFolder) {
     AdsSettings s;
     const engine::JsonReader reader("settings/ads.json", engine::JsonReader::Policy::KeepDefault);
@@ -41,6 +61,13 @@ void buildAdServices(engine::Scene& scene, const AdsSettings& settings) {
     auto* configuration = scene.createObject("ShowAdsFlag_ServerDownload")->addComponent<ShowAdsFlag_ServerDownload>();
     configuration->keepAcrossScenes = true;
     configuration->serverUrlForLinks = settings.configUrl;
+    // Tests and headless runs stay on this machine: a public configuration server is not asked
+    // (the ads keep their built-in flags, as when the server cannot be reached).
+    const std::string host = hostOf(settings.configUrl);
+    if (engine::Engine::current().options().thisMachineOnly && !settings.configUrl.empty() && !onThisMachine(host)) {
+        engine::Console::info("Ad configuration: this run stays on this machine; " + host + " is not asked");
+        configuration->serverUrlForLinks.clear();
+    }
     configuration->requestTimeoutSeconds = settings.requestTimeoutSeconds;
     configuration->maxDocumentBytes = settings.maxDocumentBytes;
 

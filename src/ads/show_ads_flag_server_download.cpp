@@ -79,7 +79,7 @@ std::string ShowAdsFlag_ServerDownload::getUTCTime() {
 }
 
 engine::Sequence ShowAdsFlag_ServerDownload::ReadJsonDataForAdIds() {
-    if (!IsNetworkReachable()) {
+    if (serverUrlForLinks.empty() || !IsNetworkReachable()) {
         co_await engine::NextFrame{};
         co_return;
     }

@@ -49,7 +49,8 @@ public:
 class ShowAdsFlag_ServerDownload : public Singleton<ShowAdsFlag_ServerDownload> {
 public:
     // Address prefix of the document; the request goes to this prefix followed directly by the
-    // current Unix time, so it must end with whatever the server expects before the number.
+    // current Unix time, so it must end with whatever the server expects before the number. Empty:
+    // nothing is fetched.
     std::string serverUrlForLinks;
     double requestTimeoutSeconds = engine::WebRequest::kDefaultTimeoutSeconds;
     size_t maxDocumentBytes = engine::WebRequest::kDefaultMaxDocumentBytes;

@@ -6,8 +6,11 @@ namespace skyway {
 
 void ConnectivityChecker::awake() {
     if (!_instance) _instance = this;
-    if (pingTarget.empty())
-        pingTarget = engine::Engine::current().appSettings().value("pingTarget", std::string("1.1.1.1"));
+    if (!pingTarget.empty()) return;
+    const engine::Engine& engine = engine::Engine::current();
+    // The setting names a public server; runs that must stay on this machine ping its loopback.
+    if (engine.options().thisMachineOnly) pingTarget = "127.0.0.1";
+    else pingTarget = engine.appSettings().value("pingTarget", std::string("1.1.1.1"));
 }
 
 void ConnectivityChecker::onDestroy() {

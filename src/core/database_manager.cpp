@@ -1,6 +1,7 @@
 #include "src/core/database_manager.h"
 
 #include "engine/engine.h"
+#include "engine/platform/console.h"
 #include "src/core/data_container.h"
 #include "src/core/stored_keys.h"
 
@@ -35,6 +36,14 @@ void DatabaseManager::SetCoins(int value) {
     });
     // The one place the balance changes: every coin label hears of it here.
     if (auto* container = Data_Container::Instance()) container->onCoinsUpdate.raise();
+}
+
+bool DatabaseManager::SaveTogether(const std::string& what, const std::function<void()>& writes) {
+    engine::Preferences::Transaction together(prefs());
+    writes();
+    if (together.commit()) return true;
+    engine::Console::error(what + " could not be saved; nothing changed");
+    return false;
 }
 
 void DatabaseManager::AddCoins(int i) { SetCoins(coins + i); }

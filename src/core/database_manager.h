@@ -2,6 +2,7 @@
 // The player's progress: coin balance (in memory and under "Coins", always equal), the vehicle the
 // garage shows, the chosen vehicle, level and mode, the per-mode unlock counters, owned vehicles,
 // and plain access by key. One persistent instance, reached through `instance`.
+#include <functional>
 #include <string>
 
 #include "engine/platform/preferences.h"
@@ -46,6 +47,12 @@ public:
     // Sets the balance to `value` (store and memory together) and raises the coin-changed event
     // (`Data_Container::onCoinsUpdate`). Adding and subtracting come through here.
     void SetCoins(int value);
+
+    // Runs `writes` (preference writes, coins through this store among them) so that all of them are
+    // saved together or none is, across a crash too; a purchase takes its price and records what it
+    // bought this way. False, with a console error naming `what`, when nothing could be saved: the
+    // store, the balance in memory and the coin labels are then as they were.
+    bool SaveTogether(const std::string& what, const std::function<void()>& writes);
 
     const char* typeName() const override { return "DatabaseManager"; }
 

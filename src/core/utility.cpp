@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/platform/asset_file.h"
 #include "engine/platform/console.h"
 #include "engine/render/camera.h"
 
@@ -71,7 +72,7 @@ void Utility::ChangeSprite(engine::SpriteRenderer& spriteRenderer, const std::st
     for (const char* ext : {".png", ".jpg"}) {
         auto file = base;
         file += ext;
-        if (std::filesystem::exists(file)) {
+        if (engine::assetExists(file)) {
             spriteRenderer.sprite = file.string();
             return;
         }

@@ -12,6 +12,7 @@
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/rider_animation.h"
 #include "src/garage/record_file.h"
+#include "src/garage/saved_build.h"
 #include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
@@ -99,7 +100,7 @@ void BikeControl::applyBuild() {
     engine::Engine& engine = engine::Engine::current();
     const auto path = recordFilePath(engine.dataFolder(), fileName);
     if (!path) return;  // recordFilePath said why
-    playerData = loadRecordFile(*path);
+    playerData = loadBuild(engine.preferences(), engine.dataFolder(), fileName);
     if (!playerData) return;
     mountRim(playerData->currentRim);
     // The body wears the paint bought in the garage (the garage's models have materials of their own).

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/asset_file.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model.h"
@@ -160,8 +161,7 @@ engine::GameObject* buildPieceWith(const PieceData& piece, engine::World& world,
 void addWorld(const LevelData& level, engine::World& world, engine::Transform& parent) {
     if (level.theme.empty() || !engine::Engine::exists()) return;
     const auto file = engine::Engine::current().assetsFolder() / "models" / "worlds" / (level.theme + ".glb");
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;  // a theme without a world keeps the plain sky
+    if (!engine::assetExists(file)) return;  // a theme without a world keeps the plain sky
     engine::ModelRef model = engine::ModelCache::load(file);
     if (!model || model->failed) return;
     glm::vec3 lo(1e9f), hi(-1e9f);

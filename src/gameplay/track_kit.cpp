@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/platform/asset_file.h"
 #include "engine/platform/console.h"
 
 namespace skyway {
@@ -46,8 +47,7 @@ engine::Mesh& MergedLook::meshFor(const engine::MaterialRef& material) {
 std::optional<TrackKit> TrackKit::load(const std::filesystem::path& assetsFolder, std::string_view theme) {
     if (theme.empty()) return std::nullopt;
     const std::filesystem::path file = assetsFolder / "models" / "track" / (std::string(theme) + ".glb");
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (!engine::assetExists(file)) {
         engine::Console::error("Track kit " + file.string() + ": there is no such file");
         return std::nullopt;
     }

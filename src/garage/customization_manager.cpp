@@ -29,20 +29,20 @@ void cameraTo(float x, float y, float dd) {
 const CustomizationManager::Upgrade CustomizationManager::kUpgrades[5] = {
     {&PlayerData::currentEngine, &CustomizationManager::engineBasePrice, &CustomizationManager::engineLevelText,
      &CustomizationManager::enginePriceText, &CustomizationManager::engineLevelFillBar,
-     &CustomizationManager::engineAnimator, &VehicleInfo::UpgradeEngine},
+     &CustomizationManager::engineAnimator, &VehicleInfo::UpgradeEngine, "engine"},
     {&PlayerData::currentTurbo, &CustomizationManager::turboBasePrice, &CustomizationManager::turboLevelText,
      &CustomizationManager::turboPriceText, &CustomizationManager::turboLevelFillBar,
-     &CustomizationManager::turboAnimator, &VehicleInfo::UpgradeTurbo},
+     &CustomizationManager::turboAnimator, &VehicleInfo::UpgradeTurbo, "turbo"},
     {&PlayerData::currentTires, &CustomizationManager::tiresBasePrice, &CustomizationManager::tiresLevelText,
      &CustomizationManager::tiresPriceText, &CustomizationManager::tiresLevelFillBar,
-     &CustomizationManager::wheelsAnimator, &VehicleInfo::UpgradeTires},
+     &CustomizationManager::wheelsAnimator, &VehicleInfo::UpgradeTires, "tyre"},
     {&PlayerData::currentTransmission, &CustomizationManager::transmissionBasePrice,
      &CustomizationManager::transmissionLevelText, &CustomizationManager::transmissionPriceText,
      &CustomizationManager::transmissionLevelFillBar, &CustomizationManager::transmissionAnimator,
-     &VehicleInfo::UpgradeTransmission},
+     &VehicleInfo::UpgradeTransmission, "transmission"},
     {&PlayerData::currentNitro, &CustomizationManager::nitroBasePrice, &CustomizationManager::nitroLevelText,
      &CustomizationManager::nitroPriceText, &CustomizationManager::nitroLevelFillBar,
-     &CustomizationManager::nitroAnimator, &VehicleInfo::UpgradeNitro},
+     &CustomizationManager::nitroAnimator, &VehicleInfo::UpgradeNitro, "nitro"},
 };
 
 int CustomizationManager::currentVehicle() const {
@@ -207,7 +207,8 @@ void CustomizationManager::buyUpgrade(const Upgrade& u) {
         show(notEnoughCoinsPanel, true);
         return;
     }
-    (info->*u.buy)();
+    const std::string what = std::string("The ") + u.name + " upgrade of vehicle " + std::to_string(currentVehicle());
+    if (!BuyBuild(what, price, [&u](VehicleInfo& vehicle) { (vehicle.*u.buy)(); })) return;
     SetVehicleSpecs();
     const int next = level + 1;
     if (auto& text = this->*u.levelText) text->text = levelOf(next);
@@ -216,7 +217,21 @@ void CustomizationManager::buyUpgrade(const Upgrade& u) {
     if (auto& animator = this->*u.animator) animator->setTrigger("anim");
     playOneShot(&SoundManager::upgradeClip);
     if (next == maxLevels && priceText) priceText->text = "Max";
-    DatabaseManager::instance->SubtractCoins(price);  // the coin labels follow its coin-changed event
+    // The coins were taken with the level (BuyBuild); the coin labels follow the coin-changed event.
+}
+
+bool CustomizationManager::BuyBuild(const std::string& what, int price,
+                                    const std::function<void(VehicleInfo&)>& change) {
+    VehicleInfo* info = currentVehicleInfo();
+    DatabaseManager* progress = DatabaseManager::instance;
+    if (!info || !info->playerData || !progress) return false;
+    const bool saved = progress->SaveTogether(what, [&] {
+        change(*info);
+        progress->SubtractCoins(price);
+    });
+    // Committed: the record file catches up now (or, if it cannot be written, at the next read).
+    if (saved) info->SaveData();
+    return saved;
 }
 
 void CustomizationManager::UpgradeEngine() { buyUpgrade(kUpgrades[0]); }

@@ -5,6 +5,8 @@
 // upgrade levels, opens and closes the garage panels and sells upgrade levels for coins. It also
 // owns the ordered list of rim models the garage and the driven vehicles share: a rim index in a
 // build record is a position in `rimModels`.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -71,6 +73,12 @@ public:
     void ApplyRim(int selectedRim);
     void ApplyPaint();
 
+    // A purchase of the current vehicle's build, whole or not at all: `change` alters the build
+    // through VehicleInfo's operations, and the build and the `price` coins are saved together (see
+    // DatabaseManager::SaveTogether), then the record file follows. False when it could not be saved
+    // (`what` names it in the console error); the coins and the build are then as they were.
+    bool BuyBuild(const std::string& what, int price, const std::function<void(VehicleInfo&)>& change);
+
     void UpgradeEngine();
     void UpgradeTurbo();
     void UpgradeTires();
@@ -102,6 +110,7 @@ private:
         engine::Ref<engine::Image> CustomizationManager::*levelBar;
         engine::Ref<engine::UiAnimator> CustomizationManager::*animator;
         void (VehicleInfo::*buy)();
+        const char* name;  // in console lines
     };
     static const Upgrade kUpgrades[5];
     void fillUpgrade(const Upgrade& u);

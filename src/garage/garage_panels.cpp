@@ -27,8 +27,6 @@ bool canPay(int cost) {
     return false;
 }
 
-// The coin labels follow the progress store's coin-changed event.
-void pay(int cost) { DatabaseManager::instance->SubtractCoins(cost); }
 
 void send(const std::string& event, int value) {
     if (auto* analytics = GameAnalyticsController::Instance()) analytics->SendCustomEvent(event, static_cast<float>(value));
@@ -86,12 +84,12 @@ void RimsPanel::remount(int rim, bool turn) {
 void RimsPanel::ApplyChanges() {
     if (!canPay(upgradeCost)) return;
     auto* garage = CustomizationManager::instance;
-    if (garage) {
-        garage->ApplyRim(currentRim);
-        garage->CloseRimsPanel();
-    }
+    // The rim and its price are saved together; the coin labels follow the coin-changed event.
+    const std::string what = "The rim change of vehicle " + std::to_string(garage ? garage->currentVehicle() : 0);
+    if (!garage || !garage->BuyBuild(what, upgradeCost, [&](VehicleInfo&) { garage->ApplyRim(currentRim); }))
+        return;
+    garage->CloseRimsPanel();
     playOneShot(&SoundManager::changePieceClip);
-    pay(upgradeCost);
     CloseConfirmationPanel();
     send("rimChanged", currentRim);
 }
@@ -128,14 +126,13 @@ void BodyPaintPanel::Back() {
 void BodyPaintPanel::ApplyChanges() {
     if (!canPay(upgradeCost)) return;
     auto* garage = CustomizationManager::instance;
-    if (garage) {
-        garage->ApplyPaint();
-        garage->CloseBodyPaintPanel();
-    }
+    // The paint and its price are saved together; the coin labels follow the coin-changed event.
+    const std::string what = "The body paint of vehicle " + std::to_string(garage ? garage->currentVehicle() : 0);
+    if (!garage || !garage->BuyBuild(what, upgradeCost, [&](VehicleInfo&) { garage->ApplyPaint(); })) return;
+    garage->CloseBodyPaintPanel();
     playOneShot(&SoundManager::changePieceClip);
-    pay(upgradeCost);
     CloseConfirmationPanel();
-    send("bodyPaint", garage ? garage->currentVehicle() : 0);
+    send("bodyPaint", garage->currentVehicle());
 }
 
 void BodyPaintPanel::CloseConfirmationPanel() {

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "src/garage/customization_manager.h"
 #include "src/garage/record_file.h"
+#include "src/garage/saved_build.h"
 #include "src/vehicles/vehicle_look.h"
 
 namespace skyway {
@@ -18,15 +19,32 @@ std::filesystem::path VehicleInfo::recordPath() const {
 }
 
 std::optional<PlayerData> VehicleInfo::LoadData() const {
-    const auto path = recordFilePath(engine::Engine::current().dataFolder(), fileName);
-    if (!path) return std::nullopt;
-    return loadRecordFile(*path);
+    engine::Engine& engine = engine::Engine::current();
+    return loadBuild(engine.preferences(), engine.dataFolder(), fileName);
 }
 
 bool VehicleInfo::SaveData() {
     if (!playerData) return false;
-    const auto path = recordFilePath(engine::Engine::current().dataFolder(), fileName);
-    return path && saveRecordFile(*path, *playerData);
+    engine::Engine& engine = engine::Engine::current();
+    engine::Preferences& prefs = engine.preferences();
+    if (!prefs.inTransaction()) {
+        saved_ = playerData;
+        return saveBuild(prefs, engine.dataFolder(), fileName, *playerData);
+    }
+    if (!recordFilePath(engine.dataFolder(), fileName)) {  // it said why
+        // A build with nowhere to go: the purchase it belongs to must not take the coins alone, and
+        // an inner transaction left uncommitted rolls the whole back.
+        engine::Preferences::Transaction abandoned(prefs);
+        return false;
+    }
+    prefs.onRollback([self = engine::Ref<VehicleInfo>(this), before = saved_] {
+        if (!self) return;
+        self->playerData = before;
+        self->saved_ = before;
+    });
+    saved_ = playerData;
+    stagePendingRecord(prefs, fileName, *playerData);
+    return true;
 }
 
 void VehicleInfo::ApplyPaint() {
@@ -62,6 +80,7 @@ void VehicleInfo::setUp() {
     setUpDone_ = true;
 
     playerData = LoadData();
+    saved_ = playerData;
     if (!playerData) {
         const glm::vec4 paint = bodyMat ? bodyMat->color() : glm::vec4(1);
         playerData.emplace(fileName, paint.r, paint.g, paint.b, defaultTyre);
@@ -115,6 +134,7 @@ void VehicleInfo::onCloned(const engine::CloneMap& map) {
     for (auto*& point : wheelTransforms) point = &map(&point->gameObject())->transform();
     rimModel = map(rimModel);
     playerData.reset();
+    saved_.reset();
     setUpDone_ = false;
 }
 

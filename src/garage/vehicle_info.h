@@ -26,9 +26,14 @@ public:
     std::string fileName;                      // record file in the data folder, distinct per vehicle
     engine::GameObject* rimModel = nullptr;    // what `Add` mounts
 
-    // The record in the vehicle's file, or none (missing, unreadable, or not a build record).
+    // The vehicle's saved build, or none (no record yet, unreadable, or not a build record): its
+    // record file, brought up to date first from a bought build the file has not caught up with
+    // (see saved_build.h).
     std::optional<PlayerData> LoadData() const;
     // Writes playerData to the vehicle's file; false (with a console error) when it could not.
+    // Inside a preference transaction (a purchase) it is kept in the preferences store instead, to
+    // land with the coins, and put back as it was if the transaction rolls back; the purchase writes
+    // the file with a SaveData after its commit.
     bool SaveData();
     // Makes the paint the panel has put on bodyMat permanent.
     void ApplyPaint();
@@ -64,6 +69,7 @@ private:
     void mountRims();
 
     bool setUpDone_ = false;
+    std::optional<PlayerData> saved_;  // the build as last loaded or saved
 };
 
 }  // namespace skyway

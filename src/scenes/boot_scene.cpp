@@ -10,6 +10,7 @@
 #include "src/core/sound_manager.h"
 #include "src/core/stored_keys.h"
 #include "src/core/toast.h"
+#include "src/garage/saved_build.h"
 #include "src/localization/localization_manager.h"
 #include "src/retention/notification_manager.h"
 #include "src/scenes/driving_scene.h"
@@ -31,6 +32,12 @@ public:
     const char* typeName() const override { return "BootLoader"; }
 
 protected:
+    void start() override {
+        restoreControlScheme();
+        // A purchase the game was killed in the middle of reaches the vehicle's record file now.
+        engine::Engine& engine = engine::Engine::current();
+        settlePendingRecords(engine.preferences(), engine.dataFolder());
+    }
     void update() override {
         if (loading_ || engine::Engine::current().preferences().getInt(keys::kIsConsentSetted) == 0) return;
         loading_ = true;

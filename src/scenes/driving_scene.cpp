@@ -16,6 +16,7 @@
 #include "sdk/vehicle_physics/drive_controls.h"
 #include "sdk/vehicle_physics/follow_camera.h"
 #include "src/ads/applovin_ads_controller.h"
+#include "src/ads/show_ads_controller.h"
 #include "src/core/static_objects.h"
 #include "src/gameplay/drive_pads.h"
 #include "src/gameplay/finish_show.h"
@@ -549,6 +550,7 @@ struct DrivingSceneBuilder {
         buildPausePanel();
         buildCompletePanel();
         buildFailPanel();
+        buildNativePromoPlace();
         GameManager* level = gm;
         // The rating prompt; however it closes, the level gets its complete sequence back.
         gm->rateUsPanel = buildRatePrompt(canvas->transform(), [level] { level->CloseRatePanel(); });
@@ -633,6 +635,15 @@ struct DrivingSceneBuilder {
         keysFor(fail, again, [level] { level->Home(); });
         button(failBox, "Home", "common.home", Place::at({0.5f, 0}, {190, 24}, {360, 96}), [level] { level->Home(); },
                ui::ButtonKind::Secondary);
+    }
+
+    // The place a promo of the ad network's native format would take on the driving screen; this
+    // game shows none, and the pause and level-end panels keep it hidden whenever they show.
+    void buildNativePromoPlace() {
+        auto* nativePromo = hidden(ui::createRect(canvas->transform(), "CustomGamePlayNativePanel",
+                                                  Place::at({0, 0}, {24, 24}, {420, 140})));
+        for (const engine::Ref<engine::GameObject>& panel : {gm->pausePanel, gm->missionCompletePanel, gm->missionFailPanel})
+            if (panel) panel->addComponent<ShouldGamePlayNativeBeShown>()->customGamePlayNativePanel = nativePromo;
     }
 
     // The ad adapter's in-progress flags, for developers (shown with the testing switch), under the

@@ -11,7 +11,18 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/navigation.h"
 #include "engine/ui/style.h"
+#include "engine/physics/physics.h"
+#include "engine/render/car_paint.h"
+#include "src/ads/show_ads_controller.h"
+#include "src/core/sound_manager.h"
+#include "src/core/visibility.h"
+#include "src/garage/camera_drag.h"
 #include "src/garage/camera_rotate.h"
+#include "src/garage/garage_cameras.h"
+#include "src/garage/runtime_edit.h"
+#include "src/gameplay/my_camera.h"
+#include "src/scenes/paint_editor_builder.h"
+#include "src/ui/ui_effects.h"
 #include "src/garage/color_picker_hsv.h"
 #include "src/garage/color_picker_widgets.h"
 #include "src/garage/customization_manager.h"
@@ -76,6 +87,27 @@ struct GarageValues {
     float orbitPitchMax = 60;
     // The focus pulls in from the far wall onto the vehicle when the garage first opens.
     float focusFrom = 14, focusTo = 5.5f, focusRange = 4, maxBlur = 6, focusDamping = 2;
+    // The paint studio's orbit: its first view, distance and limits, and its turn by itself.
+    glm::vec2 studioView{35, 12};  // yaw, pitch: a three-quarter view of the nose
+    float studioDistance = 7;
+    glm::vec2 studioDistanceRange{4.5f, 11};
+    glm::vec2 studioPitchRange{-2, 40};
+    float studioIdleWait = 3, studioIdleSpeed = 60;
+    // The paint editor's section camera: its distances, and how far left of the middle the vehicle
+    // shows beside the editor's panel.
+    float sectionDistance = 5, sectionDistanceMin = 3.5f, sectionDistanceMax = 9, sectionShift = 1.7f;
+    // The light columns behind the turntable (they fade when one blocks the studio camera's view).
+    glm::vec3 columnSpot{3.3f, 0, -3.3f};  // the first; the second mirrors it across the middle
+    float columnHeight = 3.2f, columnRadius = 0.2f;
+    glm::vec3 columnColor{0.24f, 0.26f, 0.3f}, columnLampColor{1, 0.85f, 0.55f};
+    // Where the paint's decals lie on the vehicles on show: diagonal bands across each panel of the
+    // body (decal 1 wide, decal 2 a pinstripe beside it, decal 3 the other way), this many to a
+    // panel and this wide (a share of the band's spacing).
+    int liveryBands = 2;
+    float liveryWidth = 0.22f;
+    // The clear coat's reflectance straight on, on the vehicles on show: the showroom's dark sky
+    // gives a plain car paint's coat little to mirror, so the studio's shows a little more of it.
+    float coatStrength = 0.3f;
 
     static GarageValues read(SceneValues& f) {
         GarageValues v;
@@ -114,10 +146,127 @@ struct GarageValues {
         v.focusRange = f.number("camera.focusRange", v.focusRange, 0.01f, 1000);
         v.maxBlur = f.number("camera.maxBlur", v.maxBlur, 0, 64);
         v.focusDamping = f.number("camera.focusDamping", v.focusDamping, 0.01f, 100);
+        v.studioView = f.pair("studio.view", v.studioView, -360, 360);
+        v.studioDistance = f.number("studio.distance", v.studioDistance, 0.5f, 100);
+        v.studioDistanceRange = f.pair("studio.distanceRange", v.studioDistanceRange, 0.5f, 100);
+        v.studioPitchRange = f.pair("studio.pitchRange", v.studioPitchRange, -90, 90);
+        v.studioIdleWait = f.number("studio.idleWait", v.studioIdleWait, 0, 10);
+        v.studioIdleSpeed = f.number("studio.idleSpeed", v.studioIdleSpeed, 0, 1000);
+        v.sectionDistance = f.number("studio.sectionDistance", v.sectionDistance, 0.5f, 100);
+        v.sectionDistanceMin = f.number("studio.sectionDistanceMin", v.sectionDistanceMin, 0.5f, 100);
+        v.sectionDistanceMax = f.number("studio.sectionDistanceMax", v.sectionDistanceMax, 0.5f, 100);
+        v.sectionShift = f.number("studio.sectionShift", v.sectionShift, -10, 10);
+        if (v.studioDistanceRange.x > v.studioDistanceRange.y || v.studioPitchRange.x > v.studioPitchRange.y ||
+            v.sectionDistanceMin > v.sectionDistanceMax) {
+            engine::Console::error(f.source() + ": a studio range runs from high to low; keeping the studio's defaults");
+            const GarageValues d;
+            v.studioDistanceRange = d.studioDistanceRange;
+            v.studioPitchRange = d.studioPitchRange;
+            v.sectionDistanceMin = d.sectionDistanceMin;
+            v.sectionDistanceMax = d.sectionDistanceMax;
+        }
+        v.liveryBands = f.whole("studio.liveryBands", v.liveryBands, 1, 16);
+        v.liveryWidth = f.number("studio.liveryWidth", v.liveryWidth, 0.01f, 0.9f);
+        v.coatStrength = f.number("studio.coatStrength", v.coatStrength, 0, 1);
+        v.columnSpot = f.triple("columns.spot", v.columnSpot);
+        v.columnHeight = f.number("columns.height", v.columnHeight, 0.1f, 50);
+        v.columnRadius = f.number("columns.radius", v.columnRadius, 0.01f, 10);
+        v.columnColor = f.color("columns.color", v.columnColor);
+        v.columnLampColor = f.color("columns.lampColor", v.columnLampColor);
         f.reportUnread();
         return v;
     }
 };
+
+// The layer of the parts a tap in the paint studio picks to orbit.
+constexpr int kTapLayer = 8;
+constexpr int kNoTapLayer = -1;  // no object is on it: taps pick nothing
+
+// The garage paints the body through VehicleInfo::bodyMat: it follows the body's material once a
+// one-tap finish has replaced it.
+engine::Sequence followBodyMaterial(engine::Ref<VehicleInfo> info, engine::Ref<GameObject> body) {
+    co_await engine::NextFrame{};
+    if (info && body)
+        if (auto* renderer = body->getComponent<engine::MeshRenderer>()) info->bodyMat = renderer->material();
+}
+
+// The paint studio: the editor over the vehicle on show, and the switch of the garage camera
+// between the showroom orbit, the studio orbit and the editor's section views.
+struct PaintStudio {
+    CustomizationManager* garage = nullptr;
+    GarageCameras* cameras = nullptr;
+    MyCamera* studioOrbit = nullptr;
+    CameraDrag* sectionCamera = nullptr;
+    FramingOffset* editorFraming = nullptr;
+    GameObject* studioPanel = nullptr;
+    PaintEditorParts editor{};
+
+    // One camera at a time; a tap picks a part to orbit only while the studio orbit is the one
+    // (a press on an editor control over a wheel must not send the camera there later).
+    void useCamera(GarageCameras::Driver driver) {
+        cameras->Use(driver);
+        studioOrbit->RaysCaster.layer = driver == GarageCameras::Driver::Studio ? kTapLayer : kNoTapLayer;
+    }
+
+    int shownPage() const {
+        const RuntimeEdit& e = *editor.editor;
+        const engine::Ref<GameObject>* pages[] = {&e._Base, &e._Flakes, &e._Decals, &e._Reflection};
+        for (int i = 0; i < 4; ++i)
+            if (*pages[i] && (*pages[i])->activeSelf()) return i;
+        return 0;
+    }
+
+    // The section of the vehicle each editor page looks at.
+    void sectionView(int page) {
+        if (!sectionCamera || !editor.canvas->activeSelf()) return;
+        switch (page) {
+            case 0: sectionCamera->SetBodyPos(); break;     // base paint: the whole side
+            case 1: sectionCamera->SetHoodPos(); break;     // flakes glint on the bonnet
+            case 2: sectionCamera->SetVinylsPos(); break;   // decals
+            default: sectionCamera->SetRoofPos(); break;    // the clear coat's reflections
+        }
+    }
+
+    // The current vehicle's body part and the part its studio view orbits.
+    GameObject* currentPart(const char* name) {
+        VehicleInfo* info = garage->currentVehicleInfo();
+        if (!info) return nullptr;
+        Transform& holder = info->gameObject().transform();
+        if (std::string(name) == "Tap") {
+            Transform* t = holder.find("Tap");
+            return t ? &t->gameObject() : nullptr;
+        }
+        for (Transform* child : holder.children())
+            if (Transform* body = child->find("Body")) return &body->gameObject();
+        return nullptr;
+    }
+
+    void open() {
+        GameObject* tap = currentPart("Tap");
+        show(garage->mainCustomizationPanel, false);
+        show(studioPanel, true);
+        editPaintOf(editor, currentPart("Body"));
+        studioOrbit->Rotation.targetObject = tap;
+        editorFraming->subject = tap;
+        useCamera(editor.canvas->activeSelf() ? GarageCameras::Driver::Editor : GarageCameras::Driver::Studio);
+        playOneShot(&SoundManager::buttonClickClip);
+    }
+
+    void close() {
+        if (editor.canvas->activeSelf()) editor.editor->set_Settings();
+        show(studioPanel, false);
+        show(garage->mainCustomizationPanel, true);
+        useCamera(GarageCameras::Driver::Showroom);
+        if (CameraRotate::instance) CameraRotate::instance->SetMianPos();
+        playOneShot(&SoundManager::buttonClickClip);
+    }
+
+};
+
+engine::Sequence sectionViewSoon(std::shared_ptr<PaintStudio> studio) {
+    co_await engine::NextFrame{};
+    studio->sectionView(studio->shownPage());
+}
 
 struct GarageBuilder {
     engine::Scene& scene;
@@ -129,6 +278,9 @@ struct GarageBuilder {
     VehicleSelection* selection = nullptr;
     Transform* activePos = nullptr;
     CameraRotate* cameraRotate = nullptr;
+    engine::TextureRef livery{};  // the decals' bands, shared by every vehicle on show
+    // The paint studio's pieces; its buttons hold it (the builder is gone once the scene is built).
+    std::shared_ptr<PaintStudio> studio = std::make_shared<PaintStudio>();
 
     GameObject* solid(const std::string& name, engine::MeshRef mesh, glm::vec3 color, glm::vec3 position,
                       Transform* parent, float gloss = 0.3f) {
@@ -142,6 +294,7 @@ struct GarageBuilder {
     void buildDisplay() {
         Transform& r = buildShowroom();
         buildVehiclesOnShow(r);
+        buildColumns(r);
         buildCamera(r);
     }
 
@@ -189,11 +342,14 @@ struct GarageBuilder {
                 info->fileName = v.fileName;
                 info->defaultTyre = v.defaultRim;
                 if (Transform* body = model->transform().find("Body"))
-                    if (auto* renderer = body->gameObject().getComponent<engine::MeshRenderer>())
+                    if (auto* renderer = body->gameObject().getComponent<engine::MeshRenderer>()) {
+                        renderer->setSharedMaterial(carPaint(renderer->sharedMaterial()->color()));
                         info->bodyMat = renderer->material();
+                    }
                 for (const char* axle : {"WheelFront", "WheelBack"})
                     if (Transform* point = model->transform().find(axle)) info->wheelTransforms.push_back(point);
                 holder->transform().setLocalEulerAngles({0, 0, 0});
+                tappableParts(*holder, *model, v);
                 holder->setActive(false);
                 garage->vehiclesInfo.push_back(info);
             }
@@ -213,6 +369,8 @@ struct GarageBuilder {
         GameObject* target = scene.createObject("CamTarget", &r);
         target->transform().setLocalPosition({0, v.cameraTargetHeight, 0});
         GameObject* cameraObject = scene.createObject("GarageCamera");
+        // The main camera while the garage is in front (taps are cast from it; the park's rests).
+        cameraObject->tag = "MainCamera";
         auto* camera = cameraObject->addComponent<engine::Camera>();
         camera->depth = 1;
         camera->fieldOfView = v.cameraFieldOfView;
@@ -246,9 +404,180 @@ struct GarageBuilder {
         pull->lerpTo = v.focusTo;
         pull->damping = v.focusDamping;
         pull->PingPong = false;
+        cameraRotate = orbit;
+        buildStudioCameras(*cameraObject);
         cameraObject->setActive(false);
         garage->garageCamera = cameraObject;
-        cameraRotate = orbit;
+    }
+
+
+    // The body paint of a vehicle on show: the car paint with its usual layers (flakes and clear
+    // coat, the coat a little stronger), the decals' bands ready for the paint editor, in the
+    // vehicle's own colour.
+    engine::MaterialRef carPaint(glm::vec4 color) {
+        auto paint = std::make_shared<engine::Material>(engine::kCarPaintShader);
+        engine::enableDefaultCarPaintLayers(*paint);
+        paint->setColor("_Color", color);
+        paint->setFloat("_ReflectionStrength", values.coatStrength);
+        if (!livery) livery = liveryMask(values.liveryBands, values.liveryWidth);
+        paint->setTexture("_DecalMask", livery);
+        return paint;
+    }
+
+    static engine::TextureRef liveryMask(int bands, float width) {
+        auto mask = std::make_shared<engine::Texture>();
+        mask->name = "livery";
+        mask->width = mask->height = 128;
+        mask->repeat = true;
+        mask->pixels.assign(static_cast<size_t>(mask->width) * mask->height * 4, 0);
+        auto inBand = [&](float t, float from, float to) {
+            const float f = t * static_cast<float>(bands) - std::floor(t * static_cast<float>(bands));
+            return f >= from && f < to;
+        };
+        for (int y = 0; y < mask->height; ++y)
+            for (int x = 0; x < mask->width; ++x) {
+                const float u = (x + 0.5f) / mask->width, w = (y + 0.5f) / mask->height;
+                uint8_t* p = &mask->pixels[(static_cast<size_t>(y) * mask->width + x) * 4];
+                const float along = 0.5f * (u + w), across = 0.5f * (u - w + 1);
+                p[0] = inBand(along, 0, width) ? 255 : 0;                                   // decal 1
+                p[1] = inBand(along, width + 0.04f, width + 0.04f + width * 0.25f) ? 255 : 0;  // decal 2
+                p[2] = inBand(across, 0.5f, 0.5f + width * 0.5f) ? 255 : 0;                  // decal 3
+                p[3] = 0;                                                                    // decal 4: none
+            }
+        return mask;
+    }
+
+    // What a tap in the paint studio can pick to orbit: the body ("Tap", at its middle) and each
+    // wheel ("TapWheel0".."3", at its hub). On the layer and with the tag the studio camera's taps
+    // look for; only the vehicle on show is in the physics world.
+    void tappableParts(GameObject& holder, GameObject& model, const VehicleDescription& v) {
+        glm::vec3 low(1e9f), high(-1e9f);
+        for (const char* part : {"Body", "Details"})
+            if (Transform* t = model.transform().find(part))
+                if (auto* renderer = t->gameObject().getComponent<engine::MeshRenderer>(); renderer && renderer->mesh) {
+                    low = glm::min(low, renderer->mesh->boundsMin);
+                    high = glm::max(high, renderer->mesh->boundsMax);
+                }
+        if (low.x > high.x) {
+            low = -0.5f * glm::vec3(v.width, v.height, v.length);
+            high = -low;
+        }
+        const glm::vec3 lift = model.transform().localPosition();
+        GameObject* body = scene.createObject("Tap", &holder.transform());
+        body->transform().setLocalPosition(lift + 0.5f * (low + high));
+        body->addComponent<engine::BoxCollider>()->size = high - low;
+        body->tag = "Player";
+        body->layer = kTapLayer;
+        int n = 0;
+        for (const char* axle : {"WheelFront", "WheelBack"}) {
+            Transform* a = model.transform().find(axle);
+            if (!a) continue;
+            for (float side : {-0.5f * v.track, 0.5f * v.track}) {
+                GameObject* wheel = scene.createObject("TapWheel" + std::to_string(n++), &holder.transform());
+                wheel->transform().setLocalPosition(lift + a->localPosition() + glm::vec3(side, 0, 0));
+                wheel->addComponent<engine::SphereCollider>()->radius = v.wheelRadius * 1.15f;
+                wheel->tag = "Player";
+                wheel->layer = kTapLayer;
+            }
+        }
+    }
+
+    // Two light columns behind the turntable. When one stands between the studio camera and the
+    // vehicle it fades until the view is clear again.
+    void buildColumns(Transform& r) {
+        const GarageValues& v = values;
+        for (int i = 0; i < 2; ++i) {
+            GameObject* column = scene.createObject("Column" + std::to_string(i), &r);
+            column->transform().setLocalPosition(i == 0 ? v.columnSpot : glm::vec3(-v.columnSpot.x, v.columnSpot.y, v.columnSpot.z));
+            column->tag = "obstacle";
+            auto metal = plainMaterial(v.columnColor, 0.8f);
+            metal->setFloat("_Transparency", 1);
+            auto post = std::make_shared<engine::Mesh>();
+            post->append(*engine::Mesh::cylinder(v.columnRadius, v.columnHeight, 24),
+                         glm::translate(glm::mat4(1), glm::vec3(0, v.columnHeight / 2, 0)));
+            column->addComponent<engine::MeshRenderer>(post, metal);
+            auto glow = plainMaterial(v.columnLampColor, 1);
+            glow->enableKeyword("EMISSION");
+            glow->setColor("_EmissionColor", glm::vec4(v.columnLampColor, 1));
+            GameObject* lamp = scene.createObject("Lamp", &column->transform());
+            lamp->transform().setLocalPosition({0, v.columnHeight + 0.05f, 0});
+            lamp->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(v.columnRadius * 1.3f, 0.12f, 24), glow);
+            auto* shape = column->addComponent<engine::BoxCollider>();
+            shape->size = {v.columnRadius * 2.5f, v.columnHeight + 0.1f, v.columnRadius * 2.5f};
+            shape->center = {0, (v.columnHeight + 0.1f) / 2, 0};
+            column->addComponent<FadingLook>();
+        }
+    }
+
+    // The paint studio's two cameras on the garage camera: the studio orbit (off until the studio
+    // opens) and the editor's section camera, with the switch between them and the showroom orbit.
+    void buildStudioCameras(GameObject& cameraObject) {
+        PaintStudio& st = *studio;
+        MyCamera* studioOrbit = st.studioOrbit = cameraObject.addComponent<MyCamera>();
+        CamRotation& o = studioOrbit->Rotation;
+        const GarageValues& v = values;
+        o.Enable = false;
+        o.useCurrentLoc = false;
+        o.RoationMinMax = v.studioView;
+        o.averageDistance = v.studioDistance;
+        o.DistanceMinMax = v.studioDistanceRange;
+        o.YLimit = v.studioPitchRange;
+        o.targetOffset = {0, 0, 0};  // the tapped parts sit where the camera should look
+        o.idleWait = v.studioIdleWait;
+        o.idleSpeed = v.studioIdleSpeed;
+        o.Frame = everyFrameOptions::PerFrame;  // the camera moves with the frames it is drawn in
+        studioOrbit->RaysCaster.layer = kNoTapLayer;  // until the studio opens
+        studioOrbit->RaysCaster.Frame = everyFrameOptions::PerFrame;  // never misses a click
+
+        GameObject* lookAt = scene.createObject("EditorLookAt");
+        FramingOffset* editorFraming = st.editorFraming = lookAt->addComponent<FramingOffset>();
+        editorFraming->shift = v.sectionShift;  // the vehicle left of the editor panel
+        CameraDrag* sectionCamera = st.sectionCamera = cameraObject.addComponent<CameraDrag>();
+        sectionCamera->TargetLookAt = lookAt;
+        sectionCamera->Distance = v.sectionDistance;
+        sectionCamera->DistanceMin = v.sectionDistanceMin;
+        sectionCamera->DistanceMax = v.sectionDistanceMax;
+        sectionCamera->setEnabled(false);
+
+        GarageCameras* cameras = st.cameras = cameraObject.addComponent<GarageCameras>();
+        cameras->showroom = cameraRotate;
+        cameras->editor = sectionCamera;
+    }
+
+    void buildPaintStudio() {
+        PaintStudio& st = *studio;
+        st.garage = garage;
+        st.studioPanel = ui::createRect(canvas, "PaintStudioPanel", Place::fill());
+        Transform& p = st.studioPanel->transform();
+        menu::gradientTitle(menu::label(p, "Title", "garage.paint_editor", Place::at({0.5f, 1}, {0, -36}, {560, 80}), TextRole::Title))->font =
+            style.boldFont;
+        menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
+            ->onClick.addListener([s = studio] { s->close(); });
+        const PaintEditorContent content = PaintEditorContent::load(engine::Engine::current().assetsFolder());
+        st.editor = buildPaintEditor(*st.studioPanel, p, content, *carPaint(glm::vec4(1)));
+        // The settings button: the editor's pages look at their sections; closed, the studio orbit
+        // flies back in.
+        st.editor.settingsButton->onClick.addListener([s = studio] {
+            const bool open = s->editor.canvas->activeSelf();
+            s->useCamera(open ? GarageCameras::Driver::Editor : GarageCameras::Driver::Studio);
+            if (!open) return;
+            s->sectionView(s->shownPage());
+            // The first time the section camera is switched on it starts at its main view, after
+            // this: the page's view is set again once it has.
+            s->sectionCamera->startSequence(sectionViewSoon(s));
+        });
+        for (int i = 0; i < static_cast<int>(st.editor.tabs.size()); ++i)
+            st.editor.tabs[static_cast<size_t>(i)]->onClick.addListener([s = studio, i] { s->sectionView(i); });
+        // A finish puts a new material on the body: the garage's own paint follows it from then on.
+        for (Buttons* finish : st.editor.finishes)
+            finish->gameObject().getComponent<Button>()->onClick.addListener([s = studio] {
+                VehicleInfo* info = s->garage->currentVehicleInfo();
+                GameObject* body = s->currentPart("Body");
+                if (!info || !body) return;
+                // After the finish's own click has put its material on (it listens after this).
+                info->startSequence(followBodyMaterial(info, body));
+            });
+        st.studioPanel->setActive(false);
     }
 
 
@@ -271,11 +600,21 @@ struct GarageBuilder {
         Image* panel = nullptr;
         GameObject* dialog = menu::dialog(canvas, name, {760, 380}, &panel);
         Transform& p = panel->transform();
-        menu::label(p, "Title", "not_enough.title", Place::top(80, 24), TextRole::Title)->font = style.boldFont;
+        menu::gradientTitle(menu::label(p, "Title", "not_enough.title", Place::top(80, 24), TextRole::Title))->font = style.boldFont;
         menu::label(p, "Message", "not_enough.message", Place::top(120, 110), TextRole::Body);
-        Button* ok = menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {0, 36}, {300, 96}), ButtonKind::Secondary);
+        Button* ok = menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {-170, 36}, {300, 96}), ButtonKind::Secondary);
         ok->onClick.addListener(close);
         keysFor(dialog, ok, close);
+        // Coins for a video (the store's gift): each tap shows the request again, which asks for one.
+        Button* watch = menu::button(p, "WatchVideo", "common.watch_video", Place::at({0.5f, 0}, {170, 36}, {300, 96}));
+        watch->gameObject().getComponent<Image>()->color = menu::kGreen;
+        GameObject* request = ui::createRect(watch->transform(), "VideoRequest", Place::fill());
+        request->addComponent<ShowRewardedAd>();
+        request->setActive(false);
+        watch->onClick.addListener([r = engine::Ref<GameObject>(request)] {
+            show(r, false);
+            show(r, true);
+        });
         dialog->setActive(false);
         return dialog;
     }
@@ -287,6 +626,10 @@ struct GarageBuilder {
         CameraRotate* orbit = cameraRotate;
         area->onBeginDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnBeginDrag(); });
         area->onDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnDrag(); });
+        // In the paint editor the same drags circle the section camera.
+        area->onDragEvent.addListener([sections = studio->sectionCamera](const engine::PointerEventData&) {
+            if (sections->isActiveAndEnabled()) sections->OnDrag();
+        });
         area->onEndDragEvent.addListener([orbit](const engine::PointerEventData&) { orbit->OnEndrag(); });
         garage->cameraDragPanel = &drag->gameObject();
         drag->gameObject().setActive(false);
@@ -297,7 +640,7 @@ struct GarageBuilder {
         parts.vehiclePanel = panel;
         selection = panel->addComponent<VehicleSelection>();
         Transform& p = panel->transform();
-        engine::Text* title = menu::label(p, "Title", "vehicles.title", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title);
+        engine::Text* title = menu::gradientTitle(menu::label(p, "Title", "vehicles.title", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title));
         title->font = style.boldFont;
         auto* s = selection;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
@@ -370,7 +713,7 @@ struct GarageBuilder {
     void buildUpgradesPanel() {
         Image* panel = ui::createPanel(canvas, "UpgradesPanel", Place::at({1, 0.5f}, {-24, -20}, {520, 600}));
         Transform& p = panel->transform();
-        menu::label(p, "Title", "garage.upgrades", Place::at({0.5f, 1}, {85, -16}, {320, 70}), TextRole::Title)->font =
+        menu::gradientTitle(menu::label(p, "Title", "garage.upgrades", Place::at({0.5f, 1}, {85, -16}, {320, 70}), TextRole::Title))->font =
             style.boldFont;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {16, -16}, {170, 72}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseUpgradesPanel(); });
@@ -441,15 +784,17 @@ struct GarageBuilder {
     void buildMainCustomizationPanel() {
         GameObject* panel = ui::createRect(canvas, "MainCustomizationPanel", Place::fill());
         Transform& p = panel->transform();
-        menu::label(p, "Title", "garage.customize", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title)->font =
+        menu::gradientTitle(menu::label(p, "Title", "garage.customize", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title))->font =
             style.boldFont;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseMainCustomizationPanel(); });
-        Button* rims = menu::button(p, "Rims", "garage.rims", Place::at({0.5f, 0}, {-170, 50}, {300, 100}));
+        Button* rims = menu::button(p, "Rims", "garage.rims", Place::at({0.5f, 0}, {-340, 50}, {300, 100}));
         rims->onClick.addListener([g = garage] { g->OpenRimsPanel(); });
         keysFor(panel, rims, [g = garage] { g->CloseMainCustomizationPanel(); });
-        menu::button(p, "Paint", "garage.paint", Place::at({0.5f, 0}, {170, 50}, {300, 100}))
+        menu::button(p, "Paint", "garage.paint", Place::at({0.5f, 0}, {0, 50}, {300, 100}))
             ->onClick.addListener([g = garage] { g->OpenBodyPaintPanel(0); });
+        menu::button(p, "PaintEditor", "garage.paint_editor", Place::at({0.5f, 0}, {340, 50}, {300, 100}))
+            ->onClick.addListener([s = studio] { s->open(); });
         garage->mainCustomizationPanel = panel;
         panel->setActive(false);
     }
@@ -459,7 +804,7 @@ struct GarageBuilder {
         Image* box = nullptr;
         GameObject* dialog = menu::dialog(parent, "ConfirmationPanel", {700, 420}, &box);
         Transform& p = box->transform();
-        menu::label(p, "Title", "garage.confirm_title", Place::top(80, 20), TextRole::Title)->font = style.boldFont;
+        menu::gradientTitle(menu::label(p, "Title", "garage.confirm_title", Place::top(80, 20), TextRole::Title))->font = style.boldFont;
         engine::Text* message = menu::label(p, "Message", "garage.confirm_message", Place::top(70, 100), TextRole::Body);
         message->bestFit = true;
         message->minFontSize = style.captionSize;
@@ -511,7 +856,7 @@ struct GarageBuilder {
         GameObject* object = ui::createRect(canvas, "RimsPanel", Place::fill());
         Transform& p = object->transform();
         auto* rims = object->addComponent<RimsPanel>();
-        menu::label(p, "Title", "garage.rims", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title)->font = style.boldFont;
+        menu::gradientTitle(menu::label(p, "Title", "garage.rims", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title))->font = style.boldFont;
         ui::createButton(p, "Previous", "\u25C0", Place::at({0, 0.5f}, {40, 0}, {110, 130}), ButtonKind::Secondary)
             ->onClick.addListener([rims] { rims->Previous(); });
         ui::createButton(p, "Next", "\u25B6", Place::at({1, 0.5f}, {-40, 0}, {110, 130}), ButtonKind::Secondary)
@@ -636,7 +981,7 @@ struct GarageBuilder {
         GameObject* object = ui::createRect(canvas, "BodyPaintPanel", Place::fill());
         Transform& p = object->transform();
         auto* paint = object->addComponent<BodyPaintPanel>();
-        menu::label(p, "Title", "garage.body_paint", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title)->font =
+        menu::gradientTitle(menu::label(p, "Title", "garage.body_paint", Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title))->font =
             style.boldFont;
         // The picker's model lives on the garage, awake from the start: its first colour is set
         // before the panel first listens, so opening the panel does not repaint the body.
@@ -661,6 +1006,7 @@ struct GarageBuilder {
         buildMainCustomizationPanel();
         buildRimsPanel();
         buildBodyPaintPanel();
+        buildPaintStudio();
         selection->notEnoughCashPanel = messageDialog("NotEnoughCashPanel", [s = selection] { s->CloseNotEnoughCashPanel(); });
         garage->notEnoughCoinsPanel =
             messageDialog("NotEnoughCoinsPanel", [g = garage] { g->CloseNotEnoughCoinsPanel(); });

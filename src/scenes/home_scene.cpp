@@ -26,6 +26,11 @@
 #include "src/ui/controls_page.h"
 #include "src/ui/level_selection.h"
 #include "src/ui/main_menu.h"
+#include "src/ads/applovin_ads_controller.h"
+#include "src/ads/show_ads_controller.h"
+#include "src/core/visibility.h"
+#include "src/ui/ui_effects.h"
+#include "src/gameplay/cam_rotate.h"
 #include "src/ui/menu_look.h"
 #include "src/ui/reward_entry.h"
 #include "src/ui/settings.h"
@@ -178,6 +183,8 @@ struct HomeBuilder {
     GameObject* achievementsPanel = nullptr;
     GameObject* quitPanel = nullptr;
     GameObject* policyPanel = nullptr;
+    // The settings' developer aids, made after the buttons that show the settings (which hold this).
+    std::shared_ptr<engine::Ref<GameObject>> developerRow = std::make_shared<engine::Ref<GameObject>>();
 
     Transform& t(GameObject* o) { return o->transform(); }
     Settings* settings = nullptr;
@@ -213,7 +220,10 @@ struct HomeBuilder {
     void coinChip(Transform& parent, const Place& place, bool shared) {
         Image* chip = ui::createImage(parent, "Coins", place, {0.05f, 0.07f, 0.12f, 0.78f}, place.size.y * 0.5f);
         chip->raycastTarget = false;
-        menu::coinIcon(chip->transform(), "Coin", Place::at({0, 0.5f}, {10, 0}, {place.size.y - 20, place.size.y - 20}));
+        // The coin fills the chip's round end: stretched to the chip's height and made as wide as
+        // the chip is tall.
+        Image* coin = menu::coinIcon(chip->transform(), "Coin", Place{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {place.size.y, 0}});
+        coin->gameObject().addComponent<HeightAndWidthMatcher>();
         engine::Text* amount = ui::createLabel(chip->transform(), "Amount", "0", Place::fill(0), TextRole::Heading,
                                                TextAnchor::MiddleRight);
         auto* amountRect = amount->gameObject().getComponent<engine::RectTransform>();
@@ -237,17 +247,25 @@ struct HomeBuilder {
         title->fontSize = 112;
         title->font = style.boldFont;
         title->color = menu::kGold;
+        menu::gradientTitle(title, {255, 236, 150, 255}, {238, 128, 24, 255});
         engine::Text* subtitle =
             ui::createLabel(p, "Subtitle", "STUNTS", Place::at({0.5f, 1}, {0, -150}, {600, 70}), TextRole::Title);
         subtitle->font = style.boldFont;
         subtitle->fontSize = 60;
+        auto* cool = subtitle->gameObject().addComponent<TextGradient2>();
+        cool->EndColor = {150, 205, 255, 255};
 
         Button* play = menu::button(p, "Play", "home.play", Place::center({440, 132}, {0, 10}));
         play->onClick.addListener([m = menu] { m->Play(); });
         if (auto* caption = play->transform().children().front()->gameObject().getComponent<engine::Text>())
             caption->fontSize = 64;
+        // A beat every few seconds draws the eye to Play.
         auto* pulse = play->gameObject().addComponent<engine::UiAnimator>();
-        pulse->addTrigger("pulse", {engine::UiTween::scalePop(1.06f, 0.8f)});
+        pulse->addTrigger("Animate", {engine::UiTween::scalePop(1.08f, 0.6f)});
+        auto* beat = play->gameObject().addComponent<WaitAndAnimate>();
+        beat->_animator = pulse;
+        beat->waitTime = content.playPulseDelay;
+        beat->repeateTime = content.playPulseInterval;
 
         struct Item {
             const char* name;
@@ -257,7 +275,11 @@ struct HomeBuilder {
         const Item row[] = {
             {"Store", "store.title", [m = menu] { m->OpenStore(); }},
             {"Achievements", "achievements.title", [a = achievements] { a->OpenAchievements(); }},
-            {"Settings", "settings.title", [m = menu] { m->OpenSettings(); }},
+            {"Settings", "settings.title",
+             [m = menu, row = developerRow] {
+                 m->OpenSettings();
+                 show(*row, DatabaseManager::instance && DatabaseManager::instance->isTesting);
+             }},
             {"RateUs", "home.rate_us", [m = menu] { m->RateUs(); }},
             {"MoreGames", "home.more_games", [p = promo] { p->MoreGames(); }},
             {"Quit", "home.quit", [m = menu] { m->Quit(); }},
@@ -290,6 +312,39 @@ struct HomeBuilder {
         policy->onClick.addListener([m = menu] { m->OpenPrivacyPolicy(); });
         // Back on the main menu asks whether to quit.
         keysFor(mainPanel, play, [m = menu] { m->Quit(); });
+
+        // The park behind the menu turns slowly on its own, and a drag across the menu turns it
+        // (only while the main panel shows).
+        GameObject* pivot = nullptr;
+        for (GameObject* root : scene.rootObjects())
+            if (root->name == "CameraPivot") pivot = root;
+        if (pivot) {
+            GameObject* turntable = scene.createObject("ParkTurntable");
+            turntable->transform().setPosition(pivot->transform().position());
+            auto* spin = ui::createRect(p, "ParkTurn", Place::fill())->addComponent<CamRotate>();
+            spin->camObj = pivot;
+            spin->target = turntable;
+            spin->speed = content.parkTurnSpeed;
+        }
+        fitToWidth(*mainPanel, {-603, 46}, {24, 46}, {0.5f, 0});
+    }
+
+    // Shrinks `panel` (about its middle) while the window is too narrow for it: a marker at the
+    // panel's lower-left corner (`corner`, from `cornerAnchor` of the panel) is kept right of the
+    // reference `margin` from the canvas's lower-left and no lower than it stands unscaled, so the
+    // panel never grows past its own size. Settles after each change of the window's shape.
+    void fitToWidth(GameObject& panel, glm::vec2 corner, glm::vec2 margin, glm::vec2 cornerAnchor,
+                    glm::vec2 marginAnchor = {0, 0}) {
+        GameObject* marker = ui::createRect(panel.transform(), "FitCorner", Place::at(cornerAnchor, corner, {0, 0}));
+        // A hair below the unscaled corner: a corner level with it would leave the scale alone.
+        GameObject* reference =
+            ui::createRect(*canvas, panel.name + "FitReference", Place::at(marginAnchor, margin - glm::vec2(0, 1), {0, 0}));
+        auto* scaler = marker->addComponent<SettingUIScale>();
+        scaler->objectToScale = &panel;
+        scaler->referenceObjectTransform = reference;
+        scaler->scaleType = SettingUIScale::ScaleType::BottomLeft;
+        scaler->scaleVector = {0.005f, 0.005f, 0};
+        marker->addComponent<FitWhenResized>()->scaler = scaler;
     }
 
     // A padlock: a shackle (a ring: a rounded bar with a hole of the lock's colour) over a body.
@@ -304,7 +359,7 @@ struct HomeBuilder {
 
     // A panel's title and the back button every sub-panel has in its top-left corner.
     Button* header(Transform& p, const std::string& key) {
-        engine::Text* title = menu::label(p, "Title", key, Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title);
+        engine::Text* title = menu::gradientTitle(menu::label(p, "Title", key, Place::at({0.5f, 1}, {0, -36}, {800, 80}), TextRole::Title));
         title->font = style.boldFont;
         return menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary);
     }
@@ -426,7 +481,7 @@ struct HomeBuilder {
         Image* panel = nullptr;
         storePanel = menu::dialog(*canvas, "StorePanel", content.dialogSize, &panel);
         Transform& p = panel->transform();
-        menu::label(p, "Title", "store.title", Place::top(80, 24), TextRole::Title)->font = style.boldFont;
+        menu::gradientTitle(menu::label(p, "Title", "store.title", Place::top(80, 24), TextRole::Title))->font = style.boldFont;
         coinChip(p, Place::at({1, 1}, {-24, -24}, {230, 72}), false);
         menu::coinIcon(p, "BigCoin", Place::center({120, 120}, {-250, 20}));
         engine::Text* offer = menu::label(p, "Offer", "store.video_offer", Place::center({440, 130}, {80, 30}),
@@ -438,6 +493,8 @@ struct HomeBuilder {
         Button* watch = menu::button(p, "WatchVideo", "common.watch_video", Place::at({0.5f, 0}, {-150, 36}, {360, 104}));
         watch->gameObject().getComponent<Image>()->color = menu::kGreen;
         watch->onClick.addListener([s = store] { s->ShowRewardedAdForCoins(); });
+        // Offline, the video cannot come: the button rests until the store is opened online.
+        storePanel->addComponent<PressableWhenOnline>()->button = watch;
         menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {210, 36}, {260, 104}), ButtonKind::Secondary)
             ->onClick.addListener([s = store] { s->CloseStore(); });
         store->storePanel = storePanel;
@@ -452,7 +509,7 @@ struct HomeBuilder {
         Transform& p = panel->transform();
         settings = settingsPanel->addComponent<Settings>();
         Settings* s = settings;
-        menu::label(p, "Title", "settings.title", Place::top(80, 20), TextRole::Title)->font = style.boldFont;
+        menu::gradientTitle(menu::label(p, "Title", "settings.title", Place::top(80, 20), TextRole::Title))->font = style.boldFont;
 
         const float firstY = -130, rowGap = 118;
         rowLabel(p, "QualityLabel", "settings.quality", firstY);
@@ -490,6 +547,20 @@ struct HomeBuilder {
         menu::button(p, "Back", "common.back", Place::at({1, 0}, {-36, 36}, {240, 96}))
             ->onClick.addListener([m = menu] { m->CloseSettings(); });
         keysFor(settingsPanel, lower, [m = menu] { m->CloseSettings(); });
+
+        // Developer aids, shown only when testing: the ad network's diagnostics screen and a test
+        // video (paid as the store's gift).
+        GameObject* developer = ui::createRect(p, "Developer", Place::at({0, 0}, {40, 36}, {620, 96}));
+        Button* debugger = ui::createButton(developer->transform(), "MediationDebugger", "Mediation Debugger",
+                                            Place::at({0, 0.5f}, {0, 0}, {300, 88}), ButtonKind::Secondary);
+        debugger->gameObject().addComponent<ShowMediationDebugger>();
+        Button* testVideo = ui::createButton(developer->transform(), "TestVideo", "Test Video",
+                                             Place::at({0, 0.5f}, {316, 0}, {260, 88}), ButtonKind::Secondary);
+        auto* caller = testVideo->gameObject().addComponent<AdCaller>();
+        testVideo->onClick.addListener([caller] { caller->ShowRewardedAd(); });
+        *developerRow = developer;
+        developer->setActive(false);
+        fitToWidth(panel->gameObject(), {0, 0}, {24, -content.settingsSize.y / 2}, {0, 0}, {0, 0.5f});
         settingsPanel->setActive(false);
     }
 
@@ -567,7 +638,7 @@ struct HomeBuilder {
         Image* panel = nullptr;
         achievementsPanel = menu::dialog(*canvas, "AchievementsPanel", content.achievementsSize, &panel);
         Transform& p = panel->transform();
-        menu::label(p, "Title", "achievements.title", Place::top(80, 20), TextRole::Title)->font = style.boldFont;
+        menu::gradientTitle(menu::label(p, "Title", "achievements.title", Place::top(80, 20), TextRole::Title))->font = style.boldFont;
         const float rowHeight = content.achievementRowHeight;
         const float listHeight = content.achievementsSize.y - 240;
         engine::ScrollRect* list = ui::createScrollArea(
@@ -630,6 +701,7 @@ struct HomeBuilder {
         menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {0, 28}, {300, 96}), ButtonKind::Secondary)
             ->onClick.addListener([a = achievements] { a->CloseAchievements(); });
         keysFor(achievementsPanel, nullptr, [a = achievements] { a->CloseAchievements(); });
+        fitToWidth(panel->gameObject(), {0, 0}, {24, -content.achievementsSize.y / 2}, {0, 0}, {0, 0.5f});
         achievements->achievementsPanel = achievementsPanel;
         achievementsPanel->setActive(false);
     }
@@ -651,7 +723,7 @@ struct HomeBuilder {
         Image* panel = nullptr;
         policyPanel = menu::dialog(*canvas, "PolicyPanel", {content.dialogSize.x, content.dialogSize.y + 60}, &panel);
         Transform& p = panel->transform();
-        menu::label(p, "Title", "policy.title", Place::top(80, 24), TextRole::Title)->font = style.boldFont;
+        menu::gradientTitle(menu::label(p, "Title", "policy.title", Place::top(80, 24), TextRole::Title))->font = style.boldFont;
         engine::Text* message = menu::label(p, "Message", "policy.message", Place::top(130, 116), TextRole::Body);
         message->bestFit = true;
         message->minFontSize = style.captionSize;
@@ -785,16 +857,12 @@ struct HomeBuilder {
         }
     }
 
-    // Developers' buttons, only in a testing run (--testing): the SDK's diagnostics screen, and the
-    // calendar clock a day on (daily rewards, the chest, notifications).
+    // Developers' button, only in a testing run (--testing): the calendar clock a day on (daily
+    // rewards, the chest, notifications). The mediation debugger is on the settings panel.
     void buildDeveloperPanel() {
         // On the main panel, under the coin counter.
-        GameObject* panel = ui::createRect(t(mainPanel), "DeveloperPanel", Place::at({1, 1}, {-24, -124}, {300, 136}));
-        ui::createButton(panel->transform(), "MediationDebugger", "Mediation debugger", Place::at({0, 1}, {0, 0}, {300, 64}),
-                         ButtonKind::Secondary)
-            ->gameObject()
-            .addComponent<ShowMediationDebugger>();
-        ui::createButton(panel->transform(), "ClockPlusDay", "Clock +1 day", Place::at({0, 0}, {0, 0}, {300, 64}),
+        GameObject* panel = ui::createRect(t(mainPanel), "DeveloperPanel", Place::at({1, 1}, {-24, -124}, {300, 64}));
+        ui::createButton(panel->transform(), "ClockPlusDay", "Clock +1 day", Place::fill(),
                          ButtonKind::Secondary)
             ->onClick.addListener([] {
                 engine::WallClock& clock = engine::Engine::current().wallClock();
@@ -807,7 +875,8 @@ struct HomeBuilder {
         scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
         // The display car stands to the right of the Play button, in full view over the button row.
         buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .carSpot = content.displayCarSpot,
-                                                  .carHeading = content.displayCarHeading, .exhibits = false});
+                                                  .carHeading = content.displayCarHeading, .swingingCamera = false,
+                                                  .exhibits = false});
 
         GameObject* root = ui::createCanvas(scene);
         canvas = &root->transform();
@@ -876,6 +945,9 @@ HomeContent HomeContent::load(const std::filesystem::path& assetsFolder) {
     c.achievementRowHeight = root["achievementRowHeight"].asFloat(c.achievementRowHeight, 1, 720);
     c.displayCarSpot = root["displayCarSpot"].asVec3(c.displayCarSpot, -1000, 1000);
     c.displayCarHeading = root["displayCarHeading"].asFloat(c.displayCarHeading, -360, 360);
+    c.playPulseDelay = root["playPulseDelay"].asFloat(c.playPulseDelay, 0, 600);
+    c.playPulseInterval = root["playPulseInterval"].asFloat(c.playPulseInterval, 0.1f, 600);
+    c.parkTurnSpeed = root["parkTurnSpeed"].asFloat(c.parkTurnSpeed, -360, 360);
     const engine::JsonValue list = root["achievements"];
     if (list.present() && !list.isArray()) list.fail("must be a list of achievements");
     for (size_t i = 0; i < list.size() && list.isArray(); ++i) {

@@ -41,6 +41,10 @@ struct HomeContent {
     glm::vec2 settingsSize{1160, 660};
     glm::vec2 achievementsSize{1080, 660};
     float achievementRowHeight = 118;
+    // The Play button's beat: first after this many seconds, then at this interval.
+    float playPulseDelay = 2, playPulseInterval = 5;
+    // Degrees a second the park behind the main menu turns by itself (a drag turns it too).
+    float parkTurnSpeed = 3;
     std::vector<AchievementEntry> achievements;
     // Where the park's display car stands behind the main menu, and its heading in degrees.
     glm::vec3 displayCarSpot{8.5f, 0.16f, 1.5f};

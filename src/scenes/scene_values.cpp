@@ -1,9 +1,9 @@
 #include "src/scenes/scene_values.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
 
+#include "engine/platform/asset_file.h"
 #include "engine/platform/console.h"
 
 namespace skyway {
@@ -36,21 +36,12 @@ SceneValues::SceneValues(std::string source)
 SceneValues SceneValues::load(const std::filesystem::path& assetsFolder, std::string_view scene) {
     const std::string relative = "scenes/" + std::string(scene) + ".json";
     const std::filesystem::path file = assetsFolder / relative;
-    std::ifstream in(file, std::ios::binary);
-    std::string text(kMaxFileBytes + 1, '\0');
-    if (in) {
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    if (!in && !in.eof()) {
-        engine::Console::error(relative + ": is missing or cannot be read; the scene is built with its own defaults");
+    const engine::AssetBytes read = engine::readAsset(file, kMaxFileBytes);
+    if (!read) {
+        engine::Console::error(relative + ": " + read.error + "; the scene is built with its own defaults");
         return SceneValues(relative);
     }
-    if (text.size() > kMaxFileBytes) {
-        engine::Console::error(relative + ": is larger than 1 MiB; the scene is built with its own defaults");
-        return SceneValues(relative);
-    }
-    return parse(text, relative);
+    return parse(read.text(), relative);
 }
 
 SceneValues SceneValues::parse(std::string_view text, std::string source) {

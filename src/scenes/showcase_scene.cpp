@@ -78,6 +78,8 @@ public:
     SwingPath path;
     const char* typeName() const override { return "CameraSwing"; }
 
+    void placeOnce() { place(); }
+
 protected:
     void start() override { place(); }
     void lateUpdate() override { place(); }
@@ -251,8 +253,8 @@ engine::Light* buildSun(engine::Scene& scene, const ShowcaseValues& v) {
     return sun;
 }
 
-// The camera swings slowly round the park's middle.
-void buildCamera(engine::Scene& scene, const ShowcaseValues& v) {
+// The camera swings slowly round the park's middle (or stands still, for the menu to turn).
+void buildCamera(engine::Scene& scene, const ShowcaseValues& v, bool swinging) {
     auto* cameraObject = scene.createObject("Main Camera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->addComponent<engine::Camera>();
@@ -262,7 +264,17 @@ void buildCamera(engine::Scene& scene, const ShowcaseValues& v) {
     camera->sky.horizon = v.skyHorizon;
     camera->sky.ground = v.skyGround;
     camera->sky.sunGlow = 0;
-    cameraObject->addComponent<CameraSwing>()->path = v.swing;
+    auto* swing = cameraObject->addComponent<CameraSwing>();
+    swing->path = v.swing;
+    if (!swinging) {
+        // At the middle of its swing, under a pivot at the park's middle that the menu turns.
+        swing->path.swing = 0;
+        engine::GameObject* pivot = scene.createObject("CameraPivot");
+        pivot->transform().setPosition(swing->path.target);
+        swing->placeOnce();
+        scene.world().destroy(swing);
+        cameraObject->transform().setParent(&pivot->transform());
+    }
 }
 
 // The park itself: the floating ground with its islands and clouds, the stunt ramp, a toy car, a
@@ -390,7 +402,7 @@ void buildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options) {
     SceneValues file = SceneValues::load(engine::Engine::current().assetsFolder(), "showcase");
     const ShowcaseValues values = ShowcaseValues::read(file);
     buildWorld(scene, values);
-    buildCamera(scene, values);
+    buildCamera(scene, values, options.swingingCamera);
     engine::Light* sun = buildSun(scene, values);
     buildPark(scene, options);
     // The interface panel (text, button, slider, toggle, drop-down, scroll area) over the park.

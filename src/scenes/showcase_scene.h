@@ -17,6 +17,9 @@ struct ShowcaseOptions {
     // showcase; the menu puts it where its buttons leave the view free.
     glm::vec3 carSpot{-1.5f, 0.16f, -3.5f};
     float carHeading = 0;
+    // The camera swings slowly to and fro by itself; without, it stands at the middle of its swing
+    // under a pivot "CameraPivot" at the park's middle (the menu turns the pivot).
+    bool swingingCamera = true;
     // The renderer's exhibits: the loaded toy car and the shelf of spheres (metal and plastic from
     // rough to mirror, the car paint's layers); the menu's park leaves them out.
     bool exhibits = true;

@@ -63,14 +63,22 @@ void AchievementsManager::ClaimAchievement(int i) {
     const size_t n = static_cast<size_t>(i);
     // A second tap (or a stale button) must not pay twice.
     if (prefs().getInt(keys::achievementClaimed(static_cast<int>(n))) != 0) return;
-    prefs().setInt(keys::achievementClaimed(static_cast<int>(n)), 1);
-    prefs().setInt(keys::achievementAvailable(static_cast<int>(n)), 0);
     const Achievements& entry = achievements[n];
+    // Claimed and paid together or not at all. The reward goes through the progress store, whose
+    // coin-changed event rewrites every coin label.
+    auto claim = [&] {
+        prefs().setInt(keys::achievementClaimed(static_cast<int>(n)), 1);
+        prefs().setInt(keys::achievementAvailable(static_cast<int>(n)), 0);
+        if (auto* progress = DatabaseManager::instance) progress->AddCoins(entry.reward);
+    };
+    if (auto* progress = DatabaseManager::instance) {
+        if (!progress->SaveTogether("The claim of achievement " + std::to_string(n), claim)) return;
+    } else {
+        claim();
+    }
     show(entry.claimButton, false);
     show(entry.tick, true);
     show(entry.claimedImage, true);
-    // Through the progress store, whose coin-changed event rewrites every coin label.
-    if (auto* progress = DatabaseManager::instance) progress->AddCoins(entry.reward);
     show(notification, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/ui/uniform_text.h"
 #include "src/localization/localized_text.h"
+#include "src/ui/ui_effects.h"
 
 namespace skyway::menu {
 
@@ -49,6 +50,14 @@ void ClearOfDialogs::lateUpdate() {
     bool open = false;
     for (const auto& d : dialogs) open = open || (d && d->activeSelf());
     if (shown->activeSelf() == open) shown->setActive(!open);
+}
+
+engine::Text* gradientTitle(engine::Text* title, glm::u8vec4 top, glm::u8vec4 bottom) {
+    if (!title) return title;
+    auto* gradient = title->gameObject().addComponent<TextGradient>();
+    gradient->StartColor = top;
+    gradient->EndColor = bottom;
+    return title;
 }
 
 engine::Image* coinIcon(engine::Transform& parent, const std::string& name, const ui::Place& place) {

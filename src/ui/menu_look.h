@@ -34,6 +34,10 @@ public:
 protected:
     void lateUpdate() override;
 };
+// Gives a title its gradient: bright at the top, a cooler tint at the bottom (or the colours
+// given). Returns the text for chaining.
+engine::Text* gradientTitle(engine::Text* title, glm::u8vec4 top = {255, 255, 255, 255},
+                            glm::u8vec4 bottom = {184, 198, 226, 255});
 
 // A round gold coin with a ring.
 engine::Image* coinIcon(engine::Transform& parent, const std::string& name, const engine::ui::Place& place);

@@ -195,6 +195,18 @@ void SettingUIScale::update() {
     scaled.setLocalScale(scaled.localScale() + (grow ? scaleVector : -scaleVector));
 }
 
+void FitWhenResized::update() {
+    SettingUIScale* s = scaler.get();
+    if (!s) return;
+    const glm::ivec2 size = engine::Engine::current().window().size();
+    if (size != lastSize_) {
+        lastSize_ = size;
+        framesLeft_ = settleFrames;
+    }
+    s->_enabled = framesLeft_ > 0;
+    if (framesLeft_ > 0) --framesLeft_;
+}
+
 void HeightAndWidthMatcher::update() {
     if (isSetted) return;
     if (!_image) _image = gameObject().getComponent<engine::Image>();

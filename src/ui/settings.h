@@ -106,6 +106,23 @@ protected:
     void update() override;
 };
 
+// Lets a SettingUIScale work for a while whenever the window changes shape (and when it starts):
+// the object settles to fit, then holds still instead of wavering by a step every frame.
+class FitWhenResized : public engine::Component {
+public:
+    engine::Ref<SettingUIScale> scaler;
+    int settleFrames = 90;
+
+    const char* typeName() const override { return "FitWhenResized"; }
+
+protected:
+    void update() override;
+
+private:
+    glm::ivec2 lastSize_{-1, -1};
+    int framesLeft_ = 0;
+};
+
 // Makes an image as wide as its parent is tall (keeping its own height), once.
 class HeightAndWidthMatcher : public engine::Component {
 public:

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "src/ads/show_ads_controller.h"
+#include "src/core/connectivity_checker.h"
 #include "src/core/database_manager.h"
 #include "src/core/toast.h"
 #include "src/localization/localization_manager.h"
@@ -78,6 +79,14 @@ void CoinsUpdater::onDisable() { stopListening(subscribedTo_, subscription_); }
 void CoinsUpdater::UpdateCoins() {
     auto* container = Data_Container::Instance();
     if (coinsText && container) coinsText->text = std::to_string(container->Coins());
+}
+
+void PressableWhenOnline::onEnable() {
+    ConnectivityChecker* checker = ConnectivityChecker::_instance;
+    if (!checker) return;
+    checker->CheckInternetConnection([target = button](bool online, engine::Ping&) {
+        if (engine::Selectable* b = target.get()) b->interactable = online;
+    });
 }
 
 }  // namespace skyway

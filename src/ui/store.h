@@ -10,6 +10,19 @@
 
 namespace skyway {
 
+// Keeps `button` pressable only while the internet check passes: the check (the connectivity
+// checker's ping) runs each time this object is shown, and the button stays as it was until the
+// answer comes.
+class PressableWhenOnline : public engine::Component {
+public:
+    engine::Ref<engine::Selectable> button;
+
+    const char* typeName() const override { return "PressableWhenOnline"; }
+
+protected:
+    void onEnable() override;
+};
+
 class Store : public engine::Component, public RewardReceiver {
 public:
     static inline Store* instance = nullptr;

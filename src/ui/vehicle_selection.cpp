@@ -115,9 +115,15 @@ void VehicleSelection::BuyVehicle() {
         show(notEnoughCashPanel, true);
         return;
     }
+    // Owned, paid for and (for vehicle 4) the achievement it earns: saved together or not at all.
+    auto& prefs = engine::Engine::current().preferences();
+    const bool bought = progress->SaveTogether("The purchase of vehicle " + std::to_string(n), [&] {
+        progress->SetVehicleUnlocked(n);
+        progress->SubtractCoins(price);
+        if (n == 4 && prefs.getInt(keys::achievementClaimed(2)) == 0) prefs.setInt(keys::achievementAvailable(2), 1);
+    });
+    if (!bought) return;
     vehiclesUnlocked[static_cast<size_t>(n)] = true;
-    progress->SetVehicleUnlocked(n);
-    progress->SubtractCoins(price);
     show(buyButton, false);
     show(selectButton, true);
     show(customizationButton, true);
@@ -125,8 +131,6 @@ void VehicleSelection::BuyVehicle() {
     playOneShot(&SoundManager::purchaseClip);
     if (auto* analytics = GameAnalyticsController::Instance())
         analytics->SendCustomEvent("vehiclePurchased", static_cast<float>(n));
-    auto& prefs = engine::Engine::current().preferences();
-    if (n == 4 && prefs.getInt(keys::achievementClaimed(2)) == 0) prefs.setInt(keys::achievementAvailable(2), 1);
 }
 
 void VehicleSelection::OpenStore() {

@@ -3,6 +3,7 @@
 // video, the stand-in SDK loads and plays it, and the reward is paid on the main thread by the store
 // in the menu or by the running level.
 #include "src/ads/ad_services.h"
+#include "src/ads/show_ads_flag_server_download.h"
 #include "tests/ads/ads_fixture.h"
 
 using namespace skyway;
@@ -70,6 +71,36 @@ TEST(RewardedVideoEndToEnd, AButtonAsksTheStandInPlaysItAndTheStoreOrTheRunningL
     EXPECT_EQ(level.payouts, 1);
     EXPECT_EQ(ads.store.payouts, 1);
     EXPECT_EQ(errors(game.console()), 0);
+}
+
+// A test (like every headless run) stays on this machine: the shipped public configuration server is
+// never asked, a loopback one is.
+TEST(RewardedVideoEndToEnd, OnlyAConfigurationServerOnThisMachineIsAsked) {
+    const std::string shipped = [] {
+        test::AdsGame ads;
+        return AdsSettings::load(ads.game.engine().assetsFolder()).configUrl;
+    }();
+    ASSERT_FALSE(shipped.empty());
+    const struct {
+        std::string url;
+        bool asked;
+    } cases[] = {{shipped, false},
+                 {"https://203.0.113.7/ads?time=", false},
+                 {"http://127.0.0.1:8123/ads?time=", true},
+                 {"http://localhost/ads?time=", true},
+                 {"http://[::1]:80/ads?time=", true}};
+    for (const auto& c : cases) {
+        test::AdsGame ads;
+        ASSERT_TRUE(ads.game.engine().options().thisMachineOnly);
+        AdsSettings settings = AdsSettings::load(ads.game.engine().assetsFolder());
+        settings.configUrl = c.url;
+        settings.mediationStandIn = test::fastMediation();
+        auto& scene = ads.game.world().activeScene();
+        buildPersistentServices(scene);
+        buildAdServices(scene, settings);
+        ASSERT_NE(ShowAdsFlag_ServerDownload::Instance(), nullptr);
+        EXPECT_EQ(ShowAdsFlag_ServerDownload::Instance()->serverUrlForLinks, c.asked ? c.url : "") << c.url;
+    }
 }
 
 }  // namespace

@@ -156,6 +156,24 @@ TEST(ConnectivityTest, ASecondCheckWhileBusyIsDroppedAndLoopbackAnswers) {
     EXPECT_EQ(checker->tempTime, 0.0f);
 }
 
+// Runs that must stay on this machine (every test and headless run) ping its loopback; the
+// player's own run pings the public server of the settings.
+TEST(ConnectivityTest, ThePingTargetIsTheSettingOnlyInThePlayersOwnRun) {
+    {
+        HeadlessGame game;
+        auto* checker = game.world().createObject("Net")->addComponent<ConnectivityChecker>();
+        EXPECT_EQ(checker->pingTarget, "127.0.0.1");
+    }
+    skyway::test::TempFolder data;
+    engine::EngineOptions options;
+    options.dataFolder = data.path();
+    options.thisMachineOnly = false;
+    engine::Engine engine(options);
+    auto* checker = engine.world().createObject("Net")->addComponent<ConnectivityChecker>();
+    EXPECT_EQ(checker->pingTarget, engine.appSettings().value("pingTarget", std::string()));
+    EXPECT_NE(checker->pingTarget, "127.0.0.1");
+}
+
 TEST(ConnectivityTest, APingThatNeverAnswersFailsAfterTheTimeOut) {
     HeadlessGame game;
     auto* checker = game.world().createObject("Net")->addComponent<ConnectivityChecker>();

@@ -427,3 +427,20 @@ TEST_F(DrivingTest, TheSceneWreckThrowsTheRiderAndCostsAChanceThreeSecondsLater)
     EXPECT_EQ(gm()->lives, 1);
     EXPECT_TRUE(shown(gm()->blackScreen));
 }
+
+// The place of the ad network's native promo stays hidden under the pause and level-end panels.
+TEST_F(DrivingTest, ThePanelsKeepTheNativePromoHidden) {
+    start({.level = testLevel(5)});
+    until(11);  // past the countdown
+    engine::GameObject* promo = game->world().findByPath("Canvas/CustomGamePlayNativePanel");
+    ASSERT_NE(promo, nullptr);
+    EXPECT_FALSE(promo->activeSelf());
+    promo->setActive(true);  // as a promo would show itself
+    ASSERT_TRUE(click("Canvas/GameplayPanel/Pause"));
+    EXPECT_FALSE(promo->activeSelf());
+    ASSERT_TRUE(click("Canvas/PausePanel/Panel/Resume"));
+    promo->setActive(true);
+    until(25);  // the timer runs out: the fail panel
+    EXPECT_TRUE(shown(gm()->missionFailPanel));
+    EXPECT_FALSE(promo->activeSelf());
+}

@@ -127,7 +127,7 @@ TEST(LevelFile, UnreadableFilesAndListsSayWhy) {
     skyway::test::TempFolder folder;
     std::string error;
     EXPECT_FALSE(loadLevelFile(folder.path() / "missing.json", error));
-    EXPECT_NE(error.find("can't be read"), std::string::npos) << error;
+    EXPECT_NE(error.find("is missing"), std::string::npos) << error;
 
     std::ofstream(folder.path() / "bad.json") << "{ \"levelReward\": ";
     EXPECT_FALSE(loadLevelFile(folder.path() / "bad.json", error));

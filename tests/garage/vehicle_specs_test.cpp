@@ -90,13 +90,13 @@ TEST(VehicleSpecification, MissingOrOversizedFileIsAnError) {
     test::TempFolder folder;
     engine::ConsoleCapture console;
     EXPECT_FALSE(loadVehicleSpecification(folder / "none.json"));
-    EXPECT_TRUE(console.contains("none.json\": can't be read"));
+    EXPECT_TRUE(console.contains("none.json\": is missing"));
 
     std::string big = specText([](nlohmann::json&) {});
     big.resize(1024 * 1024 + 1, ' ');
     std::ofstream(folder / "big.json") << big;
     EXPECT_FALSE(loadVehicleSpecification(folder / "big.json"));
-    EXPECT_TRUE(console.contains("big.json\": is larger than 1048576 bytes"));
+    EXPECT_TRUE(console.contains("big.json\": is larger than 1 MiB"));
 }
 
 }  // namespace

@@ -290,8 +290,7 @@ TEST_F(KeysTest, AStoreVideoOrAPageThatCannotOpenSaysSo) {
 
 }  // namespace
 
-// The developers' buttons show only in a testing run: the SDK's diagnostics screen on the menu and
-// in a level, and the calendar clock a day on.
+// The developers' clock button shows only in a testing run and moves the calendar clock a day on.
 TEST_F(KeysTest, DeveloperButtonsShowOnlyInATestingRun) {
     launch();
     answeredBefore();
@@ -303,9 +302,6 @@ TEST_F(KeysTest, DeveloperButtonsShowOnlyInATestingRun) {
     SetUp();
     boot();
     EXPECT_TRUE(shown("Canvas/MainPanel/DeveloperPanel"));
-    const int opened = sdk::AdMediation::shared().debuggerOpenCount();
-    ASSERT_TRUE(click("Canvas/MainPanel/DeveloperPanel/MediationDebugger"));
-    EXPECT_EQ(sdk::AdMediation::shared().debuggerOpenCount(), opened + 1);
     const auto offset = game.engine().wallClock().offset();
     ASSERT_TRUE(click("Canvas/MainPanel/DeveloperPanel/ClockPlusDay"));
     EXPECT_EQ(game.engine().wallClock().offset() - offset, std::chrono::hours(24));

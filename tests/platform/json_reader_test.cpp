@@ -184,8 +184,8 @@ TEST(JsonReader, FilesAreSizeLimitedAndTheirProblemsNamed) {
     const Case cases[] = {
         {folder.path() / "ok.json", ""},
         {folder.path() / "big.json", "big: is larger than 64 bytes"},
-        {folder.path() / "none.json", "none: can't be read"},
-        {folder.path(), "none: can't be read"},
+        {folder.path() / "none.json", "none: is missing"},
+        {folder.path(), "folder: is a folder, not a file"},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.error).substr(0, std::string(c.error).find(':'));

@@ -109,7 +109,7 @@ TEST(SceneValuesTest, AMissingFileIsReportedAndTheDefaultsStand) {
     EXPECT_EQ(f.number("camera.fieldOfView", 65), 65);
     const auto found = errors(log);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0], "scenes/nowhere.json: is missing or cannot be read; the scene is built with its own defaults");
+    EXPECT_EQ(found[0], "scenes/nowhere.json: is missing; the scene is built with its own defaults");
 }
 
 }  // namespace
