@@ -725,13 +725,14 @@ struct DrivingSceneBuilder {
         keysFor(complete, next, [level] { level->Home(); });
         gm->tripleRewardButton = button(completeButtons, "TripleReward", "complete.triple_reward",
                                         Place::at({0.5f, 1}, {-190, 0}, {360, 96}), [level] { level->TripleReward(); });
-        button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-262, 0}, {240, 96}),
-               [level] { level->Restart(); }, ui::ButtonKind::Secondary);
+        auto* restart = button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-262, 0}, {240, 96}),
+                               [level] { level->Restart(); }, ui::ButtonKind::Secondary);
         RunRecorder* runs = recorder;
-        button(completeButtons, "Replay", "complete.replay", Place::at({0.5f, 0}, {0, 0}, {240, 96}),
-               [level, runs] { watchFinishedRun(*level, runs); }, ui::ButtonKind::Secondary);
-        button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {262, 0}, {240, 96}), [level] { level->Home(); },
-               ui::ButtonKind::Secondary);
+        auto* replay = button(completeButtons, "Replay", "complete.replay", Place::at({0.5f, 0}, {0, 0}, {240, 96}),
+                              [level, runs] { watchFinishedRun(*level, runs); }, ui::ButtonKind::Secondary);
+        auto* home = button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {262, 0}, {240, 96}),
+                            [level] { level->Home(); }, ui::ButtonKind::Secondary);
+        menu::sameTextSize(*completeButtons, {restart, replay, home});
     }
 
     // The run just finished, played back; Back comes to its complete panel again. After a replay

@@ -631,6 +631,7 @@ struct GarageBuilder {
             show(r, false);
             show(r, true);
         });
+        menu::sameTextSize(*dialog, {ok, watch}, true);
         dialog->setActive(false);
         return dialog;
     }
@@ -807,10 +808,11 @@ struct GarageBuilder {
         Button* rims = menu::button(p, "Rims", "garage.rims", Place::at({0.5f, 0}, {-340, 50}, {300, 100}));
         rims->onClick.addListener([g = garage] { g->OpenRimsPanel(); });
         keysFor(panel, rims, [g = garage] { g->CloseMainCustomizationPanel(); });
-        menu::button(p, "Paint", "garage.paint", Place::at({0.5f, 0}, {0, 50}, {300, 100}))
-            ->onClick.addListener([g = garage] { g->OpenBodyPaintPanel(0); });
-        menu::button(p, "PaintEditor", "garage.paint_editor", Place::at({0.5f, 0}, {340, 50}, {300, 100}))
-            ->onClick.addListener([s = studio] { s->open(); });
+        Button* paint = menu::button(p, "Paint", "garage.paint", Place::at({0.5f, 0}, {0, 50}, {300, 100}));
+        paint->onClick.addListener([g = garage] { g->OpenBodyPaintPanel(0); });
+        Button* editor = menu::button(p, "PaintEditor", "garage.paint_editor", Place::at({0.5f, 0}, {340, 50}, {300, 100}));
+        editor->onClick.addListener([s = studio] { s->open(); });
+        menu::sameTextSize(*panel, {rims, paint, editor}, true);
         garage->mainCustomizationPanel = panel;
         panel->setActive(false);
     }

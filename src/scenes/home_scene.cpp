@@ -515,7 +515,7 @@ struct HomeBuilder {
         Settings* s = settings;
         menu::gradientTitle(menu::label(p, "Title", "settings.title", Place::top(80, 20), TextRole::Title))->font = style.boldFont;
 
-        const float firstY = -130, rowGap = 118;
+        const float firstY = -126, rowGap = 108;
         rowLabel(p, "QualityLabel", "settings.quality", firstY);
         const float y0 = firstY;
         Button* lower = ui::createButton(p, "DecreaseQuality", "\u25C0", Place::at({0, 1}, {300, y0}, {92, 92}), ButtonKind::Secondary);
@@ -567,7 +567,6 @@ struct HomeBuilder {
         testVideo->onClick.addListener([caller] { caller->ShowRewardedAd(); });
         *developerRow = developer;
         developer->setActive(false);
-        fitToWidth(panel->gameObject(), {0, 0}, {24, -content.settingsSize.y / 2}, {0, 0}, {0, 0.5f});
         settingsPanel->setActive(false);
     }
 
@@ -708,7 +707,6 @@ struct HomeBuilder {
         menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {0, 28}, {300, 96}), ButtonKind::Secondary)
             ->onClick.addListener([a = achievements] { a->CloseAchievements(); });
         keysFor(achievementsPanel, nullptr, [a = achievements] { a->CloseAchievements(); });
-        fitToWidth(panel->gameObject(), {0, 0}, {24, -content.achievementsSize.y / 2}, {0, 0}, {0, 0.5f});
         achievements->achievementsPanel = achievementsPanel;
         achievementsPanel->setActive(false);
     }

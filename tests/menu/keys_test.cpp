@@ -143,7 +143,7 @@ void firstRun(KeysTest& t, const std::string& press, const std::string& driveDow
     GameManager* gm = GameManager::instance;
     t.play("+1 " + driveDown);  // held through the countdown, it drives from GO
     t.until([&] { return gm->gameState != GameState::Start; }, 60 * 60);
-    ASSERT_EQ(gm->gameState, GameState::Complete);
+    ASSERT_EQ(gm->gameState, GameState::Complete) << "DBG lives " << gm->lives << " timeLeft " << gm->timeLeft << " z " << gm->bikeObj->transform().position().z << " y " << gm->bikeObj->transform().position().y << " level " << gm->currentLevel << " mode " << gm->currentMode;
     t.play("+1 " + driveUp);
     const std::string buttons = "Canvas/MissionCompletePanel/Panel/LevelCompleteButtons";
     t.until([&] { return t.shown(buttons); }, 60 * 30);
