@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 # The commands of the README: `make play`, `make test` and `make package`. Each installs what is
 # missing first (tools/install-deps).
 JOBS ?= $(shell nproc)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The backends of a run: the SDL window with the GL renderer and SDL_mixer sound for a real run, the
 // null ones for headless runs.
 #include "app/options.h"

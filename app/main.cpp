@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // skyway: the game, its headless runs and its developer commands.
 #include <chrono>
 #include <cmath>

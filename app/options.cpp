@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "app/options.h"
 
 #include <algorithm>
@@ -223,7 +225,7 @@ int runModelsCommand(const std::vector<std::string>& args) {
     }
     int failed = 0;
     for (const auto& file : files) {
-        const auto model = engine::ModelCache::read(file);
+        const auto model = engine::ModelCache::read(file, /*decodeTextures=*/true);
         if (model->ok()) {
             size_t textures = 0;
             for (const auto& t : model->textures) textures += t && t != engine::modelMissingTexture();

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The autopilot's real-time factor (game seconds per wall second), two ways:
 // - per level, whole process: `skyway --headless --autopilot --mode M --level L` as a developer or CI
 //   runs it, start-up and shut-down included, for every level of both modes (the speed table's figure);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The driving frame at 1280x720 for each quality preset, drawn by the GL renderer (under the
 // offscreen driver: Mesa's software renderer here, on two of its threads unless LP_NUM_THREADS says
 // otherwise). The autopilot drives the first level; every frame is waited for (glFinish) and the

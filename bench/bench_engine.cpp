@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The frame loop's own cost: components updating and sequences resuming, headless.
 #include <benchmark/benchmark.h>
 

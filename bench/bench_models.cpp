@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Loading a 5 MB .glb as the game does (read, parse, check, decode the texture, build meshes and
 // materials): a grid of 75 k vertices in 8 primitives and a 512x512 picture.
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The physics step of the test track (one vehicle driving, about 330 static colliders), and the
 // whole headless frame against Bullet stepping the same world: the game's own Bullet world (which
 // carries the engine's callbacks and wheel rays) and a truly bare copy of it (Bullet's defaults,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The preferences store's two hot paths: a write committed to disk, and a read from memory.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Vehicle build record: encoding plus decoding one record (target: at most 2 µs), and one atomic save
 // (temporary file, fsync, rename) into a folder under the system's temporary folder.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The showcase park drawn by the GL renderer at 1280x720 with 500 objects (under the offscreen
 // driver: Mesa's software renderer here). Reports the frame time and the draw calls per frame.
 #include <benchmark/benchmark.h>

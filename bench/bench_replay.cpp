@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Replays, headless: how fast a recording re-simulates (game seconds per wall second, like the
 // autopilot's real-time factor) and how much room a minute of driving takes in a recording, on the
 // longest level of the game driven by the autopilot.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The interface's per-frame cost headless: layout, pointer routing and the UI draw list for the
 // showcase panel and for a long menu of buttons. Headless frames skip the draw list (nothing is
 // drawn), so each frame asks for it, as a window's renderer would.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A copy of the game's content whose web addresses and ping target point at this machine, so a
 // benchmark that runs the whole game never reaches out (the requests fail at once on a closed

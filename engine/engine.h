@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine: owner of the world, the clock, input, sequences, the backends and the platform
 // services, and the frame loop that drives them. One engine runs at a time; `Engine::current()`

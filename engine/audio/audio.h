@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sound: clips, sources that play them, and the listener's master volume.
 // The backend is SDL_mixer in a window (engine/audio/sdl_audio.h); headless runs and tests use the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Variable-rate playback of a clip held in memory, for sounds whose pitch follows the game (the
 // engine hum rises and falls with the revs). Linear interpolation between neighbouring frames.

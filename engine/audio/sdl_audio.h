@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sound through SDL_mixer. Sources map onto mixer channels: the clip a source plays (music, the
 // engine hum) holds one channel for as long as it plays, and every one-shot takes a free channel of

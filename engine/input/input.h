@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Player input for one frame: keys, pointer, touches, game controller, tilt, and the virtual axes
 // built from them. Backends (SDL, the script player, tests) feed it; the game reads it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Timed input for tests and `--script FILE`. One event a line; '#' starts a comment:
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Inside engine/physics only: Bullet's headers and conversions to the engine's math types.
 // Bullet is the distribution's single-precision build; nothing here may change btScalar.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Flat colliders for screen-space picking: a box in the object's XY plane.
 #include <glm/glm.hpp>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the physics world reports: contacts that begin between solid colliders, and ray-cast hits.
 #include <vector>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The physics of the running engine, for game code: bodies, colliders, wheels and queries.
 #include "engine/physics/collider.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The physics world of the running engine (Bullet, single precision), stepped in every fixed step
 // of the frame loop (0.02 s of game time, split into sub-steps). One step:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Wheels on a Rigidbody: each wheel is a suspension ray cast down from its mount point, with a
 // spring, a damper and tyre grip, driven and braked by game code every physics step. The rays see

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A body that the physics world moves: its object's pose follows the simulation after every step,
 // and moving the object from game code puts the body there (its velocity is kept). The body's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Replacing a small file so that a crash or power loss at any moment leaves either the old content or
 // the new one, never a mix or an empty file.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine console: every info, warning and error line the game writes goes through here.
 // Lines go to stdout/stderr and to any attached sinks (tests attach one to read what was logged).

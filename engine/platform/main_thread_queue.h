@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Actions queued from any thread, run on the main thread once per frame, in the order queued.
 #include <functional>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The persistent key-value preferences store: integers, floats and strings by key.
 // Backed by SQLite in the data folder; every write is committed before it returns. Reads are served

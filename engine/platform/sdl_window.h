@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's window on SDL2: an OpenGL ES 3.0 context (desktop OpenGL 3.3 core where ES is not
 // offered), the frame's events turned into Input, fullscreen (F11), vsync, keeping the screen

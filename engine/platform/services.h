@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small platform services: the data folder, app identity from the settings in assets/, opening
 // addresses, network reachability and ping.

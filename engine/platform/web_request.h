@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Web requests: HTTP(S) GET of a text document or of a picture, run by libcurl's multi interface and
 // advanced once per frame by the engine (no threads of our own). Main thread only.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window the game runs in: events into Input, its size, presenting frames. Headless runs use
 // the null window, which has a fixed size and never receives events.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A perspective (or orthographic) camera. The main camera is the first active one tagged "MainCamera".
 // Screen points are window pixels with the origin bottom-left; z is the distance in front of the camera.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The car-paint shader ("CarPaint") and the one table of its properties: every float, flag and
 // colour with its default and range, and its keywords. The shader, the model loader and the paint

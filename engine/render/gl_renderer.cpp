@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "engine/render/gl_renderer.h"
 
 #include <algorithm>
@@ -418,6 +420,7 @@ struct GlRenderer::Impl {
     // The GL texture of a picture, uploaded with mipmaps on first use and again when it changes;
     // `srgb` for colour samplers (the picture reads back in linear light).
     GLuint textureId(const TextureRef& texture, bool srgb = false) {
+        if (texture && !texture->encoded.empty()) decodeTexture(*texture);  // first draw of a model's picture
         if (!texture || texture->width <= 0 || texture->height <= 0 ||
             texture->pixels.size() < static_cast<size_t>(texture->width) * texture->height * 4)
             return whiteTexture;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The OpenGL ES 3.0 renderer (desktop GL 3.3 core works too), drawing into an SDL window's context.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The GL renderer's own programs: shadow depth, sky, particles, interface, and the post-effect
 // passes (blur, depth of field, edge smoothing). (Material shaders live in the shader library.)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small OpenGL helpers of the GL renderer: programs with their uniforms looked up once, and
 // off-screen render targets. Only the renderer includes this.

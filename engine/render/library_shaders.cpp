@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // GLSL of the engine's side of every library shader (the prelude) and of the built-in "Standard"
 // and "Unlit" shaders. One source serves GLES 3.0 and desktop GL 3.3 core: the renderer prepends
 // the version line, precisions and keyword #defines.

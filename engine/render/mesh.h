@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Triangle meshes in local space, shared between renderers through MeshRef. The renderer uploads a
 // mesh when first drawn and again whenever `version` changes.

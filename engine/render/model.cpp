@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "engine/render/model.h"
 
 #include <mutex>
@@ -95,7 +97,7 @@ GameObject* findBelow(GameObject& object, std::string_view name) {
 
 }  // namespace
 
-std::shared_ptr<Model> ModelCache::read(const std::filesystem::path& file) {
+std::shared_ptr<Model> ModelCache::read(const std::filesystem::path& file, bool decodeTextures) {
     const std::string name = file.string();
     auto failed = [&](std::string why) {
         auto model = parseModel({}, name);  // the magenta box
@@ -105,7 +107,8 @@ std::shared_ptr<Model> ModelCache::read(const std::filesystem::path& file) {
     const AssetBytes read = readAsset(file, ModelLimits::kFileBytes);
     if (!read) return failed("it " + read.error);
     const std::vector<uint8_t>& bytes = read.bytes;
-    return parseModel(bytes, name, file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
+    return parseModel(bytes, name, file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path(),
+                      decodeTextures);
 }
 
 ModelRef ModelCache::load(const std::filesystem::path& file) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Models: glTF 2.0 files (.glb, or .gltf with its files beside it) parsed and checked once, kept in
 // a cache, and instantiated as game objects any number of times, sharing meshes, textures and
@@ -26,8 +28,14 @@
 // and a missing or undecodable texture reads as a magenta checker; the cache logs one console
 // error naming the file and what is wrong. Model::problems lists every problem found.
 //
-// The cache is safe to use from a scene build on the loading thread; the renderer uploads meshes
-// and textures when they are first drawn.
+// Textures stay compressed until they are first drawn (runs without a GL renderer never decode
+// them): loading checks a picture's header and size, and a picture whose data then fails to decode
+// logs its own console error naming the file and the texture when first drawn, and draws as the
+// checker. Reading with decodeTextures (the models check) decodes everything at once and lists
+// those failures in Model::problems as well.
+//
+// The cache is safe to use from a scene build on the loading thread; the renderer decodes and
+// uploads meshes and textures when they are first drawn.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -87,7 +95,7 @@ public:
     std::vector<int> roots;         // nodes of the default scene, in order
     std::vector<MeshGroup> meshes;
     std::vector<MaterialRef> materials;  // glTF's materials by index
-    std::vector<TextureRef> textures;    // decoded images by index (missing ones are the checker)
+    std::vector<TextureRef> textures;    // images by index, compressed until drawn (missing ones are the checker)
     std::vector<std::string> problems;   // empty when everything loaded as written
 
     bool ok() const { return problems.empty(); }
@@ -102,9 +110,10 @@ public:
 using ModelRef = std::shared_ptr<const Model>;
 
 // Parses glTF bytes (binary or JSON). Files the JSON names are read only from inside `folder`
-// (none when it is empty). Never throws; problems land in Model::problems.
+// (none when it is empty). Textures are decoded now with `decodeTextures`, else when first drawn.
+// Never throws; problems land in Model::problems.
 std::shared_ptr<Model> parseModel(std::span<const uint8_t> bytes, std::string name,
-                                  const std::filesystem::path& folder = {});
+                                  const std::filesystem::path& folder = {}, bool decodeTextures = false);
 
 // The fallbacks: a magenta box from `lo` to `hi`, its unlit magenta material, and the magenta
 // checker that stands in for a missing texture.
@@ -119,8 +128,9 @@ public:
     static ModelRef load(const std::filesystem::path& file);
     // The model in `bytes`, cached under `name`.
     static ModelRef loadFromMemory(std::span<const uint8_t> bytes, const std::string& name);
-    // Reads and parses `file` without the cache and without logging (the models check).
-    static std::shared_ptr<Model> read(const std::filesystem::path& file);
+    // Reads and parses `file` without the cache and without logging; the models check passes
+    // decodeTextures to find every broken picture now.
+    static std::shared_ptr<Model> read(const std::filesystem::path& file, bool decodeTextures = false);
     // Forgets every cached model (instances keep what they hold).
     static void clear();
     static size_t size();

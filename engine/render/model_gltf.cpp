@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // glTF 2.0 → Model: tinygltf parses the file; everything it hands over is checked here before use
 // (indices against their arrays, accessors against their buffers, counts against the limits), so a
 // broken file costs a fallback, never a crash.
@@ -132,21 +134,24 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
 
 struct ImageContext {
     tinygltf::Model* model;
-    std::vector<std::string> failures;  // by image index, empty when fine
+    std::vector<std::string> failures;              // by image index, empty when fine
+    std::vector<std::vector<uint8_t>> encoded;      // by image index: the compressed picture
 };
 
-// Decodes with stb_image, within the size limit. A picture that can't be had is left empty (the
-// texture becomes the checker) rather than failing the whole file.
+// Keeps the compressed picture for decoding when it is first drawn, after checking what can be
+// checked cheaply (its buffer view, its header, the size limit). A picture that can't be had is
+// left empty (the texture becomes the checker) rather than failing the whole file.
 bool loadImage(tinygltf::Image* image, const int index, std::string*, std::string*, int, int,
                const unsigned char* bytes, int size, void* user) {
     auto& context = *static_cast<ImageContext*>(user);
+    image->image.clear();
+    image->width = image->height = 0;
+    if (index < 0) return true;
+    const auto slot = static_cast<size_t>(index);
+    if (context.failures.size() <= slot) context.failures.resize(slot + 1);
+    if (context.encoded.size() <= slot) context.encoded.resize(slot + 1);
     auto fail = [&](std::string why) {
-        if (index >= 0) {
-            if (context.failures.size() <= static_cast<size_t>(index)) context.failures.resize(static_cast<size_t>(index) + 1);
-            context.failures[static_cast<size_t>(index)] = std::move(why);
-        }
-        image->image.clear();
-        image->width = image->height = 0;
+        context.failures[slot] = std::move(why);
         return true;
     };
     // tinygltf points into the buffer without checking the view's range: check it before reading.
@@ -169,15 +174,7 @@ bool loadImage(tinygltf::Image* image, const int index, std::string*, std::strin
     if (w <= 0 || h <= 0 || w > ModelLimits::kImageSide || h > ModelLimits::kImageSide)
         return fail("it is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, over the limit of " +
                     std::to_string(ModelLimits::kImageSide));
-    stbi_uc* pixels = stbi_load_from_memory(bytes, size, &w, &h, &channels, 4);
-    if (!pixels) return fail(std::string("it cannot be decoded (") + stbi_failure_reason() + ")");
-    image->width = w;
-    image->height = h;
-    image->component = 4;
-    image->bits = 8;
-    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-    image->image.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(pixels);
+    context.encoded[slot].assign(bytes, bytes + size);
     return true;
 }
 
@@ -324,8 +321,8 @@ bool readAccessor(const tinygltf::Model& model, int index, std::initializer_list
 
 class Builder {
 public:
-    Builder(tinygltf::Model& gltf, Model& model, const std::vector<std::string>& imageFailures)
-        : gltf_(gltf), model_(model), problems_{model.problems}, imageFailures_(imageFailures) {}
+    Builder(tinygltf::Model& gltf, Model& model, ImageContext& images, bool decodeTextures)
+        : gltf_(gltf), model_(model), problems_{model.problems}, images_(images), decodeTextures_(decodeTextures) {}
 
     void build() {
         buildTextures();
@@ -335,23 +332,25 @@ public:
     }
 
 private:
-    // Textures by glTF image; a missing image reads as the checker.
+    // Textures by glTF image, kept compressed until first drawn unless asked to decode them now;
+    // a missing image (or, decoding now, an undecodable one) reads as the checker.
     void buildTextures() {
         for (size_t i = 0; i < gltf_.images.size(); ++i) {
             const auto& image = gltf_.images[i];
+            const std::string label = "texture " + std::to_string(i) + (image.name.empty() ? "" : " ('" + image.name + "')");
             auto texture = std::make_shared<Texture>();
             texture->name = image.name.empty() ? image.uri : image.name;
+            texture->source = "Model " + model_.name + ": " + label;
             texture->repeat = true;
-            const size_t expected = static_cast<size_t>(std::max(image.width, 0)) * std::max(image.height, 0) * 4;
-            if (!image.image.empty() && image.component == 4 && image.bits == 8 && image.image.size() == expected) {
-                texture->width = image.width;
-                texture->height = image.height;
-                texture->pixels = image.image;
-            } else {
-                std::string why = i < imageFailures_.size() ? imageFailures_[i] : "";
-                if (why.empty()) why = image.uri.empty() ? "it has no pixels" : "'" + image.uri + "' is missing";
-                problems_.add("texture " + std::to_string(i) + (image.name.empty() ? "" : " ('" + image.name + "')") +
-                              ": " + why);
+            std::string why = i < images_.failures.size() ? images_.failures[i] : "";
+            if (why.empty() && i < images_.encoded.size() && !images_.encoded[i].empty()) {
+                texture->encoded = std::move(images_.encoded[i]);
+                if (decodeTextures_) why = decodeTexturePixels(*texture);
+            } else if (why.empty()) {
+                why = image.uri.empty() ? "it has no pixels" : "'" + image.uri + "' is missing";
+            }
+            if (!why.empty()) {
+                problems_.add(label + ": " + why);
                 texture = modelMissingTexture();
             }
             model_.textures.push_back(std::move(texture));
@@ -806,7 +805,8 @@ private:
     tinygltf::Model& gltf_;
     Model& model_;
     Problems problems_;
-    const std::vector<std::string>& imageFailures_;
+    ImageContext& images_;
+    const bool decodeTextures_;
     MaterialRef default_;
 };
 
@@ -927,7 +927,8 @@ std::shared_ptr<Model> failedModel(std::string name, std::string why) {
 
 }  // namespace
 
-std::shared_ptr<Model> parseModel(std::span<const uint8_t> bytes, std::string name, const std::filesystem::path& folder) {
+std::shared_ptr<Model> parseModel(std::span<const uint8_t> bytes, std::string name, const std::filesystem::path& folder,
+                                  bool decodeTextures) {
     if (bytes.size() > ModelLimits::kFileBytes)
         return failedModel(std::move(name), "it is " + std::to_string(bytes.size()) + " bytes, over the limit of " +
                                                 std::to_string(ModelLimits::kFileBytes));
@@ -946,7 +947,7 @@ std::shared_ptr<Model> parseModel(std::span<const uint8_t> bytes, std::string na
     FileAccess access{folder};
     loader.SetFsCallbacks({&fileExists, &expandPath, &readWholeFile, &refuseWrite, &access});
     tinygltf::Model gltf;
-    ImageContext images{&gltf, {}};
+    ImageContext images{&gltf, {}, {}};
     loader.SetImageLoader(&loadImage, &images);
     std::string err, warn;
     bool loaded = false;
@@ -966,7 +967,7 @@ std::shared_ptr<Model> parseModel(std::span<const uint8_t> bytes, std::string na
     }
     auto model = std::make_shared<Model>();
     model->name = std::move(name);
-    Builder(gltf, *model, images.failures).build();
+    Builder(gltf, *model, images, decodeTextures).build();
     return model;
 }
 

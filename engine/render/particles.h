@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Particle effects: bursts and continuous emitters, simulated on the CPU in game time (slow motion
 // slows them) and drawn as camera-facing quads, one draw call per system.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes an RGBA image (rows top to bottom, 4 bytes a pixel) as a PNG file.
 #include <cstdint>

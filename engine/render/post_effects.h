@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Full-screen effects, placed on a camera's object and switched on and off with the component's
 // enabled flag. They apply to the 3D frame; the interface is drawn after them, sharp.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws the live scenes once per frame. The null renderer draws nothing (headless runs and tests).
 #include <cstdint>

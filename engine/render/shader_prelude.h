@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine's side of every library shader: the vertex inputs and the per-frame uniforms the
 // renderer supplies, and the lighting helpers (sun, shadows, sky light, fog, tone map, colour

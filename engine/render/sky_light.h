@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sky as a light: what the environment map holds (the scene's procedural sky over a simple
 // ground) drawn into a cube map and prefiltered for roughness, its diffuse light as spherical

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A component: behaviour attached to a game object. The engine calls its hooks in this order:
 // awake (once, when the object first becomes active in a live scene), onEnable, start (once, before

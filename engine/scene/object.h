@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Base of game objects and components: a lifetime token that `Ref` watches, so a reference to a
 // destroyed object reads as null instead of dangling.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Named scenes. Each scene is a builder function that creates the scene's objects from content;
 // build indices follow the order of registration. Loading replaces the active scene (objects kept

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, and the world pose derived
 // from the chain of parents. World axes: +X right, +Y up, +Z forward.

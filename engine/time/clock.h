@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game clock of the frame loop. Game time advances at the time scale (1 normally, 0.35 in slow
 // motion, 0 while paused) times the playback rate (1 but while a replay is watched faster, slower or

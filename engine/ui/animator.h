@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Short interface animations started by trigger name, as an animator's triggers do: a pop of the
 // scale, a fade of the whole object (through its canvas group), a slide from or to an offset.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fonts (TrueType through stb_truetype), the interface's texture atlas, and text layout.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the interface draws: images (colour, picture, fill, rounded corners) and text. Each frame
 // every visible graphic builds its mesh in window pixels, the mesh modifiers on its object may

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Layout of the interface: rectangles placed by anchors, pivot, position and size inside their
 // parent's rectangle, on a 1280x720 reference canvas scaled to the window.

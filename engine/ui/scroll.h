@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scroll areas (content moved by dragging, the wheel or code, with inertia and an elastic edge) and
 // drag areas (begin-drag / drag / end-drag events for cameras and the like).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Widgets the player presses: buttons, toggles, sliders and drop-down lists. Each tints its target
 // graphic by state (normal, hover, pressed, not pressable) and takes presses from the pointer

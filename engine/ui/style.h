@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The interface's look and the builders game code makes panels with: rounded panels, clear type
 // and large touch targets on the 1280x720 reference canvas.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The interface's frame work for one engine: layout of every canvas, pointer and touch routing
 // (at the start of the frame, before the components' update), and the UI draw list (just before

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The interface widgets on the 1280x720 reference canvas, in one include: layout (RectTransform,
 // Canvas, CanvasGroup, RectMask), graphics (Image, Text, MeshModifier), pressable widgets (Button,

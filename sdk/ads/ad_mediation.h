@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stand-in for the ad-mediation SDK a phone build links: rewarded video only, with the operations
 // the game calls. Like the real one it is one process-wide service with a thread of its own: it

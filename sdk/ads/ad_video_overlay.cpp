@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "sdk/ads/ad_video_overlay.h"
 
 #include <algorithm>

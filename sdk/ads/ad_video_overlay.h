@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The stand-in SDK's on-screen video: a dark full-screen panel with a moving picture, a countdown to
 // the reward, a progress bar and a close button; at the end it shows the reward, then goes away by

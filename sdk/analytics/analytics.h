@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stand-in for the analytics SDK a phone build links. What a phone would send to the analytics
 // service is appended, one JSON object a line, to analytics.jsonl in the game's data folder. The

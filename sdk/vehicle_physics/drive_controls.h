@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stand-in for the vehicle-physics package's on-screen driving: five drive buttons with pressed
 // flags, the package-wide mobile control mode (touch buttons, tilt, steering wheel), and game

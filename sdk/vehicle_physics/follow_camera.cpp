@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "sdk/vehicle_physics/follow_camera.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stand-in for the vehicle-physics package's follow camera: a smooth chase behind a target vehicle
 // that keeps its height through jumps and eases in after landings, and, on the same object, the

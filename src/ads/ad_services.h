@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ad services' settings (settings/ads.json) and the persistent objects that carry them: the ad
 // dispatcher, the remote ad configuration and the mediation adapter, all kept across scenes. The

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rewarded-video side of the ad-mediation SDK: starts the SDK, loads a video the first time one
 // is wanted and again after every showing, retries failed loads with a growing back-off (2, 4, 8,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "src/ads/set_user_access_value_for_ad_networkds.h"
 
 #include "engine/engine.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The consent question: asked once, on the first run, whether the ad network may use personal data.
 // The answer is stored and passed to the ad-mediation SDK on every run. While the question is open

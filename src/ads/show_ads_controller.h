@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one place where the game asks for an ad, and the small entry components scenes put on their
 // buttons and panels. Only the rewarded video is ever shown: the player asks for it (triple a level

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "src/ads/show_ads_flag_server_download.h"
 
 #include <cctype>

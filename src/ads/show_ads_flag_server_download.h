@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The remote ad configuration: once per run a small JSON document is fetched from the maker's
 // configuration server; the entry for this app decides which ad formats the dispatcher may use and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's one front to the analytics SDK: starts it (on iPhones after the tracking-permission
 // prompt) and turns game moments into progression events (level start, complete, fail) and design

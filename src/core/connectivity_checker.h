@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A ping-based internet check: true when the default ping target answers within a second and in
 // under 320 ms.

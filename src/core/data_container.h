@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The coin balance as a property with a change notification, and the single payout point of every
 // rewarded video in the game.

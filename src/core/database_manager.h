@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's progress: coin balance (in memory and under "Coins", always equal), the vehicle the
 // garage shows, the chosen vehicle, level and mode, the per-mode unlock counters, owned vehicles,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Marks its object to survive scene changes. No duplicate check: each load of a scene holding one
 // adds another surviving copy.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A call repeated on game time: first after `firstDelay` seconds, then every `period` seconds, for
 // as long as its holder lives. The schedule keeps to its own clock (the n-th call falls due at

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The loading screen: loads a scene behind a progress bar and a percentage, stays up at least
 // `waitTimeToLoad` seconds, and lets the new scene take over once it is nearly loaded, the time is up

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lengths between the 1280x720 reference layout and the device's pixels, and switching groups of
 // objects or their 2D colliders. All arithmetic in single-precision floats, in the written order.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Base of components of which one live instance is wanted per type. The first to wake registers
 // itself; a later one (a revisited scene bringing its own copy) destroys its whole object at the end

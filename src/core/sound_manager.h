@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The single persistent owner of the music and effects sources and of every clip the game plays.
 #include "engine/audio/audio.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tags that level objects carry, shared texts, and the shared waits of the driving sequences.
 // The waits run on game time: they stretch in slow motion and stand still while paused. One wait

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every key the game keeps in the preferences store, in one place. The spellings are the save
 // format: a save made by any earlier build is read through these same keys, so a value here never

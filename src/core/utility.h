@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Single-touch helpers. "A touch" means exactly one finger on the screen: with two or more fingers
 // every query answers as if nothing touched it.

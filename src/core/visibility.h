@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shows or hides an object a component was given in its scene; an object the scene left out (or
 // that is gone) is simply skipped.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "src/gameplay/ai_path.h"
 
 #include "engine/scene/game_object.h"

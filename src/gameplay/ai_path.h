@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Authoring marker for a path through a level: its nodes are the children of the path's object,
 // in order, starting at `firstNode`. Each level carries one along its racing line; the autopilot

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scenery: a plane flying a loop of waypoints for as long as its scene runs. It leaves each
 // waypoint at speed 30, settles back to `speed` and turns towards the next one at 50° a second.

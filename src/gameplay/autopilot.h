@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The autopilot: drives the running level along its AI path with the real vehicle through the
 // level controller's input operations (throttle, brake, steering, nitro, reset), as a player's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drive component of every vehicle: four wheels on two axles, an engine with a torque curve
 // through the gears, brakes, a hand brake that lets the back slide, nitro, steering that tightens

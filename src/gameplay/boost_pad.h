@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A boost pad: a vehicle rolling onto it gains `push` metres per second along the pad's +z, once
 // per visit, in the physics step of the contact (so a re-simulated run gets the same push).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A turntable: a drag spins `target` about its own vertical axis, and without one it spins by
 // itself at `speed`; `camObj` eases towards the target's orientation, so that a camera rig on it

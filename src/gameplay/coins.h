@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The coins of a level: `CoinsRotator` on a parent spins every coin below it; `CoinsEditor` is the
 // authoring aid that remembers the coin template and the coins placed with it.

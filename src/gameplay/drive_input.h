@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the driver asks of the vehicle: one small value that every way of driving produces — the
 // touch pads, the steering wheel and tilt (through the vehicle-physics package's controls), the

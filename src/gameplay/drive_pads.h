@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shows the steering pieces of the driving interface that the chosen control scheme uses: the left
 // and right pads for touch buttons, the wheel (turning with the steering) for the steering wheel,

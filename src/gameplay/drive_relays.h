@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The on-screen controls' relays to the driven vehicle, written once: the level controller
 // (`GameManager`) and the test track both offer them, and every control scheme, the keyboard, a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a driven vehicle needs from the level it drives in: the rim models of the scene (in rim-index
 // order, the same order as the garage's) and whether the level has ended. The driving scene's level

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The show at the finish gate: the camera rig's sweep around the podium and the rider's celebration.
 #include <glm/glm.hpp>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The level controller of the driving scene. It builds the level chosen in the menus with its two
 // gates and the chosen vehicle, counts down 3-2-1-GO, runs the level timer, shows speed and gear,

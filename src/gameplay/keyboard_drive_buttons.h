@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drives from the keyboard and a game controller's buttons, by the player's bindings: a bound key
 // going down holds its drive button (throttle, brake, left, right, nitro, the hand brake), coming up

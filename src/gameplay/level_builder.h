@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Builds a level from its content: the level root with its `LevelInfo`, the markers, the
 // checkpoints in course order, and every piece with its tag and its solid or trigger volume.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rules every level of the game keeps, checked by `skyway levels check` before content ships:
 // its markers stand on the course, it has three or more checkpoints that its AI path passes in

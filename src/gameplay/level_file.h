@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Level content files (assets/levels/*.json): a level's values and its pieces, read into plain data
 // and checked before anything is built from them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a level tells the level controller: its reward, time limit and mode, where the vehicle and
 // the two gates go, and its checkpoints in course order. The gate templates carry their own markers.

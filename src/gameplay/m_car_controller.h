@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's own rules on every vehicle: a stabiliser that pushes the vehicle back towards level,
 // the reactions to the level's markers (coins, checkpoints, falls, jumps, bumpers, props, hurdles

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // An orbit camera host: it drives its `Rotation` (the orbit behaviour of src/garage/cam_rotation.h),
 // lets the player tap an object to orbit it (`RaysCaster`), and fades an obstacle that stands

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A moving level piece (under the level's "NonStatic" group): slides to an offset and back, and/or
 // spins about its own axes. It moves in the physics steps so what it pushes feels it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shaped pieces of a level (slopes, mega ramps, landing ramps, banked curves, loops): a deck of
 // the piece's width and thickness swept along a centreline worked out from the piece's numbers.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The driver figure seated in the vehicle. A crash throws it out as a loose physics body with a
 // crash sound; being enabled again seats it back where it sat.

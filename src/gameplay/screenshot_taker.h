@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Developer aid: the key L saves the current frame as a numbered PNG in the data folder
 // (0.png, 1.png, …); the number carries over between runs under "ssNo".

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The camera of a slow-motion jump: while enabled it circles the vehicle about the world's up axis
 // and keeps looking at it. It shares its object with the follow camera; the jump switches between

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Camera shake: a trauma value (0..1) that bumps and props raise and that fades by one per second.
 // While there is trauma the camera wobbles around wherever its own logic put it, by smooth noise on

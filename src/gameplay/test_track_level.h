@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The test track's level controller: one vehicle under keyboard, controller and on-screen controls
 // with the follow camera and a speed and gear read-out (the track itself is built by its scene,

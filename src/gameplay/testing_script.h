@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Developer aid: three labels that show, every frame, whether each full-screen ad format of the
 // mediation adapter is in progress ("isRewardedInProgress True").

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The track kit of a theme (assets/models/track/<theme>.glb, made by tools/art): a model per piece
 // kind whose parts are fitted to a piece's size by their "fit" letters (see tools/art/README.md),

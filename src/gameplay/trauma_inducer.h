@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scenery: an explosion that, `Delay` seconds after it starts, plays its particle effects and
 // shakes every camera shake receiver within `Range`, strongest at the centre and nothing at the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The orbit behaviour a camera host drives: it flies in to its start view, then follows drags and
 // the scroll wheel, and starts turning slowly around the target after a pause without input. It is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The garage camera that circles the vehicle while the player drags on the garage's drag area and
 // glides to a preset view of each customisation section. It works out a goal position on a sphere

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The garage's orbit camera: it looks at a target point from a distance along its own forward
 // direction, turned by drags on the garage's drag area and moved to a preset view for each garage

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The paint colour picker's model: one colour kept both as red, green, blue, alpha and as hue,
 // saturation, value (all 0..1), converted whenever one side changes, every change announced. The

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Two of the paint picker's widgets, which read and write the colour only through the picker's
 // operations: the saturation/value box and the hexadecimal field with its key pad.

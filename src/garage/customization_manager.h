@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 #include <string>
 // The garage controller of the menu: shows the current vehicle on the display spot with its driver

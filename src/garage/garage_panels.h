@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two paid look panels of the garage, each with a live preview on the current vehicle:
 // `RimsPanel` steps through the rim models, `BodyPaintPanel` recolours the body from the picker.

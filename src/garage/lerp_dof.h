@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Moves the depth-of-field focal distance of its camera toward `lerpTo`; on arrival it either heads
 // back to `startFL` (PingPong, for ever) or switches itself off.

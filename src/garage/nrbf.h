@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pieces of the MS-NRBF binary format (the .NET runtime's binary object-graph serialiser) that a
 // flat record of primitive members and one string needs: the stream header, a library record, a class

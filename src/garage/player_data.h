@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // One vehicle's build record: its rim, body colour and six upgrade levels. Kept in a file of its own
 // in the MS-NRBF format that the .NET binary serialiser writes for a [Serializable] class of these

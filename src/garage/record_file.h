@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A vehicle's build record on disk: one file per vehicle in the persistent data folder.
 #include <cstddef>

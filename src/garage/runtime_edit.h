@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The on-screen editor of a displayed vehicle's car paint: sliders, toggles, two drop-down lists
 // and colour swatches, each bound to one named property or keyword of the car-paint material.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A garage vehicle model's build: loads (or creates) the vehicle's record when the model first
 // becomes active, paints the body and mounts the rim models. The garage and the paint and rim

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The garage's read-only data about each vehicle: the base fill of its speed, handling and brake bars,
 // and its price. Content lives in assets/vehicles/stats.json, one entry per vehicle in index order.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The translation table: entries of a key and one string per interface language, in authoring order.
 // It is packaged as the content file assets/localization/<name>.json:

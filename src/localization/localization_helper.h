@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Authoring aid for the translation table: asks a machine-translation web service for an English
 // text in each of the five interface languages, one after the other, and appends the result to a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A label that shows the string of its key in the current language and follows every language
 // choice while it is active. It writes the `engine::Text` on its own object; an empty string, a

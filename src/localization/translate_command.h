@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // `skyway translate --key KEY --text TEXT [--table FILE] [--host HOST] [--deadline SECONDS]`:
 // machine-translates an English text into the five interface languages and appends it to a

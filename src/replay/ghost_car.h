@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ghost: in a level with a best run kept, a translucent copy of that run's vehicle drives it
 // beside the player, step for step from the same start, and at each checkpoint the player's split

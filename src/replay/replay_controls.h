@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The controls shown while a run is watched: play and pause, slower and faster (0.25× to 4×), the
 // chase or the orbit camera, a bar to jump anywhere in the race, the race time, and Back. The scene

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Watching a recorded run: the driving scene, built with a run to watch (`GameManager::watching`),
 // re-simulates it step by step. The player feeds the vehicle each step's recorded input, repeats

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Records the level attempt being played: on the level controller's object, it takes the drive
 // input the vehicle drove each physics step with, the steps of pauses and checkpoints, and a coarse

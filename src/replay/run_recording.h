@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A recorded run: everything needed to drive a level attempt again step for step (the level, the
 // vehicle and its build, the game version and physics step it was made with, the drive input of

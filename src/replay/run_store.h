@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where recordings are kept: the data folder's "replays" folder holds the last run ("last.run") and
 // the best completed run of each level ("best-riveradu-03.run"), and nothing else. Every write is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's scenes, registered in build order. "boot" comes first: it creates the persistent
 // single-instance components and goes on to the first playable scene.

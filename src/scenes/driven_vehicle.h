@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The driven vehicle's template, as the driving scene and the test track make it from a catalogue
 // entry: a body (box collider, Rigidbody, four wheels on RaycastVehicle, BikeControl), the two axle

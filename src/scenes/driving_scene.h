@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The driving scene: the level controller with its gates, camera, read-outs, panels and effects.
 // The vehicles and rim models come from their own content; the scene takes them as templates.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The menu's garage: the lit display spot with the 20 vehicle models and the four driver figures,
 // its camera, the vehicle selection panel, the speed, brake and handling bars and the garage panels.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The menu scene "home": the park behind the menu's panels (main, mode, vehicle, levels, loading
 // screen, store, settings, achievements, quit, privacy policy), built from assets/ui/home.json.

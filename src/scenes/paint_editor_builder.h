@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The car-paint editor's interface: a settings button that shows and hides the editor, and the
 // editor itself, a panel of four pages (Base, Flakes, Decals, Reflection) whose sliders, toggles,

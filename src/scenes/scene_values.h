@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The values a scene's designer tunes (colours, sizes, offsets, plain-number layouts), read from
 // assets/scenes/<scene>.json when the scene is built. Every read names its value by a dotted path

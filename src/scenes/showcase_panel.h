@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The showcase's interface panel: a title, a button with a click count, a volume slider, a shadows
 // toggle, a quality drop-down, a horizontal row of vehicle cards and a round timer, all wired to

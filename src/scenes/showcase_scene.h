@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The showcase: a small sunny stunt park that shows off the renderer (lit shapes, shadows, sky,
 // fog, particles, a loaded model, spheres from rough to mirror in metal and plastic, the car paint

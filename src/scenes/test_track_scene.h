@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The test track: flat ground, bumps, a ramp up to a plateau, a table-top jump, trigger zones across
 // the road and marker posts along it, with one vehicle under keyboard, controller and on-screen

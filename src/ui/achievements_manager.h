@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The achievement list: each entry becomes claimable when the game marks it available and pays
 // its coin reward once when claimed; a badge tells the player that something can be claimed.

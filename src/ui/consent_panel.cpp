@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "src/ui/consent_panel.h"
 
 #include "engine/ui/navigation.h"

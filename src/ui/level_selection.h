@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The level row of the menu: the 15 levels of the stored mode in a horizontal scrolling row, those
 // past the mode's unlock counter locked. When the panel opens the row glides so that the furthest

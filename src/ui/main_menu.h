@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The menu scene's controller: the stored defaults on every visit, the privacy-policy question
 // until it is accepted, the menu music, and the switches between the menu's panels (main, mode,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "src/ui/menu_look.h"
 
 #include "engine/ui/rect_transform.h"

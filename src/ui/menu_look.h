@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared pieces of the menu's look: localized labels and buttons, dialogs over a dimmed backdrop,
 // and the gold coin chip.

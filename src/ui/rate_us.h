@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The five-star rating prompt offered at the end of some levels: four or five stars send the
 // player to the game's store page; fewer just close the prompt after a thank-you.

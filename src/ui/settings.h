@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings panel: three graphics-quality levels, the master volume, the interface language,
 // fullscreen and whether the best run's ghost drives beside the player, and its controls page: the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The coin side of the menu: the store panel (free coins for a rewarded video, and the scene's
 // shared coin label) and coin labels that follow every change of the balance. Every change of the

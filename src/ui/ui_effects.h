@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small decorations of the interface: a two-colour gradient over a text or an image, a button that
 // puts a material on 3D parts (a one-tap paint swatch), and a trigger fired on a delay and then at

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The vehicle choice between the mode and the level choice: the player browses the 20 vehicles on
 // the garage's display spot (buttons or the arrow keys), sees each one's bars, buys a locked one

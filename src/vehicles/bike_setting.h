@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drive settings of one vehicle, as its catalogue entry gives them and its drive component
 // (`BikeControl`) uses them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a vehicle, a rim and the driver figure look, as procedural shapes: boxes and cylinders in the
 // object's own space with a colour and a material role. The renderer builds meshes from them; the

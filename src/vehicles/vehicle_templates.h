@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The vehicle catalogue (assets/vehicles/vehicles.json) and what the garage and the levels both make
 // of it: the vehicles' and the driver's looks as procedural shapes, the rim models, the garage's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless game with the persistent services and the ad objects, the stand-in SDK reset to fast,
 // predictable answers, and a store that pays a fixed gift for a watched video.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Analytics events as the analytics service would receive them (analytics.jsonl in the data folder).
 #include <fstream>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The consent question on the real loop and the real preferences store, over first and later runs.
 #include "engine/platform/window.h"
 #include "src/ads/set_user_access_value_for_ad_networkds.h"

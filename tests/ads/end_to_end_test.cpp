@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The whole rewarded-video path in a headless game built as the boot scene builds it, from the
 // shipped ad settings: the remote configuration arrives from a loopback server, a button asks for a
 // video, the stand-in SDK loads and plays it, and the reward is paid on the main thread by the store

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The remote ad configuration fetched from a real loopback server, scanned and applied to the
 // dispatcher on the real loop.
 #include <atomic>

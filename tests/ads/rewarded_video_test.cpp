@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Rewarded video on the real loop: dispatch switches and spacing on the game clock, the adapter's
 // loading, back-off and events, and the payout crossing from the SDK's thread to the main thread.
 #include <cmath>

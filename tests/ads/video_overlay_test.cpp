@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The stand-in SDK's on-screen video, driven through the real loop with scripted input: countdown on
 // real time, reward at the end, skipping by the close button or the back key, and an overlay that
 // goes away in the middle of a video.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The skyway binary as a player or developer runs it.
 #include <cstring>
 #include <fstream>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The floors of the source tree: src/scenes/ assembles the subsystems and nothing includes it, no two
 // folders of src/ include each other (not even round a longer loop), and the engine never includes
 // the game. A new include that breaks a floor fails here, naming the files that make the loop.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The track kit in the levels: every level's drivable pieces (roads, platforms, ramps) drawn from
 // its theme's kit lie within 2 cm of their colliders, the fitting keeps kerbs and tiles as modelled,
 // and a level is drawn with a handful of merged meshes instead of one per piece.

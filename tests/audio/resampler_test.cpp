@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The resampler that gives the engine hum its pitch, on buffers small enough to check by hand.
 #include <cmath>
 #include <cstdint>

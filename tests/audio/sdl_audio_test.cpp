@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Sound through SDL_mixer on SDL's dummy device, which mixes in real time like a sound card, with
 // the game's own clips from assets/sounds.
 #include <SDL_mixer.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The content's promise: the autopilot completes every level of both modes with vehicle 0 at its
 // fresh build, within the level's time and without a fall, at the fixed headless frame time. Each
 // run is the real game (`skyway --headless --autopilot`) on a fresh data folder, and the recording

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The loading screen, sound owner, screen conversions and the network check on the real loop.
 #include <gtest/gtest.h>
 

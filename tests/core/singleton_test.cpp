@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Single-instance components and objects that survive scene changes.
 #include <gtest/gtest.h>
 

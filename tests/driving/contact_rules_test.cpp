@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The vehicle's contact rules on the real driving scene with real Bullet: hurdles and the wreck,
 // bumper spacing, props, the jump's slow motion (also paused halfway), and the stabiliser.
 #include "tests/driving/driving_fixture.h"

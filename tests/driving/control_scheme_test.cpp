@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The driving interface follows the control scheme chosen in settings: the left and right pads for
 // touch buttons, the wheel for the steering wheel, the tilt hint for tilt; and each steers the
 // vehicle only in its own scheme.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // A whole level driven with the keyboard through the real input path (keys → drive buttons →
 // the level controller's relays → the vehicle), on the shipped content.
 #include "tests/driving/driving_fixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A driving scene on a small test level, on the real frame loop with real Bullet and the real
 // SQLite store. The test vehicle is a plain box on the drive component; tests place it where they

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The driving scene in the player's language: panel titles and buttons, the fail panel's lines and
 // the fall's typed line, which only ever shows whole letters.
 #include "tests/driving/driving_fixture.h"

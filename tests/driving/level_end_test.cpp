@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Level end on the real driving scene: the finish show, reward, unlock counters and achievements
 // in the real store, the rating prompt, the complete and fail sequences, rewarded videos, Next, and
 // the play-time accounting when the scene goes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The level flow on the real driving scene: countdown, timer, read-outs, coins, checkpoints, falls
 // and respawns, pause.
 #include "tests/driving/driving_fixture.h"

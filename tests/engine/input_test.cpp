@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Input as the game reads it, fed by scripts the way `--script` feeds a run.
 #include <gtest/gtest.h>
 

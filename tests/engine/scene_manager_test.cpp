@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Named scenes: loading, objects kept across scenes, and asynchronous loads held back.
 #include <gtest/gtest.h>
 

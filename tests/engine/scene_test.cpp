@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The scene graph and the component life cycle, through the real frame loop.
 #include <functional>
 #include <string>

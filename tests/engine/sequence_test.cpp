@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Timed sequences on the real frame loop: game-time waits, frames, end of frame, conditions,
 // children, and stopping.
 #include <stdexcept>

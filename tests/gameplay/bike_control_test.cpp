@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The driven vehicle on real Bullet through the real frame loop: the garage build, the drive model
 // (power, brakes, gears, nitro, hand brake), the roll freeze, the rider, recovery and the reset.
 #include <cmath>

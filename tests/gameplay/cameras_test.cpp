@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The camera shake, the slow-motion orbit camera, spinning coins and the level markers' authoring
 // commands, on the real frame loop (the screenshot key is tried on the real renderer, in the render
 // suite).

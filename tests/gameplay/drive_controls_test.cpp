@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The on-screen drive buttons held from the keyboard, fingers and a game controller, the three
 // mobile control modes, the relays to the level controller, and the follow camera with its fly-bys.
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless game with the vehicle catalogue's templates and rims, a flat ground, and a level that
 // offers the rims, for driving vehicles through the real frame loop (one 0.02 s frame per physics step).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The one drive input: its 13-byte form, the vehicle taking it once per physics step, and a run
 // driven from the keyboard replayed exactly from nothing but the values its physics steps took.
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Level content files: the shipped levels load, every kind maps to its marker tag, and broken files
 // are refused with a message that says where.
 #include <fstream>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The orbit camera host: its orbit behaviour (fly-in, drags, wheel, idle turn, switching off and
 // on), taps that pick what it orbits, the obstacle fade, and the turntable, on the real frame loop
 // with real physics rays.

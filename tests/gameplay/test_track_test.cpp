@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The test track scene through the real frame loop: every vehicle template runs the course at full
 // throttle, the keyboard and the read-out drive a vehicle, trigger zones leave the wheels alone, and
 // a flipped car comes back on its wheels.

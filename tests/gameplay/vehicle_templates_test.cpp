@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The vehicle catalogue: twenty distinct vehicles in a clear progression, at least eight rims, and
 // bad catalogues turned away with a console error that names the entry.
 #include <set>

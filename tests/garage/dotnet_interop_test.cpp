@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Byte-exact agreement with the real .NET binary serialiser (mono's BinaryFormatter), both ways: a small
 // C# program compiled at test time writes records that we must read and reads the records we wrote.
 #include <gtest/gtest.h>

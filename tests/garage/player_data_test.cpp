@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The build record's file format: byte layout, round trips and what the reader refuses.
 #include <gtest/gtest.h>
 

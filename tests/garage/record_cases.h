@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Build records that exercise the corners of the file format: empty, non-ASCII and long names (the
 // length prefix grows a byte at 128 and at 16384 bytes), extreme levels and unusual float values.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // `skyway record show` and `skyway record write`.
 #include <gtest/gtest.h>
 

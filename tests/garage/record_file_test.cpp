@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Vehicle record files in the data folder: where they live, saving over old content, and bad files.
 #include <gtest/gtest.h>
 

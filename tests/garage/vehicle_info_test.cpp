@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // A garage vehicle model's build, on a headless garage scene with the real record files.
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The vehicle stats content and its loader's checks.
 #include <gtest/gtest.h>
 

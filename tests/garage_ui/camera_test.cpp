@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The garage's orbit camera and its focus pull on the real menu scene, through the frame loop.
 #include <cmath>
 #include <vector>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The garage's drag camera on a small scene through the real frame loop: its presets glide, its
 // springs never overshoot, and drags and the wheel move only its goals.
 #include <cmath>

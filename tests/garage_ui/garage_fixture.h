@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real menu scene reached from boot, opened at the vehicle selection; the garage's pieces by path.
 #include <string>

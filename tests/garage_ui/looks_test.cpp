@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The garage's rims and paint panels on the real menu scene, and the colour picker's model.
 #include <stdexcept>
 

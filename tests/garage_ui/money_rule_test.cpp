@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The money rule of every purchase in the garage, each tried with exactly its price and with one
 // coin less: with the price it is bought, the balance goes to 0 in memory, in the store and on the
 // coin label, and the purchase is saved; one coin short, the not-enough-coins message opens and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The car-paint editor built by its real builder on a small scene: a painted body, a second model
 // sharing its material, the garage's orbit camera host and a park camera, through real taps and
 // the real frame loop.

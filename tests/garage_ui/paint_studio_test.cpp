@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The paint studio of the real garage: its cameras, taps on the vehicle, the fading columns and
 // the editor over the vehicle on show, through taps, drags and the wheel on the real frame loop.
 #include <sstream>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The paint picker's saturation/value box and hex field on the real menu scene: pressed, dragged
 // and typed into as a player would, each change reaching the body through the picker's model.
 #include <string>

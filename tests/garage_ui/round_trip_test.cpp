@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // An engine level, a paint and a rim bought in the garage reach the vehicle of the next level, in the
 // real driving scene.
 #include <gtest/gtest.h>

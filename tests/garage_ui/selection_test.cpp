@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The vehicle selection on the real menu scene: browsing with the buttons and the arrow keys,
 // buying with coins, the stat bars and the vehicle the next level starts with.
 #include <fstream>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The garage's performance upgrades on the real menu scene: prices, the not-enough-coins panel,
 // the cap at level 10 and what each level does to the bars and the saved build.
 #include "tests/garage_ui/garage_fixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Short of coins in the garage: the dialog offers a video for coins, and each tap asks for one.
 #include <chrono>
 #include <thread>

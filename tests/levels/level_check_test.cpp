@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The content rules of `skyway levels check`: a small level that keeps them all, and for each rule
 // the same level broken in just that way.
 #include <fstream>

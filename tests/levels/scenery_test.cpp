@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Level scenery on the real frame loop: the blast that shakes the cameras in its reach, and the
 // plane that flies its loop of waypoints.
 #include <gtest/gtest.h>

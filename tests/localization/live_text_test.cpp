@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Labels that follow the interface language, on real scenes run through the frame loop.
 #include <array>
 #include <fstream>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The translation table the game ships, and the keys the game's scenes and code ask it for.
 #include <fstream>
 #include <regex>

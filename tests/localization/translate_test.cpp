@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The translation helper against a loopback translation service.
 #include <cstdlib>
 #include <map>

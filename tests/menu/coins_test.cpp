@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Coins in the menu: the store's rewarded video, every coin label following the balance, the
 // achievement list with its claims and badge, and the rating prompt.
 #include "sdk/ads/ad_mediation.h"

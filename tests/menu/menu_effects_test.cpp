@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // What the menu adds around its panels: the Play button's beat, the titles' gradients, the park
 // turning behind the main menu, the settings' developer aids and the store's connectivity check,
 // on the real menu scene.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game from its first scene, headless, with a stand-in driving scene that notes what it was
 // started with (or the real one); widgets are clicked by id as a player's taps (or a script's "click") would.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The menu scene played through: the first run's questions, the stored defaults, the way from the
 // main panel to a level and back, level locks and the row's glide, and the settings panel.
 #include <filesystem>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The menu on phone and tablet window shapes: the main panel, the settings and the achievements
 // shrink to fit a narrow window and keep their own size on a wide one.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Bodies, colliders, triggers, layers, reports and ray casts on real Bullet, through the real frame
 // loop: one 0.02 s frame is one physics step.
 #include <cstring>

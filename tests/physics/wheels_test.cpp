@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Wheels on a body: suspension rest, drive, brakes, steering direction, and rays that look through
 // triggers, on real Bullet through the real frame loop.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "engine/platform/preferences.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +22,13 @@
 
 #include "engine/platform/console.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using skyway::test::TempFolder;
+using skyway::test::FileSizeLimit;
 using engine::ConsoleCapture;
 using engine::LogLevel;
 using engine::Preferences;
@@ -345,27 +349,6 @@ TEST_F(PreferencesTest, StoreThatCannotBeOpenedIsLeftAloneAndWritesReportErrors)
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_TRUE(corruptCopies().empty());
 }
-
-// Limits the size of files this process may write, as a full disk would (SIGXFSZ ignored so the
-// write fails with an error instead of killing the test).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int);
-};
 
 TEST_F(PreferencesTest, FailedWriteLeavesMemoryEqualToDisk) {
     ConsoleCapture log;

@@ -18,29 +18,10 @@
 #include "src/garage/customization_manager.h"
 #include "src/garage/vehicle_info.h"
 #include "tests/purchases/purchase_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace skyway::test {
 namespace {
-
-// No file of the process may grow past `bytes` while this lives (writes fail with EFBIG).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int);
-};
 
 constexpr const char* kCoinLabel = "Canvas/Coins/Amount";
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The ad SDK stand-in's video overlay on the real window and GL renderer: what the player sees.
 #include <filesystem>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A game on the real window and GL renderer for render tests: fixed 1/60 s frames, a throw-away
 // data folder, console captured. With no display the offscreen video driver is used, so the tests

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Physically based materials on the real GL renderer: sky reflections, the tone map, the car
 // paint's layers, the quality presets' material, and models on screen.
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The menu as a player sees it on the real renderer: after the first run's two questions the main
 // panel's buttons are on screen in their colours.
 #include <filesystem>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Models: a small scene written through tinygltf's writer and loaded back (hierarchy, names, poses,
 // materials, extras, primitives, textures present and missing), the instances game code makes of
 // it, and broken files, each with its one clear error and its magenta fallback.
@@ -16,6 +18,8 @@
 #include "engine/render/model.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/render/camera.h"
+#include "tests/render/gl_game.h"
 #include "tests/support/test_game.h"
 #include "tools/modelgen/gltf_builder.h"
 
@@ -84,6 +88,26 @@ struct Fixture {
         b.node(wheel).extras = tinygltf::Value(attach);
     }
 };
+
+// A plate whose 8x8 PNG has a sound header and broken image data: loading finds nothing wrong,
+// decoding does.
+std::vector<uint8_t> brokenPictureModel() {
+    GltfBuilder b;
+    const int m = b.addMaterial("Sign", {1, 1, 1, 1}, 0, 1);
+    b.material(m).pbrMetallicRoughness.baseColorTexture.index = b.addPngTexture(picture(8, 8, {0, 255, 0, 255}), 8, 8, "sign");
+    b.addNode("plate", -1, b.addPrimitive(-1, quad(), m));
+    auto& buffer = b.model.buffers[0].data;
+    const auto& view = b.model.bufferViews[static_cast<size_t>(b.model.images[0].bufferView)];
+    // Past the signature and the IHDR chunk (8 + 25 bytes) and the next chunk's length and type.
+    for (size_t i = view.byteOffset + 41; i < view.byteOffset + view.byteLength; ++i) buffer[i] = 0xFF;
+    return b.glb();
+}
+
+int errorLines(const ConsoleCapture& console) {
+    int errors = 0;
+    for (const auto& line : console.lines()) errors += line.level == LogLevel::Error;
+    return errors;
+}
 
 glm::vec3 faceNormal(const Mesh& m, size_t triangle) {
     const auto& a = m.vertices[m.indices[triangle * 3]].position;
@@ -154,6 +178,7 @@ TEST(ModelLoading, TheFixtureSceneComesBackWithItsHierarchyPosesMaterialsAndExtr
     EXPECT_NEAR(decal.getFloat("_Metallic"), 0.5f, 1e-5f);
     EXPECT_NEAR(decal.getFloat("_Glossiness"), 0.75f, 1e-5f);
     ASSERT_TRUE(decal.mainTexture());
+    EXPECT_TRUE(decodeTexture(*decal.mainTexture()));
     EXPECT_EQ(decal.mainTexture()->width, 4);
     EXPECT_EQ(decal.mainTexture()->height, 2);
     EXPECT_EQ(decal.mainTexture()->pixels[0], 255);
@@ -186,11 +211,79 @@ TEST(ModelLoading, TextFilesReadTheirPicturesFromTheirOwnFolderOnly) {
     const auto model = ModelCache::read(folder / "models/plate.gltf");
     ASSERT_FALSE(model->failed) << model->problemSummary();
     ASSERT_EQ(model->textures.size(), 2u);
+    EXPECT_TRUE(decodeTexture(*model->textures[0]));
     EXPECT_EQ(model->textures[0]->width, 2);
     EXPECT_EQ(model->textures[0]->pixels[1], 255);
     EXPECT_EQ(model->textures[1], modelMissingTexture()) << "outside the model's folder";
     ASSERT_EQ(model->problems.size(), 1u);
     EXPECT_NE(model->problems[0].find("secret.png"), std::string::npos);
+}
+
+TEST(ModelLoading, TexturesStayCompressedWhenNothingIsDrawn) {
+    skyway::test::HeadlessGame game;
+    ModelCache::clear();
+    const uint64_t decodedBefore = textureDecodeCount();
+    Fixture f;
+    const ModelRef model = ModelCache::loadFromMemory(f.b.glb(), "compressed.glb");
+    const ModelRef broken = ModelCache::loadFromMemory(brokenPictureModel(), "compressed-broken.glb");
+    instantiateModel(model, game.world().activeScene());
+    instantiateModel(broken, game.world().activeScene());
+    game.frames(3);
+    EXPECT_EQ(textureDecodeCount(), decodedBefore);
+    const TextureRef& orange = model->textures[0];
+    EXPECT_FALSE(orange->encoded.empty());
+    EXPECT_TRUE(orange->pixels.empty());
+    EXPECT_EQ(orange->width, 0);
+    // The broken picture's data is only found out when it is decoded.
+    EXPECT_TRUE(broken->ok()) << broken->problemSummary();
+    EXPECT_EQ(errorLines(game.console()), 1) << "only the fixture's missing normal map";
+    ModelCache::clear();
+}
+
+TEST(ModelLoading, APictureThatCannotBeDecodedSaysSoAndDrawsAsTheCheckerWhenFirstDrawn) {
+    SKYWAY_GL_GAME(game);
+    ModelCache::clear();
+    auto* cameraObject = game.world().createObject("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->addComponent<Camera>()->clearColor = {0, 0, 1, 1};
+    const ModelRef model = ModelCache::loadFromMemory(brokenPictureModel(), "broken-picture.glb");
+    ASSERT_EQ(model->textures.size(), 1u);
+    const TextureRef texture = model->textures[0];
+    EXPECT_EQ(errorLines(game.console()), 0);
+    // Drawn unlit across the view so the checker reaches the pixels as it is.
+    auto material = std::make_shared<Material>("Unlit");
+    material->setTexture("_MainTex", texture);
+    auto* box = game.world().createObject("Box");
+    box->transform().setPosition({0, 0, 3});
+    box->addComponent<MeshRenderer>(Mesh::box(glm::vec3(4)), material);
+    game.frames(3);
+
+    int errors = 0;
+    for (const auto& line : game.console().lines())
+        if (line.level == LogLevel::Error) {
+            ++errors;
+            EXPECT_NE(line.text.find("broken-picture.glb"), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find("texture 0 ('sign')"), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find("cannot be decoded"), std::string::npos) << line.text;
+        }
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(texture->encoded.empty());
+    EXPECT_EQ(texture->pixels, modelMissingTexture()->pixels);
+    const auto file = std::filesystem::temp_directory_path() / "skyway-render-broken-picture.png";
+    ASSERT_TRUE(game.renderer().saveScreenshot(file));
+    skyway::test::Picture picture;
+    ASSERT_TRUE(picture.load(file.string()));
+    std::filesystem::remove(file);
+    int magenta = 0, dark = 0;
+    for (int y = picture.height / 4; y < picture.height * 3 / 4; y += 4)
+        for (int x = picture.width / 4; x < picture.width * 3 / 4; x += 4) {
+            const glm::ivec4 p = picture.at(x, y);
+            magenta += p.r > 200 && p.g < 60 && p.b > 200;
+            dark += p.r < 80 && p.g < 80 && p.b < 80;
+        }
+    EXPECT_GT(magenta, 10);
+    EXPECT_GT(dark, 10);
+    ModelCache::clear();
 }
 
 TEST(ModelInstances, ShareMeshesAndMaterialsUntilOneTakesItsOwnCopy) {
@@ -348,12 +441,15 @@ TEST(ModelsCheck, ListsEveryModelOfTheFolderAndFailsWhenOneIsBroken) {
     skyway::test::writeBytes(assets / "models/car.glb", f.b.glb());
     const auto truncated = f.b.glb();
     skyway::test::writeBytes(assets / "models/props/cone.glb", {truncated.begin(), truncated.begin() + 100});
+    skyway::test::writeBytes(assets / "models/props/sign.glb", brokenPictureModel());
 
     std::string output;
     EXPECT_EQ(skyway::test::runSkyway("models check --assets " + assets.path().string(), output), 1) << output;
     const std::string car = (assets / "models/car.glb").string(), cone = (assets / "models/props/cone.glb").string();
     EXPECT_NE(output.find(car + ": ok (3 nodes, 5 triangles, 1 textures)"), std::string::npos) << output;
     EXPECT_NE(output.find(cone + ": error: truncated"), std::string::npos) << output;
+    const std::string sign = (assets / "models/props/sign.glb").string();
+    EXPECT_NE(output.find(sign + ": error: texture 0 ('sign'): it cannot be decoded"), std::string::npos) << output;
 
     EXPECT_EQ(skyway::test::runSkyway("models check " + car, output), 0) << output;
     EXPECT_EQ(output.find("cone"), std::string::npos);

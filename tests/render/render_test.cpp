@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The real window and GL renderer, run under the offscreen video driver: what reaches the pixels.
 #include <filesystem>
 

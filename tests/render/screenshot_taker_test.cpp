@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The developers' screenshot key on the real renderer: each shot is a picture on disk under the
 // next number, the number carries over between runs, and the button form skips one.
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The SDL window turns the system's events into the game's input, and a game in the background
 // stands still.
 #include <SDL.h>

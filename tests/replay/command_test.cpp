@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // `skyway replay FILE --headless`: the real program re-simulates a recording and says how it ended,
 // exit 0 when that is the recording's own end, 3 when not, 2 (with the reason) for a file this game
 // cannot replay.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // A recorded run re-simulates to its own end: the same step, the same outcome and the vehicle at the
 // same position to the last bit, however the frames fell while it was driven and while it is
 // replayed, after whatever scenes came before, with the pauses it had. Change one step and it

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The best run's ghost on the real driving scene: it drives its run from the race start, touches
 // nothing (no body, no collider: coins stay, the player's car is never pushed), shows each
 // checkpoint's split against it, and stays away when the setting says so.

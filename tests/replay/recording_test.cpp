@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The recording file: what is written reads back step for step to the bit, and anything else (not
 // a recording, cut short, damaged, or holding values no run has) is refused with its reason.
 #include <algorithm>

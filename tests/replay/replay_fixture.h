@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whole runs of the game in this process, as `skyway` runs them: boot, then a level driven by the
 // autopilot at a frame time of the test's choosing (its recording is what the data folder keeps),

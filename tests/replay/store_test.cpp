@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // What the data folder keeps: the last run always, a level's best only when a faster completed run
 // comes, and never a half-written file, even when the game is killed in the middle of writing one.
 #include <csignal>

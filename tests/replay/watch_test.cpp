@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Watching the run just finished, on the real driving scene: Replay on its complete panel plays it
 // back (slow motion, coins, checkpoints and all) to the very end it had, at any speed, standing
 // still or jumping about, paying nothing; Back brings the complete panel again as it was.

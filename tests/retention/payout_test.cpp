@@ -13,6 +13,7 @@
 #include "src/ui/main_menu.h"
 #include "tests/menu/menu_fixture.h"
 #include "tests/retention/retention_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 using namespace skyway;
 using namespace skyway::test;
@@ -145,26 +146,6 @@ TEST_F(PayoutTest, DaysOutsideTheTableAndTimedClaimsPayNothing) {
     EXPECT_EQ(game.console().count("Coins"), 1);
     EXPECT_EQ(game.console().count("5000"), 1);
 }
-
-// The file-size limit of the process, lowered for a while (writes past it fail as on a full disk).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int);
-};
 
 TEST_F(PayoutTest, AClaimThatCannotBeSavedPaysNothingAndStaysClaimable) {
     openMenu(40, 0);

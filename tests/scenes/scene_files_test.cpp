@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The scenes read their designer's values from assets/scenes/: the shipped files hold nothing a
 // scene does not know or refuses, and a value changed in a file is what the built scene shows.
 #include <filesystem>

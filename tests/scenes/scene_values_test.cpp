@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The designer's values of a scene: read by dotted name with a default, and every bad value, a name
 // the scene does not know and a broken file reported on the console by file and name.
 #include <functional>

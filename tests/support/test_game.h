@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless engine for tests: fixed 1/60 s frames, a throw-away data folder, scene builds on the
 // main thread (deterministic), and every console line captured.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // What the widgets hand the renderer: the UI draw list built each frame, text laid out with the
 // shipped fonts, fills, clipping and fades; and bad fonts, pictures and text handled calmly.
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The interface effects through the real frame loop: gradients on drawn text and images, one-tap
 // material swatches, and a trigger fired on a fixed schedule while its animator shows.
 #include <vector>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Pointer and touch routing on the real frame loop: who takes a press, when a release is a click,
 // presses that turn into drags, several fingers, script clicks by id, and the widget list.
 #include "tests/ui/ui_fixture.h"

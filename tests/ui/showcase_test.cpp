@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The showcase's widget panel end to end: a script clicks by id and the panel shows it, the
 // command line lists the ids to click, and the real renderer draws the panel's type.
 #include <filesystem>

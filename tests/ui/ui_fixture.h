@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless game with one interface scene, and scripted pointer and touch input through the real
 // frame loop.

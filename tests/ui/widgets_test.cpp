@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The pressable widgets, scroll and drag areas and animator triggers, played with scripted input
 // on the real frame loop.
 #include <cmath>

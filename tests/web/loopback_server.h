@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A real HTTP server on 127.0.0.1 (a port the system picks) for tests of the game's downloads, and a
 // frame pump that lets the loop run against it in wall-clock time.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Web requests against a real loopback server, driven by the real frame loop.
 #include <gtest/gtest.h>
 

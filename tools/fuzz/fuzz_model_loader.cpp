@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the model loader: any bytes may sit in a .glb or .gltf file, so parsing must
 // never crash, read outside a buffer or allocate from an unchecked count, and whatever it returns
 // must be safe to instance and draw: every index inside its mesh, every stream one entry per
@@ -17,7 +19,7 @@ void check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto model = engine::parseModel({data, size}, "fuzz.glb");
+    const auto model = engine::parseModel({data, size}, "fuzz.glb", {}, /*decodeTextures=*/true);
     check(model != nullptr);
     check(model->failed == false || !model->problems.empty());  // a refusal always says why
     for (const auto& group : model->meshes)

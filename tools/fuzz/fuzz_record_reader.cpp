@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the vehicle record reader: any bytes may sit in a record file, so reading must
 // never crash, read past the end or allocate from an unchecked length. Whatever it accepts must also
 // survive our own writer: written again, it reads back to the same values.

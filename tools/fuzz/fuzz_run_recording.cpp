@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the run recording reader: recordings come from files anyone can hand the game
 // (`skyway replay FILE`), so reading must never crash, read past the end or allocate from an
 // unchecked length, and every refusal must say why. Whatever it accepts must survive our own

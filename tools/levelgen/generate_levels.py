@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 """Writes the 15 levels of both modes into assets/levels/ and the level list.
 
 "Mega Ramps" (RiveRadu) is big air: slopes up to skyway decks 20-70 m high, mega ramps with curved

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 # Regenerates the toy car into OUT_DIR and checks it matches the committed ASSET byte for byte.
 file(REMOVE_RECURSE "${OUT_DIR}")
 execute_process(COMMAND "${MODELGEN}" "${OUT_DIR}" RESULT_VARIABLE result OUTPUT_QUIET)

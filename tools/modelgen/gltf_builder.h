@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes glTF 2.0 models from code through tinygltf's writer: the model generator, the loader's
 // tests and the model benchmark build their files with it. Coordinates are glTF's own (right-handed,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The model generator: writes the showcase's toy car (assets/models/showcase/toy_car.glb) and the
 // model loader's fuzz seeds from code, through tinygltf's writer. The shapes come from the engine's
 // own mesh generators; the output is the same bytes on every run.

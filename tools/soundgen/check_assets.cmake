@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+# SPDX-License-Identifier: MIT
 # Regenerates every clip into OUT_DIR and checks each matches the committed file in ASSET_DIR.
 file(REMOVE_RECURSE "${OUT_DIR}")
 execute_process(COMMAND "${SOUNDGEN}" "${OUT_DIR}" RESULT_VARIABLE result OUTPUT_QUIET)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The voices the music and the effects are played on. Each renders one hit or one note into a
 // fresh buffer that starts and ends at silence.
 #pragma once

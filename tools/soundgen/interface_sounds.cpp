@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Menu, reward and countdown sounds: short, bright and tuned, so they sit on top of either music
 // loop (both are in C major / A minor; the chimes use notes of those keys).
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The two music loops. Both are written on a beat grid whose length is a whole number of bars,
 // and every note is mixed in with wrap-around, so the loop point falls on a downbeat and no tail
 // is cut by it.

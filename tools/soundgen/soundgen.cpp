@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Regenerate the game's sounds: cmake --build build --target soundgen && build/tools/soundgen/soundgen assets/sounds
 // (`soundgen OUTDIR` writes every clip, `soundgen OUTDIR NAME` writes the one clip NAME.wav).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Small building blocks of the sound generator: a seeded random source, oscillators, filters,
 // envelopes, a reverb and an echo, buffer mixing, and the 16-bit mono WAV writer.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The vehicle's engine, nitro and gearbox, and what happens when it meets the world.
 #include <algorithm>
 #include <cmath>
