@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #include "engine/platform/locale.h"
 
 #include <algorithm>

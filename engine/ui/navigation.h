@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Menus without a pointer: a focus that the keyboard and game controllers move between the
 // widgets that can be pressed, a visible ring around it, and a panel's back action.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Texts that read as one row (the captions of a row of buttons) take one size: the largest that
 // fits all of them, so no caption shrinks on its own. Recomputed whenever a text or its box changes

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // A short message near the bottom of the screen, over everything, for a couple of seconds: what
 // the player asked for could not be done ("No video available right now", "Could not open the

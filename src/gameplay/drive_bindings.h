@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which keys and controller inputs drive: two keys and one controller input for each driving
 // action, as the player set them on the settings' controls page (stored in the preferences, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // Greys a buy button while the player can't afford it — its price above the coin balance, or
 // nothing left to buy ("Max") — so what is within reach shows at a glance. The button still takes

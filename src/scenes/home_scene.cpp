@@ -558,15 +558,16 @@ struct HomeBuilder {
         keysFor(settingsPanel, lower, [m = menu] { m->CloseSettings(); });
 
         // Developer aids, shown only when testing: the ad network's diagnostics screen and a test
-        // video (paid as the store's gift).
-        GameObject* developer = ui::createRect(p, "Developer", Place::at({0, 0}, {40, 36}, {620, 96}));
+        // video (paid as the store's gift). They sit between Controls and Back, clear of both.
+        GameObject* developer = ui::createRect(p, "Developer", Place::at({0, 0}, {408, 36}, {464, 96}));
         Button* debugger = ui::createButton(developer->transform(), "MediationDebugger", "Mediation Debugger",
-                                            Place::at({0, 0.5f}, {0, 0}, {300, 88}), ButtonKind::Secondary);
+                                            Place::at({0, 0.5f}, {0, 0}, {228, 88}), ButtonKind::Secondary);
         debugger->gameObject().addComponent<ShowMediationDebugger>();
         Button* testVideo = ui::createButton(developer->transform(), "TestVideo", "Test Video",
-                                             Place::at({0, 0.5f}, {316, 0}, {260, 88}), ButtonKind::Secondary);
+                                             Place::at({0, 0.5f}, {236, 0}, {228, 88}), ButtonKind::Secondary);
         auto* caller = testVideo->gameObject().addComponent<AdCaller>();
         testVideo->onClick.addListener([caller] { caller->ShowRewardedAd(); });
+        menu::sameTextSize(*developer, {debugger, testVideo}, true);
         *developerRow = developer;
         developer->setActive(false);
         settingsPanel->setActive(false);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings' key-binding list: every driving action with its two keys and its controller
 // input. Pressing a slot listens: the next key (or controller button, or a trigger pulled past half

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Back and pause in a level, through the real driving scene: every key and button that pauses, the
 // countdown, the game losing focus, a tap on the fly-by, and a video that isn't there.
 #include "tests/driving/driving_fixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Game controllers, the phone's back button and focus, on the real SDL window: controllers made
 // with SDL's virtual joysticks (no hardware), events pushed as the system would send them.
 #include <atomic>

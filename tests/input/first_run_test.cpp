@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // A new player with nothing but a keyboard, or nothing but a game controller, on the real SDL window:
 // first launch, the two questions, the menus, a level driven to the finish and back to the menu, every
 // press an SDL event as the system sends it (key events pushed on SDL's queue; SDL's virtual joystick

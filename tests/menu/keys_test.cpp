@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // The menus without a pointer, through the real scenes: Back on every panel, a new player's whole
 // first run by keys alone and by a controller alone, rebinding, and settings that outlast a restart.
 #include <functional>
@@ -143,7 +145,7 @@ void firstRun(KeysTest& t, const std::string& press, const std::string& driveDow
     GameManager* gm = GameManager::instance;
     t.play("+1 " + driveDown);  // held through the countdown, it drives from GO
     t.until([&] { return gm->gameState != GameState::Start; }, 60 * 60);
-    ASSERT_EQ(gm->gameState, GameState::Complete) << "DBG lives " << gm->lives << " timeLeft " << gm->timeLeft << " z " << gm->bikeObj->transform().position().z << " y " << gm->bikeObj->transform().position().y << " level " << gm->currentLevel << " mode " << gm->currentMode;
+    ASSERT_EQ(gm->gameState, GameState::Complete) << "the level is finished with the throttle held from GO (lives left: " << gm->lives << ")";
     t.play("+1 " + driveUp);
     const std::string buttons = "Canvas/MissionCompletePanel/Panel/LevelCompleteButtons";
     t.until([&] { return t.shown(buttons); }, 60 * 30);

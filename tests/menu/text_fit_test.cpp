@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Every panel of the game, in each of the five languages and on windows of every common shape:
 // no text clipped or running into another text or a button, no row of buttons with captions of
 // different sizes, and nothing off the screen.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a player would call badly laid-out text, on the interface as it stands: text clipped by its
 // box, two texts running into each other, text running into a button it is not on, text off the

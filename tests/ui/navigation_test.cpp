@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Skyway Stunts developers
+// SPDX-License-Identifier: MIT
 // Menus without a pointer: the focus moved by keys and a controller through the real frame loop,
 // pressing, panels opening and closing, Back, sliders, drop-downs and scroll areas.
 #include <algorithm>
