@@ -517,7 +517,7 @@ struct HomeBuilder {
         Settings* s = settings;
         menu::gradientTitle(menu::label(p, "Title", "settings.title", Place::top(80, 20), TextRole::Title))->font = style.boldFont;
 
-        const float firstY = -126, rowGap = 108;
+        const float firstY = -116, rowGap = 100;
         rowLabel(p, "QualityLabel", "settings.quality", firstY);
         const float y0 = firstY;
         Button* lower = ui::createButton(p, "DecreaseQuality", "\u25C0", Place::at({0, 1}, {300, y0}, {92, 92}), ButtonKind::Secondary);
