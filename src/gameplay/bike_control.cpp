@@ -342,6 +342,8 @@ void BikeControl::fixedUpdate() {
     const float forwardMetres = wheels_->forwardSpeed();
     if (bikeSetting.automaticGear) shiftAutomatically(forwardMetres);
     const bool grounded = wheels_->groundedWheels() > 0;
+    if (grounded && airTime_ >= bikeSetting.landingAirTime) cushionLanding();
+    airTime_ = grounded ? 0 : airTime_ + engine::Time::fixedDeltaTime();
     driveWheels(forwardMetres, grounded);
     if (!grounded) steadyInTheAir();
     else if (!crashed_) levelOnTheRoad();
@@ -440,6 +442,19 @@ void BikeControl::levelOnTheRoad() {
     const float lean = std::asin(std::clamp(glm::dot(t.right(), road), -1.0f, 1.0f));
     if (std::abs(lean) < 0.002f) return;
     t.setRotation(glm::angleAxis(-lean * 0.15f, t.forward()) * t.rotation());
+}
+
+void BikeControl::cushionLanding() {
+    glm::vec3 road(0);
+    for (int w = 0; w < wheels_->wheelCount(); ++w) {
+        const engine::WheelState s = wheels_->wheelState(w);
+        if (s.grounded) road += s.contactNormal;
+    }
+    if (glm::length(road) < 1e-3f) return;
+    road = glm::normalize(road);
+    const glm::vec3 velocity = body_->velocity();
+    const float into = -glm::dot(velocity, road);
+    if (into > bikeSetting.landingSpeed) body_->setVelocity(velocity + road * (into - bikeSetting.landingSpeed));
 }
 
 void BikeControl::steadyInTheAir() {

@@ -119,6 +119,7 @@ private:
     void shiftAutomatically(float forwardMetres);
     void driveWheels(float forwardMetres, bool grounded);
     void steadyInTheAir();
+    void cushionLanding();
     void levelOnTheRoad();
     void autoRecover(float dt);
     engine::Sequence AfterEachStep();
@@ -143,6 +144,7 @@ private:
     glm::vec4 brakeLightsDim_{0};       // its glow at rest
     long long awokeAtStep_ = 0;  // the engine's physics step count when the vehicle woke (its level's start)
     double nextShiftAt_ = 0;    // level time before which no gear change is accepted
+    float airTime_ = 0;         // seconds of physics steps since a wheel last touched
 };
 
 }  // namespace skyway
