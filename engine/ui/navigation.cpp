@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/graphic.h"
@@ -254,12 +255,55 @@ bool UiNavigation::stepped(Held& state, bool heldNow, float dt) {
     return true;
 }
 
+// Keeping the focus right needs the interface laid out, which a frame that draws nothing (every
+// headless run) would otherwise skip. So the full check runs only when something it depends on may
+// have changed: a panel or drop-down opened or closed, the focused widget went away, the window
+// changed, or the player is pressing something the menus answer to (any press then acts on a
+// freshly checked focus), or nothing is focused yet.
+bool UiNavigation::focusMayHaveMoved() {
+    Checked now;
+    for (const auto& ref : panels_)
+        if (ref && ref->isActiveAndEnabled()) now.openPanels.push_back(ref.get());
+    now.dropdown = ui_.openDropdown();
+    now.focused = focused_.get();
+    now.focusedUsable = now.focused && now.focused->isActiveAndEnabled() && now.focused->isInteractable();
+    now.window = engine_.window().size();
+    // With nothing focused, a panel's buttons may appear any frame (a list filled after it opens).
+    const bool changed = !checked_ || *checked_ != now || !now.focused;
+    checked_ = std::move(now);
+    if (changed) return true;
+
+    const Input& in = engine_.input();
+    return menuInput(in) || in.getMouseButton(0) || in.getMouseButton(1) || in.getMouseButtonUp(0) ||
+           !in.touches().empty();
+}
+
+// Keys, buttons or the stick the menus answer to, held or pressed this frame.
+bool UiNavigation::menuInput(const Input& in) const {
+    using B = ControllerButton;
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab, Key::Return, Key::Escape})
+        if (in.getKey(k) || in.getKeyDown(k)) return true;
+    for (B b : {B::A, B::B, B::Back, B::DPadLeft, B::DPadRight, B::DPadUp, B::DPadDown})
+        if (in.controllerButton(b) || in.controllerButtonDown(b)) return true;
+    return std::abs(in.controllerAxis(ControllerAxis::LeftX)) > kStickOff ||
+           std::abs(in.controllerAxis(ControllerAxis::LeftY)) > kStickOff ||
+           std::any_of(std::begin(stickHeld_), std::end(stickHeld_), [](bool held) { return held; });
+}
+
 void UiNavigation::frameStart() {
     if (ui_.covered()) {
         for (Held& h : directions_) h = {};
+        checked_.reset();
         return;
     }
-    keepFocus();
+    if (focusMayHaveMoved()) {
+        keepFocus();
+        // keepFocus may have moved the focus itself: what it settled on is what the next frame compares with.
+        if (checked_) {
+            checked_->focused = focused_.get();
+            checked_->focusedUsable = focused_ && focused_->isActiveAndEnabled() && focused_->isInteractable();
+        }
+    }
     readInput();
 }
 
@@ -269,6 +313,12 @@ void UiNavigation::readInput() {
     if (in.getMouseButtonDown(0) || in.getMouseButtonDown(1) ||
         std::any_of(in.touches().begin(), in.touches().end(), [](const Touch& t) { return t.phase == TouchPhase::Began; }))
         ringShown_ = false;
+    // Nothing the menus answer to (most frames of a drive): no need to find the panel on top, which
+    // needs the interface laid out.
+    if (!menuInput(in)) {
+        for (Held& h : directions_) h = {};
+        return;
+    }
 
     UiPanel* top = topPanel();
     const bool keyboard = !(top && top->keyboardTyping);

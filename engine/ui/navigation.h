@@ -21,6 +21,7 @@
 // The ring shows once a key or button navigates and hides when the mouse or a finger is used; the
 // focus itself is kept either way.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -33,6 +34,7 @@
 namespace engine {
 
 class Engine;
+class Input;
 class Selectable;
 class UiSystem;
 class UiDrawList;
@@ -105,6 +107,8 @@ private:
     void frameStart();
     void paintOverlay(UiDrawList& list);
     void keepFocus();
+    bool focusMayHaveMoved();
+    bool menuInput(const Input& in) const;
     void readInput();
     bool stepped(Held& state, bool heldNow, float dt);
     void move(Direction direction);
@@ -127,6 +131,16 @@ private:
     std::vector<std::pair<Ref<UiPanel>, Ref<Selectable>>> remembered_;
     Ref<Component> dropdownOpen_;      // the drop-down whose list was open last frame
     Ref<Selectable> beforeDropdown_;  // focus to return to when its list closes
+    // What the focus was last checked against (see focusMayHaveMoved).
+    struct Checked {
+        std::vector<const UiPanel*> openPanels;
+        const Component* dropdown = nullptr;
+        const Selectable* focused = nullptr;
+        bool focusedUsable = false;
+        glm::ivec2 window{0};
+        bool operator==(const Checked&) const = default;
+    };
+    std::optional<Checked> checked_;
     Held directions_[4];
     bool stickHeld_[4] = {};
     bool ringShown_ = false;
