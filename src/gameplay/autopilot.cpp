@@ -242,6 +242,10 @@ void Autopilot::drive(GameManager& gm) {
     // Into a loop, round it and out: straight on with the throttle down (its deck drifts the car
     // across to the exit by itself).
     if (inLoop(position)) {
+        if (std::getenv("SKYWAY_AUTOPILOT_TRACE"))
+            std::fprintf(stderr, "frame=%ld in a loop: pos=(%.1f %.1f %.1f) speed=%.0f g=%d\n",
+                         static_cast<long>(engine::Time::frameCount()), position.x, position.y, position.z, speed,
+                         bike->groundedWheels());
         gm.NitroInput(nitroOn_ = false);
         gm.BrakeInput(0);
         gm.RaceInput(1);
@@ -279,8 +283,8 @@ void Autopilot::drive(GameManager& gm) {
     if (wantNitro != nitroOn_) gm.NitroInput(nitroOn_ = wantNitro);
     // SKYWAY_AUTOPILOT_TRACE=1 prints what it sees and does four times a second, for tuning a level.
     if (std::getenv("SKYWAY_AUTOPILOT_TRACE") && engine::Time::frameCount() % (std::getenv("SKYWAY_AUTOPILOT_TRACE")[0] == '2' ? 1 : 15) == 0)
-        std::fprintf(stderr, "t=%.2f pos=(%.1f %.1f %.1f) next=%d speed=%.0f target=%.0f steer=%.2f thr=%.1f brk=%.0f g=%d\n",
-                     engine::Time::time() - raceStartedAt_, position.x, position.y, position.z, next_, speed, target, steer,
+        std::fprintf(stderr, "frame=%ld t=%.2f pos=(%.1f %.1f %.1f) next=%d speed=%.0f target=%.0f steer=%.2f thr=%.1f brk=%.0f g=%d\n",
+                     static_cast<long>(engine::Time::frameCount()), engine::Time::time() - raceStartedAt_, position.x, position.y, position.z, next_, speed, target, steer,
                      throttle, brake, bike->groundedWheels());
     gm.RaceInput(nitroOn_ ? 1 : throttle);
     gm.BrakeInput(brake);

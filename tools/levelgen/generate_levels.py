@@ -226,6 +226,14 @@ class Course:
             d = gap * k / 4
             t = d / (v * math.cos(a))
             self.node(d, y=lip_y + v * math.sin(a) * t - 0.5 * G * t * t)
+        # A coin arc along the jump: where the car flies off the lip flat out (a little slower than
+        # the plan, which leaves out what the climb's friction takes), its middle at the car's height.
+        flown = v * 0.93
+        for k in range(5):
+            d = gap * (0.15 + 0.7 * k / 4)
+            t = d / (flown * math.cos(a))
+            cx, cz = self.at(d)
+            self.piece("coin", cx, lip_y + 0.9 + flown * math.sin(a) * t - 0.5 * G * t * t, cz, yaw=0)
         self.advance(gap)
         fall_x, fall_z = self.at(-gap / 2)
         self.falls.append((fall_x, min(lip_y - rise, lip_y - landing_drop) - 14, fall_z, self.heading, gap))
