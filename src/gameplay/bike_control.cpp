@@ -95,7 +95,10 @@ void BikeControl::awake() {
     }
 }
 
-void BikeControl::start() { applyBuild(); }
+void BikeControl::start() {
+    bindings_ = DriveBindings::load(engine::Engine::current().preferences());
+    applyBuild();
+}
 
 // Restarted each time the vehicle is switched on (switching it off ends a component's sequences).
 void BikeControl::onEnable() { startSequence(AfterEachStep()); }
@@ -117,7 +120,6 @@ void BikeControl::applyBuild() {
     } else {
         const auto path = recordFilePath(engine.dataFolder(), fileName);
         if (!path) return;  // recordFilePath said why
-        engine::Console::info(path->string());
         playerData = loadBuild(engine.preferences(), engine.dataFolder(), fileName);
     }
     if (!playerData) return;
@@ -164,10 +166,10 @@ void BikeControl::update() {
         ++i;
     }
 
-    // The page keys ask for a gear change; the next physics step makes it.
+    // The gear keys (or controller buttons) ask for a gear change; the next physics step makes it.
     if (activeControl && !bikeSetting.automaticGear) {
-        if (keys.getKeyDown(engine::Key::PageUp)) input.gearUp = true;
-        if (keys.getKeyDown(engine::Key::PageDown)) input.gearDown = true;
+        if (bindings_.pressed(DriveAction::GearUp, keys)) input.gearUp = true;
+        if (bindings_.pressed(DriveAction::GearDown, keys)) input.gearDown = true;
     }
 
     if (engineSound_) {

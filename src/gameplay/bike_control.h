@@ -17,6 +17,7 @@
 
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
+#include "src/gameplay/drive_bindings.h"
 #include "src/gameplay/drive_input.h"
 #include "src/garage/player_data.h"
 #include "src/vehicles/bike_setting.h"
@@ -110,6 +111,7 @@ protected:
     void lateUpdate() override;
 
 private:
+    DriveBindings bindings_ = DriveBindings::defaults();  // the player's gear keys, read at start
     void applyBuild();
     void mountRim(int index);
     DriveInput inputForStep();
