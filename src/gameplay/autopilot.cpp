@@ -14,6 +14,7 @@
 #include "src/gameplay/ai_path.h"
 #include "src/gameplay/bike_control.h"
 #include "src/gameplay/game_manager.h"
+#include "src/gameplay/level_info.h"
 
 namespace skyway {
 
@@ -21,6 +22,8 @@ namespace {
 
 constexpr float kSpeedUnit = 2.7f;        // speed read-out units per m/s
 constexpr float kUprightToSteer = 0.7f;  // the car's up, upwards at least this much, to steer
+constexpr float kLoopApproach = 30;     // metres before a loop's entry from where it holds straight
+constexpr float kLoopReach = 12;        // and ahead of it (the loop, its exit and a little more)
 constexpr float kCruiseSpeed = 100;       // read-out units on a straight with nothing ahead
 constexpr float kBrakingDecel = 7;        // m/s² the autopilot plans its braking with
 constexpr float kLookAheadDistance = 120; // metres of path looked at for turns
@@ -170,6 +173,20 @@ void Autopilot::update() {
     drive(*gm);
 }
 
+bool Autopilot::inLoop(glm::vec3 position) {
+    if (!loopsRead_) {
+        loopsRead_ = true;
+        for (LevelPiece* piece : engine::Engine::current().world().findAllOfType<LevelPiece>())
+            if (piece->kind == "loop") loops_.push_back(&piece->transform());
+    }
+    for (engine::Transform* loop : loops_) {
+        // The loop's own axes: its entry at the origin, running along +z, its exit out to +x.
+        const glm::vec3 local = loop->inverseTransformPoint(position);
+        if (local.z > -kLoopApproach && local.z < kLoopReach && local.x > -6 && local.x < 16) return true;
+    }
+    return false;
+}
+
 void Autopilot::drive(GameManager& gm) {
     BikeControl* bike = gm.bikeScript;
     if (!bike || !gm.bikeObj) return;
@@ -222,6 +239,19 @@ void Autopilot::drive(GameManager& gm) {
     const bool grounded = bike->groundedWheels() > 0;
     // In the air, and up the wall of a loop (where the map of the path says nothing), hold straight.
     if (!grounded || car.transformDirection(glm::vec3(0, 1, 0)).y < kUprightToSteer) steer = 0;
+    // Into a loop, round it and out: straight on with the throttle down (its deck drifts the car
+    // across to the exit by itself).
+    if (inLoop(position)) {
+        if (std::getenv("SKYWAY_AUTOPILOT_TRACE"))
+            std::fprintf(stderr, "frame=%ld in a loop: pos=(%.1f %.1f %.1f) speed=%.0f g=%d\n",
+                         static_cast<long>(engine::Time::frameCount()), position.x, position.y, position.z, speed,
+                         bike->groundedWheels());
+        gm.NitroInput(nitroOn_ = false);
+        gm.BrakeInput(0);
+        gm.RaceInput(1);
+        gm.SteerInput(0);
+        return;
+    }
 
     // Stuck against something: back out once, then ask for a reset.
     float throttle = 0, brake = 0;
@@ -253,8 +283,8 @@ void Autopilot::drive(GameManager& gm) {
     if (wantNitro != nitroOn_) gm.NitroInput(nitroOn_ = wantNitro);
     // SKYWAY_AUTOPILOT_TRACE=1 prints what it sees and does four times a second, for tuning a level.
     if (std::getenv("SKYWAY_AUTOPILOT_TRACE") && engine::Time::frameCount() % (std::getenv("SKYWAY_AUTOPILOT_TRACE")[0] == '2' ? 1 : 15) == 0)
-        std::fprintf(stderr, "t=%.2f pos=(%.1f %.1f %.1f) next=%d speed=%.0f target=%.0f steer=%.2f thr=%.1f brk=%.0f g=%d\n",
-                     engine::Time::time() - raceStartedAt_, position.x, position.y, position.z, next_, speed, target, steer,
+        std::fprintf(stderr, "frame=%ld t=%.2f pos=(%.1f %.1f %.1f) next=%d speed=%.0f target=%.0f steer=%.2f thr=%.1f brk=%.0f g=%d\n",
+                     static_cast<long>(engine::Time::frameCount()), engine::Time::time() - raceStartedAt_, position.x, position.y, position.z, next_, speed, target, steer,
                      throttle, brake, bike->groundedWheels());
     gm.RaceInput(nitroOn_ ? 1 : throttle);
     gm.BrakeInput(brake);

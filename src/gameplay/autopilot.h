@@ -14,6 +14,7 @@
 
 namespace engine {
 class Engine;
+class Transform;
 }
 
 namespace skyway {
@@ -48,6 +49,10 @@ private:
     void finish(GameManager& gm, bool complete, std::string reason);
     int nearestSegment(glm::vec3 position) const;
     float targetSpeed(glm::vec3 position, float along) const;
+    bool inLoop(glm::vec3 position);  // on a loop, or on its way in or out
+
+    std::vector<engine::Transform*> loops_;  // the level's loops
+    bool loopsRead_ = false;
 
     std::vector<Node> nodes_;
     int next_ = 1;  // the node being driven to

@@ -13,6 +13,7 @@
 #include "engine/render/model.h"
 #include "engine/scene/game_object.h"
 #include "src/gameplay/driving_level.h"
+#include "src/gameplay/level_info.h"
 #include "src/gameplay/rider_animation.h"
 #include "src/garage/record_file.h"
 #include "src/garage/saved_build.h"
@@ -336,7 +337,9 @@ void BikeControl::fixedUpdate() {
         body_->setCenterOfMass(glm::vec3(0));
     } else {
         body_->setCenterOfMass(throttle_ > 0 ? bikeSetting.accelCenter : bikeSetting.brakeCenter);
-        body_->setRotationFreeze(engine::FreezeRotationZ);
+        // The roll stays frozen so the car corners flat, except on a loop: its deck drifts a car
+        // width sideways over the turn, and a car running round it rolls a little with it.
+        body_->setRotationFreeze(onLoop() ? engine::FreezeNone : engine::FreezeRotationZ);
     }
     const float forwardMetres = wheels_->forwardSpeed();
     if (bikeSetting.automaticGear) shiftAutomatically(forwardMetres);
@@ -422,6 +425,25 @@ void BikeControl::driveWheels(float forwardMetres, bool grounded) {
         wheels_->setFrictionSlip(w, grip);
     }
 
+    // On a loop the bump stops at the end of the springs' travel hold the g of its foot.
+    if (grounded && s.bumpStop > 0 && onLoop()) {
+        const float perWheel = body_->mass() / static_cast<float>(count);
+        for (int w = 0; w < count; ++w) {
+            const engine::WheelSettings& settings = wheels_->wheels[static_cast<size_t>(w)];
+            const engine::WheelState state = wheels_->wheelState(w);
+            if (!state.grounded) continue;
+            const float start = settings.suspensionTravel * (1 - s.bumpStopShare);
+            const float into = settings.suspensionRestLength - state.suspensionLength - start;
+            if (into <= 0) continue;
+            // Damped near critically, so the stop gives back little of what it took (no bounce).
+            const glm::vec3 pointVelocity =
+                body_->velocity() + glm::cross(body_->angularVelocity(), state.contactPoint - body_->worldCenterOfMass());
+            const float closing = -glm::dot(pointVelocity, state.contactNormal);
+            const float push = s.bumpStop * into + 1.6f * std::sqrt(s.bumpStop) * closing;
+            if (push > 0) body_->addForceAtPosition(state.contactNormal * (perWheel * push), state.contactPoint);
+        }
+    }
+
     // Downforce keeps fast cars planted over bumps.
     if (grounded)
         body_->addForce(-transform().up() * (s.downForce * forwardMetres * forwardMetres));
@@ -441,6 +463,15 @@ void BikeControl::levelOnTheRoad() {
     const float lean = std::asin(std::clamp(glm::dot(t.right(), road), -1.0f, 1.0f));
     if (std::abs(lean) < 0.002f) return;
     t.setRotation(glm::angleAxis(-lean * 0.15f, t.forward()) * t.rotation());
+}
+
+bool BikeControl::onLoop() const {
+    for (int w = 0; w < wheels_->wheelCount(); ++w) {
+        const engine::WheelState s = wheels_->wheelState(w);
+        if (!s.grounded || !s.ground) continue;
+        if (const auto* piece = s.ground->gameObject().getComponent<LevelPiece>(); piece && piece->kind == "loop") return true;
+    }
+    return false;
 }
 
 void BikeControl::cushionLanding() {

@@ -120,6 +120,7 @@ private:
     void driveWheels(float forwardMetres, bool grounded);
     void steadyInTheAir();
     void cushionLanding();
+    bool onLoop() const;  // a wheel rides a loop's deck
     void levelOnTheRoad();
     void autoRecover(float dt);
     engine::Sequence AfterEachStep();

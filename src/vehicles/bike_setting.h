@@ -30,6 +30,12 @@ struct BikeSetting {
     // big drop lands on the wheels instead of slamming the body into the deck.
     float landingSpeed = 5;
     float landingAirTime = 0.3f;
+    // On a loop the springs' last `bumpStopShare` of travel meets a bump stop: `bumpStop` newtons
+    // per metre of compression per kilogram of body (damped), on top of the spring, so the 4-5 g
+    // at a loop's foot is held on the wheels instead of bottoming the body out on the deck. On a
+    // loop the body may also roll with the deck (elsewhere its roll stays frozen).
+    float bumpStop = 1000;
+    float bumpStopShare = 0.3f;
     glm::vec3 accelCenter{0, -0.45f, -0.15f};  // centre of mass while accelerating (object space)
     glm::vec3 brakeCenter{0, -0.45f, 0.1f};    // otherwise
     float brakeLightGlow = 4;        // the brake lights' glow while braking, times their glow at rest

@@ -66,6 +66,7 @@ void readVehicle(const JsonValue& e, VehicleDescription& v) {
     d.brakeLightGlow = e["brakeLightGlow"].asFloat(d.brakeLightGlow, 1, 20);
     d.downForce = e["downForce"].asFloat(d.downForce, 0, 50);
     d.landingSpeed = e["landingSpeed"].asFloat(d.landingSpeed, 0.5f, 100);
+    d.bumpStop = e["bumpStop"].asFloat(d.bumpStop, 0, 10000);
     constexpr DriveWheels kDrives[] = {DriveWheels::Rear, DriveWheels::Front, DriveWheels::All};
     const int drive = e["driveWheels"].asChoice({"rear", "front", "all"}, -1);
     if (drive >= 0) d.drive = kDrives[drive];

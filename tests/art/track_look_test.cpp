@@ -129,7 +129,8 @@ TEST(TrackKitLevels, EveryDrivableTopLiesWithinTwoCentimetresOfItsCollider) {
     EXPECT_GT(checked, 1000);
 }
 
-// The shaped pieces (slopes, mega and landing ramps, banked curves) are drawn from the same sweep
+// The shaped pieces (slopes, mega and landing ramps, banked curves; loops too, though a loop is
+// not looked at here) are drawn from the same sweep
 // as their colliders: every upward-facing corner of their look lies on the collider's top.
 TEST(TrackKitLevels, EveryShapedPieceIsDrawnOnItsCollider) {
     test::HeadlessGame game;
@@ -147,7 +148,8 @@ TEST(TrackKitLevels, EveryShapedPieceIsDrawnOnItsCollider) {
         engine::GameObject* root = buildLevel(*level, game.world());
         for (engine::Transform* child : root->transform().find("Static")->children()) {
             const auto* info = child->gameObject().getComponent<LevelPiece>();
-            if (!info || !isShapedPiece(info->kind)) continue;
+            // A loop's deck passes over itself, so "the top under this point" names no one deck there.
+            if (!info || !isShapedPiece(info->kind) || info->kind == "loop") continue;
             const auto* renderer = child->gameObject().getComponent<engine::MeshRenderer>();
             ASSERT_TRUE(renderer && renderer->mesh) << file.filename() << " " << info->kind << " has no look";
             const engine::Mesh& mesh = *renderer->mesh;

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Skyway Stunts developers
 // SPDX-License-Identifier: MIT
-// Stunts on real Bullet through the real frame loop: big drops land on the wheels.
+// Stunts on real Bullet through the real frame loop: big drops land on the wheels, banked curves,
+// mega ramps and loops are driven on them.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -82,9 +83,9 @@ float steerAlong(BikeControl& bike, const std::vector<glm::vec3>& line, float lo
 
 }  // namespace
 
-// The slowest vehicle driven by a script through a banked curve and over a mega ramp onto its
-// landing ramp: on its wheels all the way, never on its side or roof.
-TEST_F(StuntPhysicsTest, AScriptedCarStaysOnItsWheelsThroughABankedCurveAndOverAMegaRamp) {
+// The slowest vehicle driven by a script through a banked curve, over a mega ramp onto its landing
+// ramp and round a loop-the-loop: on its wheels all the way, never on its side or roof.
+TEST_F(StuntPhysicsTest, AScriptedCarStaysOnItsWheelsThroughABankedCurveAMegaRampAndALoop) {
     engine::GameObject* course = game.world().createObject("Course");
     auto add = [&](const PieceData& p) { return skyway::buildPiece(p, game.world(), course->transform()); };
     // Banked curve: 90° right on a 35 m radius, 18° of bank, from z = 40 on the ground.
@@ -135,4 +136,32 @@ TEST_F(StuntPhysicsTest, AScriptedCarStaysOnItsWheelsThroughABankedCurveAndOverA
     EXPECT_GT(highest, 14) << "big air over the gap";
     EXPECT_GE(bike->transform().position().z, 160) << "on along the road after the landing";
     EXPECT_LT(std::abs(bike->transform().position().x + 200), 2) << "straight on";
+    game.world().destroy(&bike->gameObject());
+
+    // Loop: 9 m radius, turned as a level lays it (its deck drifts a car width sideways over the
+    // turn), entered at 22 m/s, the least a level may give it; the throttle alone.
+    PieceData loop = piece("loop", {200, 0, 0}, {8, 0.8f, 1});
+    loop.shape.radius = 9;
+    const float drift = glm::degrees(std::atan2(9.0f, 2 * 3.14159265f * 9));
+    loop.pose.rotation = {0, -drift, 0};
+    add(loop);
+    bike = spawn(0, {200, 0, -30}, nullptr, true);
+    bike->input.throttle = 1;
+    bike->body()->setVelocity({0, 0, 22});
+    float top = 0;
+    bool roofOnWheels = false, everOff = false;
+    float exitSide = 0;  // x where it comes out past the loop's foot
+    for (frame = 0; frame < 60 * 8 && bike->transform().position().z < 30; ++frame) {
+        game.frames(1);
+        const glm::vec3 p = bike->transform().position();
+        if (top > 16 && exitSide == 0 && p.y < 2 && p.z > 3) exitSide = p.x;
+        if (p.y > top) top = p.y, roofOnWheels = bike->groundedWheels() >= 3 && bike->transform().up().y < -0.9f;
+        if (p.y > 2 && bike->groundedWheels() == 0) everOff = true;
+    }
+    EXPECT_GT(top, 16) << "up to the roof";
+    EXPECT_TRUE(roofOnWheels) << "upside down on its wheels at the roof";
+    EXPECT_FALSE(everOff) << "never left the loop's deck";
+    EXPECT_GE(bike->transform().position().z, 30) << "out of the loop and on";
+    EXPECT_GT(bike->transform().up().y, 0.95f);
+    EXPECT_GT(exitSide, 205) << "out on the exit side, a deck width on";
 }

@@ -5,7 +5,7 @@
 
 "Mega Ramps" (RiveRadu) is big air: slopes up to skyway decks 20-70 m high, mega ramps with curved
 lips and landing ramps placed where the car comes down. "GT Stunts" (RARizoru) is technical:
-banked curves, boost pads, raised sections, short jumps and obstacles. Each course is laid out like
+banked curves, boost pads, raised sections, short jumps, obstacles and loops. Each course is laid out like
 a turtle walk; the racing line (the AI path) is laid down with the pieces, so coins, checkpoints,
 lanes past obstacles, paced run-ups and the arc through the air follow it. The shaped pieces'
 numbers use the same curves as the game (src/gameplay/piece_shapes.cpp).
@@ -226,6 +226,14 @@ class Course:
             d = gap * k / 4
             t = d / (v * math.cos(a))
             self.node(d, y=lip_y + v * math.sin(a) * t - 0.5 * G * t * t)
+        # A coin arc along the jump: where the car flies off the lip flat out (a little slower than
+        # the plan, which leaves out what the climb's friction takes), its middle at the car's height.
+        flown = v * 0.93
+        for k in range(5):
+            d = gap * (0.15 + 0.7 * k / 4)
+            t = d / (flown * math.cos(a))
+            cx, cz = self.at(d)
+            self.piece("coin", cx, lip_y + 0.9 + flown * math.sin(a) * t - 0.5 * G * t * t, cz, yaw=0)
         self.advance(gap)
         fall_x, fall_z = self.at(-gap / 2)
         self.falls.append((fall_x, min(lip_y - rise, lip_y - landing_drop) - 14, fall_z, self.heading, gap))
@@ -241,8 +249,6 @@ class Course:
         self.advance(50)
         self.node(0)
 
-    # Not laid in the shipped levels yet: the slowest car reaches no loop's roof (the run-up and the
-    # suspension's load in the loop need more work); kept to try loops out with.
     def loop(self, radius, speed):
         """A vertical loop: a boost run-up at `speed`, the loop, and its exit a deck width to the right. The
         loop is turned so the drift across it lies along the road: a car holding straight on drives the helix.
@@ -293,8 +299,8 @@ IDEAS = {
                  "four jumps at 70 m"],
     "RARizoru": ["banked curves", "boost pads", "an obstacle run", "faster banks", "more obstacles",
                  "a raised section", "raised and banked", "two obstacle runs", "steeper banks",
-                 "a third bank, a second jump", "higher sections", "tighter lanes", "three obstacle runs",
-                 "two raised sections", "everything, technical"],
+                 "a loop, a third bank", "a loop, higher sections", "a loop, tighter lanes", "two loops, three runs",
+                 "two loops, two raised", "everything, technical"],
 }
 
 
@@ -359,7 +365,7 @@ def mega_ramps(course, rng, index, t):
 
 
 def gt_stunts(course, rng, index, t):
-    """Technical: banked curves, boost pads, slopes, short jumps and obstacles."""
+    """Technical: banked curves, boost pads, slopes, short jumps, obstacles and, later, loops."""
     count = 3 + index // 2
     moving = 1 + int(t * 4)
     course.straight(40)
@@ -383,8 +389,10 @@ def gt_stunts(course, rng, index, t):
         plan.append("raised")
     if index >= 9:
         plan += ["banked", "jump"]
+    if index >= 9:
+        plan.append("loop")
     if index >= 12:
-        plan += ["raised", "banked"]
+        plan += ["raised", "banked", "loop"]
     rng.shuffle(plan)
     # Obstacle runs at set places: one to start with, a second from the eighth level, a third from the 13th.
     plan.insert(0, "obstacles")
@@ -400,6 +408,9 @@ def gt_stunts(course, rng, index, t):
             course.straight(20)
             course.boost(6, 5)
             course.jump(10 + 8 * t, 3.5 + 2 * t, 60 + int(10 * t), 60)
+        elif what == "loop":
+            course.straight(20)
+            course.loop(8 + 2 * t, 66 + int(8 * t))
         elif what == "raised":
             rise = 6 + 8 * t
             course.straight(20)
