@@ -55,7 +55,15 @@ uniform float u_skyLod;
 
 const float ENGINE_PI = 3.14159265;
 
+#ifdef QUALITY_LOW
+// Low: a cubic through the same curve (within 0.01 over 0..1), no power function.
+vec3 engine_toLinear(vec3 c) {
+    c = max(c, vec3(0.0));
+    return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
+}
+#else
 vec3 engine_toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+#endif
 vec3 engine_toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
 // A filmic curve (the fitted ACES one, scaled so that it only reaches white at infinity): keeps the
