@@ -99,6 +99,7 @@ TEST(TranslationTableTest, EveryEntryIsTranslatedExceptTextsThatReadTheSameEvery
     // Gear letters, two words and the speed unit every language uses, and the language names, each shown
     // in its own language.
     const std::set<std::string> sameEverywhere = {"R", "N", "NITRO", "upgrade.turbo", "upgrade.nitro", "hud.speed_unit",
+                                                  "controls.nitro",
                                                   "language.english", "language.french", "language.spanish",
                                                   "language.italian", "language.german"};
     for (const auto& item : shippedTable().localizationItems) {
