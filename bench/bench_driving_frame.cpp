@@ -120,6 +120,9 @@ void DrivingFrame(benchmark::State& state) {
         state.SetIterationTime(ms[ms.size() / 2] / 1000.0);
     }
     if (skyway::Autopilot::result) state.SkipWithError("the level ended while frames were timed");
+    // SKYWAY_BENCH_SHOTS=DIR keeps the last timed frame of each preset, to see what was measured.
+    if (const char* shots = std::getenv("SKYWAY_BENCH_SHOTS"); shots && *shots)
+        engine.renderer().saveScreenshot(std::string(shots) + "/driving-frame-preset" + std::to_string(preset) + ".png");
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
     // Less moved by other work on a busy machine than the wall time: the processor time per frame.

@@ -32,7 +32,6 @@
 #include "engine/render/sky_light.h"
 
 namespace engine {
-
 namespace {
 
 using gl::Builtin;
@@ -91,6 +90,7 @@ struct GlRenderer::Impl {
         uint32_t version = 0;
         GLuint id = 0;
         bool repeat = false;
+        GLint minFilter = GL_LINEAR_MIPMAP_LINEAR;  // as makeTexture leaves it
     };
     // One renderer as a camera sees it this frame.
     struct DrawItem {
@@ -98,8 +98,10 @@ struct GlRenderer::Impl {
         gl::Program* program;
         MeshEntry* mesh;
         glm::mat4 model;
-        float distance;
+        float distance;  // eye to the bounds' centre: see-through surfaces are drawn back to front by it
+        float nearest;   // eye to the nearest point of the world-space bounds (0 inside them)
         bool receiveShadows;
+        float groupNearest = 0, groupDistance = 0;  // of the first (nearest) item of its batch
     };
     struct Batch {
         size_t first, count;  // into the frame's items
@@ -140,6 +142,7 @@ struct GlRenderer::Impl {
     gl::Target outputTarget;    // the window-size frame under the interface when the 3D frame is scaled
     float particleShare = 1;
     bool simpleMaterials = false;
+    GLint mipFilter = GL_LINEAR_MIPMAP_LINEAR;  // pictures' filter between mipmap levels
     int shadowSize = 0;
     int maxSamples = 0;
     MaterialRef defaultMaterial = std::make_shared<Material>();
@@ -435,6 +438,13 @@ struct GlRenderer::Impl {
             entry.id = gl::makeTexture(texture->width, texture->height, texture->pixels.data(), texture->repeat, true, srgb);
             entry.version = texture->version;
             entry.repeat = texture->repeat;
+            entry.minFilter = GL_LINEAR_MIPMAP_LINEAR;
+        }
+        if (entry.minFilter != mipFilter) {
+            // The preset's filter between mipmap levels (the caller binds the picture again at once).
+            glBindTexture(GL_TEXTURE_2D, entry.id);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipFilter);
+            entry.minFilter = mipFilter;
         }
         return entry.id;
     }
@@ -573,7 +583,12 @@ struct GlRenderer::Impl {
         glm::mat4 model;
         glm::vec3 centre;
         float radius;
+        glm::vec3 boxMin, boxMax;  // the bounds in the world
     };
+
+    static float nearestDistance(const Visible& v, const glm::vec3& eye) {
+        return glm::length(glm::max(glm::max(v.boxMin - eye, eye - v.boxMax), glm::vec3(0)));
+    }
 
     static void collectRenderers(World& world, std::vector<Visible>& out) {
         for (MeshRenderer* r : world.findAllOfType<MeshRenderer>()) {
@@ -583,7 +598,11 @@ struct GlRenderer::Impl {
             const glm::vec3 halfSize = (r->mesh->boundsMax - r->mesh->boundsMin) * 0.5f;
             const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                           glm::length(glm::vec3(model[2]))});
-            out.push_back({r, model, glm::vec3(model * glm::vec4(localCentre, 1)), glm::length(halfSize) * scale});
+            // The box around the mesh's bounds as the model matrix turns and scales them.
+            const glm::vec3 worldCentre = glm::vec3(model * glm::vec4(localCentre, 1));
+            const glm::vec3 extent = glm::abs(glm::vec3(model[0])) * halfSize.x + glm::abs(glm::vec3(model[1])) * halfSize.y +
+                                     glm::abs(glm::vec3(model[2])) * halfSize.z;
+            out.push_back({r, model, worldCentre, glm::length(halfSize) * scale, worldCentre - extent, worldCentre + extent});
         }
     }
 
@@ -641,7 +660,7 @@ struct GlRenderer::Impl {
             if (!v.renderer->castShadows || m.renderMode != RenderMode::Opaque) continue;
             if (!sphereVisible(planes, v.centre, v.radius)) continue;
             MeshEntry* mesh = meshEntry(v.renderer->mesh);
-            if (mesh) items.push_back({&m, &depthProgram, mesh, v.model, 0, true});
+            if (mesh) items.push_back({&m, &depthProgram, mesh, v.model, 0, 0, true});
         }
         // Only the mesh matters for depth: one instanced draw per mesh.
         std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
@@ -742,17 +761,40 @@ struct GlRenderer::Impl {
         glEnable(GL_CULL_FACE);
     }
 
-    // Sorts the items into batches: opaque grouped by program, material and mesh; the rest back to
-    // front, joined only where neighbours match.
+    // Sorts the items into batches: opaque grouped by program, material and mesh (one instanced draw
+    // each), the groups front to back by their nearest item so that the depth test turns away the
+    // pixels they hide before those are shaded; the rest back to front, joined only where neighbours
+    // match.
     void buildBatches() {
         auto opaqueEnd = std::partition(items.begin(), items.end(),
                                         [](const DrawItem& d) { return d.material->renderMode == RenderMode::Opaque; });
-        std::sort(items.begin(), opaqueEnd, [](const DrawItem& a, const DrawItem& b) {
+        auto sameBatch = [](const DrawItem& a, const DrawItem& b) {
+            return a.program == b.program && a.receiveShadows == b.receiveShadows && a.material == b.material &&
+                   a.mesh == b.mesh;
+        };
+        auto byBatch = [](const DrawItem& a, const DrawItem& b) {
             if (a.program != b.program) return a.program < b.program;
             if (a.receiveShadows != b.receiveShadows) return a.receiveShadows < b.receiveShadows;
             if (a.material != b.material) return a.material < b.material;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            return a.distance < b.distance;
+            return a.nearest < b.nearest;
+        };
+        std::sort(items.begin(), opaqueEnd, byBatch);
+        for (auto i = items.begin(); i != opaqueEnd;) {
+            auto j = i + 1;
+            while (j != opaqueEnd && sameBatch(*j, *i)) ++j;
+            for (auto k = i; k != j; ++k) {
+                k->groupNearest = i->nearest;
+                k->groupDistance = i->distance;
+            }
+            i = j;
+        }
+        // Among groups as near as each other (the eye inside their bounds, as with the track and the
+        // world around it) the one whose middle is nearer goes first. A stable sort by keys that
+        // a whole group shares keeps each group together.
+        std::stable_sort(items.begin(), opaqueEnd, [](const DrawItem& a, const DrawItem& b) {
+            if (a.groupNearest != b.groupNearest) return a.groupNearest < b.groupNearest;
+            return a.groupDistance < b.groupDistance;
         });
         std::sort(opaqueEnd, items.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
         batches.clear();
@@ -897,7 +939,8 @@ struct GlRenderer::Impl {
             gl::Program* program = materialProgram(m, simpleMaterials);
             MeshEntry* mesh = meshEntry(v.renderer->mesh);
             if (!program || !mesh) continue;
-            items.push_back({&m, program, mesh, v.model, glm::distance(eye, v.centre), v.renderer->receiveShadows});
+            items.push_back({&m, program, mesh, v.model, glm::distance(eye, v.centre), nearestDistance(v, eye),
+                             v.renderer->receiveShadows});
         }
         frameStats.visibleRenderers += static_cast<int>(items.size());
         buildBatches();
@@ -1066,6 +1109,7 @@ struct GlRenderer::Impl {
                                          glm::ivec2(1));
         particleShare = preset.particleShare;
         simpleMaterials = !preset.fullMaterials;
+        mipFilter = preset.trilinearFiltering ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
         ensureTargets(size, windowPixels, preset);
 
         std::vector<Camera*> cameras;

@@ -55,7 +55,15 @@ uniform float u_skyLod;
 
 const float ENGINE_PI = 3.14159265;
 
+#ifdef QUALITY_LOW
+// Low: a cubic through the same curve (within 0.01 over 0..1), no power function.
+vec3 engine_toLinear(vec3 c) {
+    c = max(c, vec3(0.0));
+    return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
+}
+#else
 vec3 engine_toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+#endif
 vec3 engine_toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
 // A filmic curve (the fitted ACES one, scaled so that it only reaches white at infinity): keeps the
@@ -85,9 +93,15 @@ float engine_shadow(vec3 worldPos, vec3 n) {
 // The sky's light on a matte white surface facing `n` (its spherical harmonics, worked out when the
 // sky was drawn into the environment map).
 vec3 engine_skyDiffuse(vec3 n) {
+#ifdef QUALITY_LOW
+    // Low keeps the first two bands (the sky above against the ground below, the sun's side): less
+    // than half the work.
+    vec3 c = u_sh[0] + u_sh[1] * n.y + u_sh[2] * n.z + u_sh[3] * n.x;
+#else
     vec3 c = u_sh[0] + u_sh[1] * n.y + u_sh[2] * n.z + u_sh[3] * n.x + u_sh[4] * (n.x * n.y) +
              u_sh[5] * (n.y * n.z) + u_sh[6] * (3.0 * n.z * n.z - 1.0) + u_sh[7] * (n.x * n.z) +
              u_sh[8] * (n.x * n.x - n.y * n.y);
+#endif
     return max(c, vec3(0.0));
 }
 
@@ -173,8 +187,10 @@ vec3 engine_surfaceLevel(vec3 base, float metallic, float roughness, float skyLe
     float power = min(2.0 / a2 - 2.0, 4096.0);
     float lobe = pow(clamp(dot(n, normalize(l + v)), 0.0, 1.0), power) * (power + 2.0) * 0.125;
     vec3 sun = (diffuseColor * (1.0 - fresnel) + f0 * lobe) * (u_sunColor * (nDotL * shadow));
-    vec2 brdf = engine_envBrdf(nDotV, roughness);
-    vec3 sky = engine_skySpecularLevel(reflect(-v, n), skyLevel) * (f0 * brdf.x + brdf.y) +
+    // The sky's reflection weighed by the same roughness-aware Fresnel term as the diffuse light it
+    // takes away: close to the split-sum fit on smooth surfaces (a little brighter on rough metal),
+    // without its exponential.
+    vec3 sky = engine_skySpecularLevel(reflect(-v, n), skyLevel) * fresnel +
                engine_skyDiffuse(n) * diffuseColor * (1.0 - fresnel);
     return sun + sky * occlusion;
 #else
@@ -223,7 +239,15 @@ vec3 engine_fog(vec3 color, vec3 worldPos) {
 
 // Linear light to the picture: fog, tone map, sRGB.
 vec4 engine_finish(vec3 color, float alpha, vec3 worldPos) {
+#ifdef QUALITY_LOW
+    // Low: a filmic curve with the sRGB gamma built in (no power function per channel), exposed so
+    // that it stays within about ten levels in 255 of the other presets' curve, and like it
+    // reaches white only at infinity.
+    vec3 x = max(engine_fog(color, worldPos) * 1.25 - 0.004, vec3(0.0));
+    return vec4((x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06), alpha);
+#else
     return vec4(engine_toSrgb(engine_tonemap(engine_fog(color, worldPos))), alpha);
+#endif
 }
 )";
 

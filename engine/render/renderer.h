@@ -39,7 +39,12 @@ struct QualityPreset {
     // roughness. Without it (phones from five years ago) surfaces are smooth-shaded, paint has no
     // flakes and every reflection reads one blurred level of the sky.
     bool fullMaterials = true;
+    // Pictures blended between their two nearest mipmap levels (without it, read from the nearer
+    // one: half the texel reads, a faint seam where a level gives way to the next).
+    bool trilinearFiltering = true;
 
+    // The preset of `level` (0 low, 1 medium, 2 high) as the content's settings/quality.json sets
+    // it; without a running engine, the full-quality defaults above.
     static const QualityPreset& forLevel(int level);
 };
 
