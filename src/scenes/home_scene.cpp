@@ -19,6 +19,7 @@
 #include "src/retention/reward_integration.h"
 #include "src/scenes/boot_scene.h"
 #include "src/scenes/garage_builder.h"
+#include "src/scenes/menu_backdrop.h"
 #include "src/scenes/showcase_scene.h"
 #include "src/ui/achievements_manager.h"
 #include "src/ui/level_selection.h"
@@ -174,6 +175,7 @@ struct HomeBuilder {
     GameObject* modePanel = nullptr;
     GameObject* vehiclePanel = nullptr;
     GarageParts garage{};
+    MenuBackdrop backdrop{};
     GameObject* levelPanel = nullptr;
     GameObject* loadingPanel = nullptr;
     GameObject* storePanel = nullptr;
@@ -279,12 +281,19 @@ struct HomeBuilder {
         policy->gameObject().getComponent<Image>()->color = {0, 0, 0, 0};
         policy->onClick.addListener([m = menu] { m->OpenPrivacyPolicy(); });
 
-        // The park behind the menu turns slowly on its own, and a drag across the menu turns it
-        // (only while the main panel shows).
+        // The podium behind the menu (or the park, where the backdrop could not be drawn) turns
+        // slowly on its own, and a drag across the menu turns it (only while the main panel shows).
+        if (backdrop.podium) {
+            auto* spin = ui::createRect(p, "ParkTurn", Place::fill())->addComponent<CamRotate>();
+            spin->camObj = backdrop.podium;
+            spin->target = backdrop.turntable;
+            spin->speed = content.parkTurnSpeed;
+            backdrop.vehicle->watched = mainPanel;  // back on the main menu: the vehicle as the garage left it
+        }
         GameObject* pivot = nullptr;
         for (GameObject* root : scene.rootObjects())
             if (root->name == "CameraPivot") pivot = root;
-        if (pivot) {
+        if (pivot && !backdrop.podium) {
             GameObject* turntable = scene.createObject("ParkTurntable");
             turntable->transform().setPosition(pivot->transform().position());
             auto* spin = ui::createRect(p, "ParkTurn", Place::fill())->addComponent<CamRotate>();
@@ -711,7 +720,9 @@ struct HomeBuilder {
     void build() {
         scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
         scene.createObject("ScreenShotTaker")->addComponent<ScreenShotTaker>();  // developers: L saves the frame
-        buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .swingingCamera = false, .exhibits = false});
+        backdrop = buildMenuBackdrop(scene);
+        if (!backdrop.podium)
+            buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .swingingCamera = false, .exhibits = false});
 
         GameObject* root = ui::createCanvas(scene);
         canvas = &root->transform();
@@ -721,7 +732,7 @@ struct HomeBuilder {
         achievements = root->addComponent<AchievementsManager>();
         promo = root->addComponent<PromoEntry>();
 
-        // A soft shade over the park so the panels read well.
+        // A soft shade over the backdrop so the panels read well.
         ui::createImage(*canvas, "Shade", Place::fill(), {0.02f, 0.04f, 0.10f, 0.35f})->raycastTarget = false;
         buildMain();
         buildMode();
