@@ -71,6 +71,24 @@ float numberOr(const nlohmann::json& object, const char* key, float fallback) {
     return object.is_object() && object.contains(key) && object[key].is_number() ? object[key].get<float>() : fallback;
 }
 
+// Keeps the camera's view at least as wide as it is on a 16:9 screen: on a squarer one (a tablet)
+// the lens widens, as the interface canvas shrinks to the window's width, so that the podium stays
+// where the canvas leaves room for it.
+class WideEnoughView : public engine::Cloneable<WideEnoughView> {
+public:
+    float fieldOfView = 40;  // vertical, degrees, on 16:9 and wider
+    const char* typeName() const override { return "WideEnoughView"; }
+
+protected:
+    void update() override {
+        auto* camera = gameObject().getComponent<engine::Camera>();
+        if (!camera) return;
+        const float reference = 16.0f / 9.0f, aspect = camera->aspect();
+        const float half = std::tan(glm::radians(fieldOfView / 2)) * std::max(1.0f, reference / std::max(aspect, 0.1f));
+        camera->fieldOfView = glm::degrees(2 * std::atan(half));
+    }
+};
+
 int currentVehicle(size_t count) {
     const int stored = DatabaseManager::instance ? DatabaseManager::instance->GetCurrentVehicle()
                                                  : engine::Engine::current().preferences().getInt(keys::kCurrentVehicle);
@@ -178,6 +196,7 @@ MenuBackdrop buildMenuBackdrop(engine::Scene& scene) {
     camera->farClip = v.farClip;
     const nlohmann::json& lens = engine::modelNodeExtras(*home);
     camera->fieldOfView = std::clamp(numberOr(lens, "fov", camera->fieldOfView), 10.0f, 120.0f);
+    cameraObject->addComponent<WideEnoughView>()->fieldOfView = camera->fieldOfView;
     // The aim is given in the space of the model's root node, as the camera's own place is.
     const engine::Transform* frame = home->transform().parent();
     const glm::vec3 lookAt = triple(lens, "lookAt", {0, 0.7f, 0});
@@ -188,7 +207,8 @@ MenuBackdrop buildMenuBackdrop(engine::Scene& scene) {
     eye.setPosition(from + back * v.pullBack);
     eye.lookAt(aim);
     // The aim point `aimOnScreen` canvas pixels off the middle (the canvas is 720 high): turn the
-    // view the other way by as much.
+    // view the other way by as much. With the lens widened on squarer screens, the same turn puts
+    // it at the same place of the canvas there too.
     const float slope = std::tan(glm::radians(camera->fieldOfView / 2)) / 360.0f;
     const glm::vec3 seen = glm::normalize(glm::vec3(v.aimOnScreen.x * slope, v.aimOnScreen.y * slope, 1));
     eye.setRotation(eye.rotation() * glm::inverse(glm::rotation(glm::vec3(0, 0, 1), seen)));
