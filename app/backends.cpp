@@ -10,13 +10,15 @@
 namespace app {
 
 std::optional<engine::Backends> makeBackends(const Options& options, const std::filesystem::path& contentFolder,
-                                             std::string& whyNot) {
+                                             const std::filesystem::path& dataFolder, std::string& whyNot) {
     engine::Backends backends;
     if (options.headless) return backends;
     engine::SdlWindowOptions windowOptions;
     windowOptions.size = {options.windowWidth, options.windowHeight};
     windowOptions.appId = SKYWAY_APP_ID;
     windowOptions.icon = contentFolder / "icons" / "app" / "skyway-stunts-128.png";
+    // Mappings for controllers SDL doesn't know, from the player's data folder.
+    windowOptions.controllerMappings = dataFolder / "gamecontrollerdb.txt";
     auto window = engine::SdlWindow::open(windowOptions, whyNot);
     if (!window) return std::nullopt;
     backends.renderer = std::make_unique<engine::GlRenderer>(*window);

@@ -97,7 +97,7 @@ int runGame(const app::Options& options, const std::function<int(engine::Engine&
     if (!setup) return 2;
 
     std::string whyNot;
-    auto backends = app::makeBackends(options, setup->contentFolder, whyNot);
+    auto backends = app::makeBackends(options, setup->contentFolder, setup->dataFolder, whyNot);
     if (!backends) {
         engine::Console::error("No window could be opened: " + whyNot + " (--headless runs without one)");
         return 1;
@@ -108,6 +108,7 @@ int runGame(const app::Options& options, const std::function<int(engine::Engine&
     engineOptions.fixedFrameTime = options.fixedFrameTime;
     engineOptions.dataFolder = setup->dataFolder;
     engineOptions.assetsFolder = setup->contentFolder;
+    engineOptions.testing = options.testing;
     if (options.headless && engineOptions.fixedFrameTime <= 0) engineOptions.fixedFrameTime = 1.0f / 60.0f;
     // Only the player's own run reaches out: headless, scripted and frame-limited runs (tests,
     // screenshots, benchmarks) stay on this machine.

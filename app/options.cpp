@@ -49,6 +49,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--testing") o.testing = true;
         else if (a == "--frame-stats") o.frameStats = true;
         else if (a == "--frames") {
             if (!value(v)) return false;
@@ -75,7 +76,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--mode") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.mode) || (o.mode != 0 && o.mode != 1))
-                return (error = "--mode needs 0 (RiveRadu) or 1 (RARizoru)"), false;
+                return (error = "--mode needs 0 (Mega Ramps) or 1 (GT Stunts)"), false;
         } else if (a == "--level") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.level) || o.level < 0 || o.level > 14)
@@ -132,11 +133,14 @@ options:
   --screenshot FILE save the last frame as a PNG when the run ends (with --frames N)
   --vehicle N       the vehicle to drive (on the test track, or in the level of --mode/--level), from 0
                     to the last in the vehicle catalogue
-  --mode M --level L  start level L of mode M (0 RiveRadu, 1 RARizoru), with the --vehicle,
-                    after boot; for this run only (the save keeps the player's own choice)
+  --mode M --level L  start level L (0 for level 1 … 14 for level 15) of mode M (0 Mega Ramps,
+                    1 GT Stunts), with the --vehicle, after boot; for this run only (the save
+                    keeps the player's own choice)
   --autopilot       with --mode/--level: drive the level along its AI path, print
                     "result: complete mode=M level=L time=S coins=N falls=N" (exit 0) or
                     "result: failed mode=M level=L reason=R" (exit 3)
+  --testing         the developer testing switch: no countdown or level-complete show, the
+                    developer panels, and the key M completes a level
   --window WxH      the window's size in pixels (default 1280x720; 2340x1080, 1024x768… for
                     phone and tablet shapes)
   --promo-settings FILE
@@ -187,7 +191,12 @@ int runModelsCommand(const std::vector<std::string>& args) {
     fs::path assets = SKYWAY_ASSETS_DIR;
     std::vector<fs::path> files;
     bool check = false;
+    constexpr const char* kUsage = "usage: skyway models check [FILE ...] [--assets DIR]\n";
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
         if (args[i] == "--assets") {
             if (i + 1 >= args.size()) {
                 std::cerr << "error: --assets needs a folder\n";
@@ -203,7 +212,7 @@ int runModelsCommand(const std::vector<std::string>& args) {
         }
     }
     if (!check) {
-        std::cerr << "usage: skyway models check [FILE ...] [--assets DIR]\n";
+        std::cerr << kUsage;
         return 2;
     }
     if (files.empty()) {

@@ -29,6 +29,7 @@ struct Options {
     std::string promoSettingsFile;  // developers: the cross-promotion's addresses from this file
     float clockOffsetHours = 0;  // developers: moves the calendar clock (daily rewards, notifications)
     bool autopilot = false;  // with --mode/--level: the autopilot drives the level, then the run ends
+    bool testing = false;    // the developer testing switch
     int windowWidth = 1280, windowHeight = 720;  // the window's size in pixels (phone and tablet shapes)
     bool frameStats = false;  // print the median, 95th and 99th percentile frame time at exit
     bool help = false;
@@ -39,9 +40,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 std::string usage();
 
 // Backends for the run: the null ones for headless runs, otherwise a window (with the icon from
-// `contentFolder`) and its renderer and sound; nothing, with `whyNot` saying why, when no window
+// `contentFolder`, controller mappings from `dataFolder`'s gamecontrollerdb.txt) and its renderer
+// and sound; nothing, with `whyNot` saying why, when no window
 // can be opened (app/backends.cpp).
 std::optional<engine::Backends> makeBackends(const Options& options, const std::filesystem::path& contentFolder,
+                                             const std::filesystem::path& dataFolder,
                                              std::string& whyNot);
 
 // Developer commands ("skyway record show FILE", …).

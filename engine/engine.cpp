@@ -9,6 +9,7 @@
 #include "engine/platform/asset_file.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/console.h"
+#include "engine/platform/locale.h"
 #include "engine/platform/json_reader.h"
 
 namespace engine {
@@ -85,6 +86,10 @@ Engine::~Engine() {
     if (current_ == this) current_ = nullptr;
 }
 
+std::vector<std::string> Engine::languages() const {
+    return options_.languages ? *options_.languages : preferredLanguages();
+}
+
 AudioClipRef Engine::soundClip(const std::string& name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     auto clip = std::make_shared<AudioClip>();
@@ -126,6 +131,11 @@ void Engine::runFrame() {
 
     input_.beginFrame();
     if (!window_->pollEvents(input_)) quitting_ = true;
+    if (window_->focused() != focused_) {
+        focused_ = window_->focused();
+        audio_->setPaused(!focused_);
+        for (auto& hook : focusHooks_) hook(focused_);
+    }
     if (script_)
         script_->apply(input_, clock_.unscaledTime(), static_cast<long>(clock_.frameCount()), widgetClicker_,
                        [this] { quitting_ = true; });
@@ -133,6 +143,7 @@ void Engine::runFrame() {
 
     scenes_.activatePending(clock_.unscaledDeltaTime());
     webRequests_.poll();
+    urlOpener_->poll();
     mainThread_.runPending();
     world_.runStarts();
 

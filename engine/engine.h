@@ -46,6 +46,10 @@ struct EngineOptions {
     std::filesystem::path dataFolder;  // empty: the per-user data folder
     std::filesystem::path assetsFolder = SKYWAY_ASSETS_DIR;
     bool threadedSceneBuilds = true;
+    // The developer testing switch (`--testing`): developer keys and testing-only panels.
+    bool testing = false;
+    // The device's languages, most preferred first ("fr", "en"); unset: the system's own.
+    std::optional<std::vector<std::string>> languages;
     // Nothing of this run may reach beyond this machine: services that would contact a public
     // address of the settings, such as the connectivity ping, use this machine's instead. Only the
     // game in a window (the player's run) turns it off; tests and headless runs keep it.
@@ -86,6 +90,8 @@ public:
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     const std::filesystem::path& assetsFolder() const { return options_.assetsFolder; }
     const AppInfo& appInfo() const { return appInfo_; }
+    // The device's languages as lower-case codes, most preferred first (engine/platform/locale.h).
+    std::vector<std::string> languages() const;
     const nlohmann::json& appSettings() const { return appSettings_; }
     UrlOpener& urlOpener() { return *urlOpener_; }
     ReachabilityMonitor& reachability() { return reachability_; }
@@ -104,6 +110,11 @@ public:
     void setPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
     // Runs every frame after input and before the components' update (the UI routes the pointer here).
     void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+    // Runs when the window gains (true) or loses (false) focus, is minimised or restored, or the app
+    // goes to the background and comes back; after that frame's input. Sound is paused while the
+    // game is out of focus.
+    void addFocusHook(std::function<void(bool focused)> hook) { focusHooks_.push_back(std::move(hook)); }
+    bool focused() const { return focused_; }
     // Runs every frame after the deferred destroys and scene loads, just before render (the UI
     // fills its draw list here).
     void addBeforeRenderHook(std::function<void()> hook) { beforeRenderHooks_.push_back(std::move(hook)); }
@@ -144,6 +155,8 @@ private:
     std::function<void(float)> physicsStep_;
     std::vector<std::function<void()>> frameStartHooks_;
     std::vector<std::function<void()>> beforeRenderHooks_;
+    std::vector<std::function<void(bool)>> focusHooks_;
+    bool focused_ = true;
     std::optional<InputScript> script_;
     std::function<bool(const std::string&)> widgetClicker_;
     std::unordered_map<std::string, AudioClipRef> clips_;

@@ -61,6 +61,11 @@ void RecordingAudio::clear() {
     eventCount_ = 0;
 }
 
+void RecordingAudio::setPaused(bool paused) {
+    paused_ = paused;
+    record({AudioEvent::Op::Pause, 0, {}, paused ? 1.0f : 0.0f, false});
+}
+
 int RecordingAudio::timesPlayed(std::string_view clip) const {
     auto it = started_.find(clip);
     return it == started_.end() ? 0 : it->second;

@@ -36,6 +36,9 @@ public:
     virtual void setPitch(int source, float pitch) = 0;
     virtual bool isPlaying(int source) const = 0;
     virtual void setMasterVolume(float volume) = 0;
+    // Holds every sound where it is (the app lost focus or went to the background), and lets it
+    // carry on; what starts while paused waits too.
+    virtual void setPaused(bool) {}
 };
 
 // Plays nothing, for a game that carries on without sound. It still knows which sources have a
@@ -59,7 +62,7 @@ private:
 
 // What the recording backend heard.
 struct AudioEvent {
-    enum class Op { Play, Stop, OneShot, Volume, Pitch, MasterVolume };
+    enum class Op { Play, Stop, OneShot, Volume, Pitch, MasterVolume, Pause };  // Pause: value 1 paused, 0 resumed
     Op op;
     int source = 0;
     std::string clip;
@@ -80,6 +83,7 @@ public:
     void setVolume(int source, float volume) override;
     void setPitch(int source, float pitch) override;
     void setMasterVolume(float volume) override;
+    void setPaused(bool paused) override;
 
     // The latest events (at most kKeptEvents), oldest first.
     const std::deque<AudioEvent>& events() const { return events_; }
@@ -89,6 +93,7 @@ public:
     // How many times `clip` was started (played or one-shot) since the start or the last clear().
     int timesPlayed(std::string_view clip) const;
     float masterVolume() const { return master_; }
+    bool paused() const { return paused_; }
 
 private:
     void record(AudioEvent event);
@@ -97,6 +102,7 @@ private:
     std::map<std::string, int, std::less<>> started_;
     long long eventCount_ = 0;
     float master_ = 1;
+    bool paused_ = false;
 };
 
 // A component that plays clips through the backend of the running engine.

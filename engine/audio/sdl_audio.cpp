@@ -35,6 +35,8 @@ struct Mixer {
     decltype(&Mix_Volume) Volume = nullptr;
     decltype(&Mix_RegisterEffect) RegisterEffect = nullptr;
     decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
     std::string error;  // empty when every function is there
 
     int PlayChannel(int channel, Mix_Chunk* chunk, int loops) const { return PlayChannelTimed(channel, chunk, loops, -1); }
@@ -61,6 +63,8 @@ struct Mixer {
             SKYWAY_BIND(m.Volume, Mix_Volume);
             SKYWAY_BIND(m.RegisterEffect, Mix_RegisterEffect);
             SKYWAY_BIND(m.PlayChannelTimed, Mix_PlayChannelTimed);
+            SKYWAY_BIND(m.Pause, Mix_Pause);
+            SKYWAY_BIND(m.Resume, Mix_Resume);
 #if !defined(__ANDROID__)
             if (!library.ok()) m.error = library.error();
 #endif
@@ -271,6 +275,7 @@ void SdlAudio::play(int source, const AudioClip& clip, bool loop) {
         return;
     }
     it->second.clipChannel = channel;
+    if (paused_) Mixer::get().Pause(channel);
 }
 
 void SdlAudio::stop(int source) {
@@ -292,7 +297,16 @@ void SdlAudio::playOneShot(int source, const AudioClip& clip, float volumeScale)
     if (Mixer::get().PlayChannel(channel, chunk, 0) < 0) {
         Console::error("Sound clip '" + clip.name + "' couldn't be played: " + Mix_GetError());
         release(channel);
+        return;
     }
+    if (paused_) Mixer::get().Pause(channel);
+}
+
+void SdlAudio::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) Mixer::get().Pause(-1);
+    else Mixer::get().Resume(-1);
 }
 
 void SdlAudio::setVolume(int source, float volume) {

@@ -40,6 +40,8 @@ public:
     // Whether the source's own clip is sounding (a one-shot clip that ran out is not).
     bool isPlaying(int source) const override;
     void setMasterVolume(float volume) override;
+    void setPaused(bool paused) override;
+    bool paused() const { return paused_; }
 
     // Read-outs for the debug overlay and tests.
     // The mixer channels sounding for `source` now: its clip first, then its one-shots.
@@ -78,6 +80,7 @@ private:
     std::unordered_map<int, Source> sources_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by file; nullptr for a file that failed
     float master_ = 1;
+    bool paused_ = false;
     int nextSource_ = 1;
     uint64_t starts_ = 0;
 };

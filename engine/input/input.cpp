@@ -32,6 +32,67 @@ float approach(float value, float target, float dt) {
 float deadZone(float v) { return std::abs(v) < kStickDeadZone ? 0.0f : v; }
 }  // namespace
 
+namespace {
+constexpr const char* kButtonNames[] = {"A", "B", "X", "Y", "Back", "Start", "LeftShoulder", "RightShoulder", "DPadUp",
+                                        "DPadDown", "DPadLeft", "DPadRight", "Guide", "LeftStick", "RightStick"};
+static_assert(std::size(kButtonNames) == static_cast<size_t>(ControllerButton::Count));
+constexpr const char* kAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight"};
+static_assert(std::size(kAxisNames) == static_cast<size_t>(ControllerAxis::Count));
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+}  // namespace
+
+std::optional<ControllerButton> controllerButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kButtonNames); ++i)
+        if (sameName(kButtonNames[i], name)) return static_cast<ControllerButton>(i);
+    return std::nullopt;
+}
+
+std::optional<ControllerAxis> controllerAxisFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kAxisNames); ++i)
+        if (sameName(kAxisNames[i], name)) return static_cast<ControllerAxis>(i);
+    return std::nullopt;
+}
+
+const char* controllerButtonName(ControllerButton button) { return kButtonNames[static_cast<size_t>(button)]; }
+const char* controllerAxisName(ControllerAxis axis) { return kAxisNames[static_cast<size_t>(axis)]; }
+
+bool ControllerInput::operator==(const ControllerInput& other) const {
+    if (kind != other.kind) return false;
+    if (kind == Kind::Button) return button == other.button;
+    if (kind == Kind::Axis) return axis == other.axis;
+    return true;
+}
+
+std::string ControllerInput::name() const {
+    switch (kind) {
+        case Kind::Button: return controllerButtonName(button);
+        case Kind::Axis: return controllerAxisName(axis);
+        case Kind::None: break;
+    }
+    return {};
+}
+
+std::optional<ControllerInput> ControllerInput::fromName(std::string_view name) {
+    if (name.empty()) return ControllerInput{};
+    if (auto b = controllerButtonFromName(name)) return ofButton(*b);
+    if (auto a = controllerAxisFromName(name); a && (*a == ControllerAxis::TriggerLeft || *a == ControllerAxis::TriggerRight))
+        return ofAxis(*a);
+    return std::nullopt;
+}
+
+float ControllerInput::amount(const Input& input) const {
+    switch (kind) {
+        case Kind::Button: return input.controllerButton(button) ? 1.0f : 0.0f;
+        case Kind::Axis: return std::clamp(input.controllerAxis(axis), 0.0f, 1.0f);
+        case Kind::None: break;
+    }
+    return 0;
+}
+
 Key keyFromName(std::string_view name) {
     for (size_t i = 1; i < std::size(kKeyNames); ++i) {
         std::string_view n = kKeyNames[i];
@@ -55,6 +116,8 @@ void Input::beginFrame() {
     mouseDown_.fill(false);
     mouseUp_.fill(false);
     controllerDown_.fill(false);
+    controllerUp_.fill(false);
+    controllerAxesBefore_ = controllerAxes_;
     scroll_ = {0, 0};
     previousMouse_ = mousePosition_;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -118,17 +181,19 @@ void Input::touchEnd(int fingerId, glm::vec2 position, bool canceled) {
     t->phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
 }
 
-void Input::setControllerConnected(bool connected) {
-    controllerConnected_ = connected;
-    if (!connected) {
+void Input::setControllerCount(int count) {
+    controllerCount_ = std::max(0, count);
+    if (controllerCount_ == 0) {
         controllerAxes_.fill(0);
-        controllerHeld_.fill(false);
+        for (size_t i = 0; i < controllerHeld_.size(); ++i)
+            if (controllerHeld_[i]) setControllerButton(static_cast<ControllerButton>(i), false);
     }
 }
 
 void Input::setControllerButton(ControllerButton b, bool pressed) {
     const auto i = static_cast<size_t>(b);
     if (pressed && !controllerHeld_[i]) controllerDown_[i] = true;
+    if (!pressed && controllerHeld_[i]) controllerUp_[i] = true;
     controllerHeld_[i] = pressed;
 }
 
@@ -137,7 +202,8 @@ void Input::releaseAll() {
         if (held_[i]) setKey(static_cast<Key>(i), false);
     for (int b = 0; b < 3; ++b) setMouseButton(b, false);
     for (auto& t : touches_) t.phase = TouchPhase::Canceled;
-    controllerHeld_.fill(false);
+    for (size_t i = 0; i < controllerHeld_.size(); ++i)
+        if (controllerHeld_[i]) setControllerButton(static_cast<ControllerButton>(i), false);
     controllerAxes_.fill(0);
 }
 

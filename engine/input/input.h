@@ -5,6 +5,7 @@
 // built from them. Backends (SDL, the script player, tests) feed it; the game reads it.
 // Pointer and touch positions are in window pixels with the origin at the bottom-left corner, so
 // "up" is +y on screen as in the game's UI layout.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -41,7 +42,36 @@ struct Touch {
 };
 
 enum class ControllerAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
-enum class ControllerButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
+enum class ControllerButton {
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight,
+    Guide, LeftStick, RightStick, Count
+};
+// "A", "DPadLeft", "LeftShoulder"…, "LeftX", "TriggerRight"…; none when not a name.
+std::optional<ControllerButton> controllerButtonFromName(std::string_view name);
+std::optional<ControllerAxis> controllerAxisFromName(std::string_view name);
+const char* controllerButtonName(ControllerButton button);
+const char* controllerAxisName(ControllerAxis axis);
+
+class Input;
+
+// One controller input a game action can be bound to: a button, or a trigger pulled like one (or
+// nothing).
+struct ControllerInput {
+    enum class Kind { None, Button, Axis };
+    Kind kind = Kind::None;
+    ControllerButton button = ControllerButton::A;
+    ControllerAxis axis = ControllerAxis::TriggerRight;
+
+    static ControllerInput ofButton(ControllerButton b) { return {Kind::Button, b, {}}; }
+    static ControllerInput ofAxis(ControllerAxis a) { return {Kind::Axis, {}, a}; }
+    bool operator==(const ControllerInput& other) const;
+    // "A", "RightShoulder", "TriggerLeft", "" for none; none back for a name that is neither (the
+    // sticks are not bound: they steer and navigate).
+    std::string name() const;
+    static std::optional<ControllerInput> fromName(std::string_view name);
+    // How far it is pressed, 0..1.
+    float amount(const Input& input) const;
+};
 
 class Input {
 public:
@@ -72,11 +102,16 @@ public:
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
 
-    // Game controller.
-    bool controllerConnected() const { return controllerConnected_; }
+    // Game controllers: every connected one counts, as if they were one (a button is held while
+    // held on any of them; each axis reads the one pushed furthest).
+    bool controllerConnected() const { return controllerCount_ > 0; }
+    int controllerCount() const { return controllerCount_; }
     float controllerAxis(ControllerAxis a) const { return controllerAxes_[static_cast<int>(a)]; }
+    // The axis as it was at the end of the previous frame (a trigger's pull starting).
+    float controllerAxisBefore(ControllerAxis a) const { return controllerAxesBefore_[static_cast<int>(a)]; }
     bool controllerButton(ControllerButton b) const { return controllerHeld_[static_cast<int>(b)]; }
     bool controllerButtonDown(ControllerButton b) const { return controllerDown_[static_cast<int>(b)]; }
+    bool controllerButtonUp(ControllerButton b) const { return controllerUp_[static_cast<int>(b)]; }
 
     // Device tilt (gravity in device axes, in g); none on desktops.
     std::optional<glm::vec3> acceleration() const { return acceleration_; }
@@ -91,7 +126,9 @@ public:
     void touchBegin(int fingerId, glm::vec2 position);
     void touchMove(int fingerId, glm::vec2 position);
     void touchEnd(int fingerId, glm::vec2 position, bool canceled = false);
-    void setControllerConnected(bool connected);
+    // One connected controller (true) or none (false); or how many are connected.
+    void setControllerConnected(bool connected) { setControllerCount(connected ? std::max(1, controllerCount_) : 0); }
+    void setControllerCount(int count);
     void setControllerAxis(ControllerAxis a, float value) { controllerAxes_[static_cast<int>(a)] = value; }
     void setControllerButton(ControllerButton b, bool pressed);
     void setAcceleration(std::optional<glm::vec3> a) { acceleration_ = a; }
@@ -107,9 +144,9 @@ private:
     glm::vec2 mousePosition_{0}, previousMouse_{0}, mouseDelta_{0}, scroll_{0};
     std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
     std::vector<Touch> touches_;
-    bool controllerConnected_ = false;
-    std::array<float, static_cast<size_t>(ControllerAxis::Count)> controllerAxes_{};
-    std::array<bool, static_cast<size_t>(ControllerButton::Count)> controllerHeld_{}, controllerDown_{};
+    int controllerCount_ = 0;
+    std::array<float, static_cast<size_t>(ControllerAxis::Count)> controllerAxes_{}, controllerAxesBefore_{};
+    std::array<bool, static_cast<size_t>(ControllerButton::Count)> controllerHeld_{}, controllerDown_{}, controllerUp_{};
     std::optional<glm::vec3> acceleration_;
     float horizontal_ = 0, vertical_ = 0;
     bool mouseSeen_ = false;

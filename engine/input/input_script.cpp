@@ -23,6 +23,8 @@ constexpr OpName kOps[] = {
     {"scroll", InputScript::Op::Scroll},
     {"touch_begin", InputScript::Op::TouchBegin},   {"touch_move", InputScript::Op::TouchMove},
     {"touch_end", InputScript::Op::TouchEnd},       {"click", InputScript::Op::Click},
+    {"pad_down", InputScript::Op::PadDown},         {"pad_up", InputScript::Op::PadUp},
+    {"pad_tap", InputScript::Op::PadTap},           {"pad_axis", InputScript::Op::PadAxis},
     {"quit", InputScript::Op::Quit},
 };
 constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
@@ -83,6 +85,23 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             case Op::TouchEnd:
                 if (!(line >> e.id >> e.position.x >> e.position.y)) return fail(opName + " needs finger, x and y");
                 break;
+            case Op::PadDown:
+            case Op::PadUp:
+            case Op::PadTap: {
+                std::string name;
+                const auto button = (line >> name) ? controllerButtonFromName(name) : std::nullopt;
+                if (!button) return fail("unknown controller button '" + name + "'");
+                e.button = *button;
+                break;
+            }
+            case Op::PadAxis: {
+                std::string name;
+                const auto axis = (line >> name) ? controllerAxisFromName(name) : std::nullopt;
+                if (!axis) return fail("unknown controller axis '" + name + "'");
+                e.axis = *axis;
+                if (!(line >> e.value) || !(e.value >= -1 && e.value <= 1)) return fail("pad_axis needs a value from -1 to 1");
+                break;
+            }
             case Op::Click:
                 // The id is the rest of the line: names may hold spaces ("List/Content/Item 2").
                 std::getline(line >> std::ws, e.target);
@@ -133,6 +152,8 @@ void InputScript::apply(Input& input, double unscaledTime, long frame,
                         const std::function<bool(const std::string&)>& clickWidget, const std::function<void()>& quit) {
     for (Key k : pendingTapUps_) input.setKey(k, false);
     pendingTapUps_.clear();
+    for (ControllerButton b : pendingPadUps_) input.setControllerButton(b, false);
+    pendingPadUps_.clear();
     // Every due event in the order written; scripts are short, so a scan per frame is cheap.
     for (Event& e : events_) {
         if (e.applied) continue;
@@ -160,6 +181,17 @@ void InputScript::apply(Input& input, double unscaledTime, long frame,
             case Op::TouchBegin: input.touchBegin(e.id, e.position); break;
             case Op::TouchMove: input.touchMove(e.id, e.position); break;
             case Op::TouchEnd: input.touchEnd(e.id, e.position); break;
+            case Op::PadDown:
+            case Op::PadUp:
+            case Op::PadTap:
+                if (!input.controllerConnected()) input.setControllerConnected(true);  // a scripted controller
+                input.setControllerButton(e.button, e.op != Op::PadUp);
+                if (e.op == Op::PadTap) pendingPadUps_.push_back(e.button);
+                break;
+            case Op::PadAxis:
+                if (!input.controllerConnected()) input.setControllerConnected(true);
+                input.setControllerAxis(e.axis, e.value);
+                break;
             case Op::Click:
                 if (!clickWidget || !clickWidget(e.target))
                     Console::error("script line " + std::to_string(e.line) + ": no pressable widget '" + e.target + "'");

@@ -13,6 +13,8 @@
 //   4.0  touch_begin 0 100 200 # finger id, x, y
 //   4.1  touch_move 0 120 200
 //   4.2  touch_end 0 120 200
+//   4.5  pad_down A            # a game controller's button (pad_up, pad_tap as for keys)…
+//   4.6  pad_axis LeftX -0.8   # …and axis (sticks -1..1, +y down; triggers 0..1)
 //   5.0  click Canvas/MainPanel/Play   # a widget by its id (path of names, the rest of the line)
 //   9.0  quit
 #include <filesystem>
@@ -29,7 +31,10 @@ namespace engine {
 
 class InputScript {
 public:
-    enum class Op { KeyDown, KeyUp, KeyTap, PointerMove, PointerDown, PointerUp, Scroll, TouchBegin, TouchMove, TouchEnd, Click, Quit };
+    enum class Op {
+        KeyDown, KeyUp, KeyTap, PointerMove, PointerDown, PointerUp, Scroll, TouchBegin, TouchMove, TouchEnd,
+        PadDown, PadUp, PadTap, PadAxis, Click, Quit
+    };
     struct Event {
         double time = -1;  // seconds, or -1 when `frame` is used
         long frame = -1;
@@ -37,6 +42,9 @@ public:
         Key key = Key::Unknown;
         glm::vec2 position{0};
         int id = 0;  // mouse button or finger
+        ControllerButton button = ControllerButton::A;
+        ControllerAxis axis = ControllerAxis::LeftX;
+        float value = 0;
         std::string target;
         int line = 0;
         bool applied = false;
@@ -51,12 +59,13 @@ public:
     // logged as an error); `quit` calls `quit`.
     void apply(Input& input, double unscaledTime, long frame, const std::function<bool(const std::string&)>& clickWidget,
                const std::function<void()>& quit);
-    bool finished() const { return applied_ >= events_.size() && pendingTapUps_.empty(); }
+    bool finished() const { return applied_ >= events_.size() && pendingTapUps_.empty() && pendingPadUps_.empty(); }
 
 private:
     std::vector<Event> events_;
     size_t applied_ = 0;
     std::vector<Key> pendingTapUps_;
+    std::vector<ControllerButton> pendingPadUps_;
 };
 
 }  // namespace engine

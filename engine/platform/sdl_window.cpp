@@ -3,6 +3,9 @@
 #include "engine/platform/sdl_window.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
 
 #include <SDL.h>
 #include <stb_image.h>
@@ -69,7 +72,70 @@ void setWindowIcon(SDL_Window* window, const std::filesystem::path& file) {
 
 float axisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
 
+constexpr std::pair<int, ControllerButton> kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, ControllerButton::A},
+    {SDL_CONTROLLER_BUTTON_B, ControllerButton::B},
+    {SDL_CONTROLLER_BUTTON_X, ControllerButton::X},
+    {SDL_CONTROLLER_BUTTON_Y, ControllerButton::Y},
+    {SDL_CONTROLLER_BUTTON_BACK, ControllerButton::Back},
+    {SDL_CONTROLLER_BUTTON_START, ControllerButton::Start},
+    {SDL_CONTROLLER_BUTTON_GUIDE, ControllerButton::Guide},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, ControllerButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, ControllerButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ControllerButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, ControllerButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, ControllerButton::DPadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ControllerButton::DPadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, ControllerButton::DPadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, ControllerButton::DPadRight},
+};
+
+constexpr std::pair<int, ControllerAxis> kAxes[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, ControllerAxis::LeftX},
+    {SDL_CONTROLLER_AXIS_LEFTY, ControllerAxis::LeftY},
+    {SDL_CONTROLLER_AXIS_RIGHTX, ControllerAxis::RightX},
+    {SDL_CONTROLLER_AXIS_RIGHTY, ControllerAxis::RightY},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, ControllerAxis::TriggerLeft},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, ControllerAxis::TriggerRight},
+};
+
+constexpr uintmax_t kMaxMappingBytes = 1u << 20;
+
 }  // namespace
+
+int addControllerMappings(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return 0;
+    const std::string name = file.filename().string();
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxMappingBytes) {
+        Console::error("Controller mappings " + file.string() + (ec ? " couldn't be read" : " are larger than 1 MiB") +
+                       "; none were taken");
+        return 0;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Console::error("Controller mappings " + file.string() + " couldn't be read; none were taken");
+        return 0;
+    }
+    const std::string platform = std::string("platform:") + SDL_GetPlatform();
+    int taken = 0, lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        line.erase(0, start);
+        // A line for another platform is no mistake: the shared file holds them all.
+        if (line.find("platform:") != std::string::npos && line.find(platform) == std::string::npos) continue;
+        if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
+            Console::error(name + " line " + std::to_string(lineNo) + ": not a controller mapping (" + SDL_GetError() + ")");
+            continue;
+        }
+        ++taken;
+    }
+    return taken;
+}
 
 Key keyFromSdl(int code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
@@ -112,6 +178,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlWindowOptions& options, std:
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    // A phone's back button is the game's Escape (pause, a panel's Back), not "close the app".
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Controllers are heard by the window's own idea of focus (see handleEvent): SDL's would drop
+    // them for a window that never gets keyboard focus (no window manager, the offscreen driver).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         const char* driver = SDL_getenv("SDL_VIDEODRIVER");
         whyNot = std::string("SDL could not start video") + (driver ? " (SDL_VIDEODRIVER=" + std::string(driver) + ")" : "") +
@@ -157,12 +228,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlWindowOptions& options, std:
             w->accelerometer_ = SDL_SensorOpen(i);
             if (w->accelerometer_) break;
         }
-    w->openFirstController();
+    if (!options.controllerMappings.empty()) addControllerMappings(options.controllerMappings);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) w->openController(i);
     return w;
 }
 
 SdlWindow::~SdlWindow() {
-    closeController();
+    while (!pads_.empty()) closeController(pads_.back().instanceId);
     if (accelerometer_) SDL_SensorClose(accelerometer_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -191,23 +263,77 @@ void SdlWindow::setFullscreen(bool fullscreen) {
     fullscreen_ = fullscreen;
 }
 
+void SdlWindow::setSize(glm::ivec2 size) {
+    if (size.x < 1 || size.y < 1) return;
+    SDL_SetWindowSize(window_, size.x, size.y);
+}
+
+ScreenOrientation SdlWindow::orientation() const {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    switch (SDL_GetDisplayOrientation(display < 0 ? 0 : display)) {
+        case SDL_ORIENTATION_LANDSCAPE: return ScreenOrientation::Landscape;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return ScreenOrientation::LandscapeFlipped;
+        case SDL_ORIENTATION_PORTRAIT: return ScreenOrientation::Portrait;
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED: return ScreenOrientation::PortraitFlipped;
+        default: return ScreenOrientation::Unknown;
+    }
+}
+
 void SdlWindow::setKeepScreenOn(bool keepOn) {
     if (keepOn) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
 }
 
-void SdlWindow::openFirstController() {
-    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) {
-        if (!SDL_IsGameController(i)) continue;
-        controller_ = SDL_GameControllerOpen(i);
-        if (controller_) controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+void SdlWindow::openController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (pad(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;  // already open (its "added" event)
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        Console::warning(std::string("Controller ") + (SDL_GameControllerNameForIndex(deviceIndex) ?: "?") +
+                         " couldn't be opened: " + SDL_GetError());
+        return;
+    }
+    Pad p;
+    p.controller = controller;
+    p.instanceId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    pads_.push_back(p);
+}
+
+void SdlWindow::closeController(int instanceId) {
+    for (auto it = pads_.begin(); it != pads_.end(); ++it)
+        if (it->instanceId == instanceId) {
+            SDL_GameControllerClose(it->controller);
+            pads_.erase(it);
+            return;
+        }
+}
+
+SdlWindow::Pad* SdlWindow::pad(int instanceId) {
+    for (auto& p : pads_)
+        if (p.instanceId == instanceId) return &p;
+    return nullptr;
+}
+
+void SdlWindow::mergePads(Input& input) const {
+    for (size_t b = 0; b < static_cast<size_t>(ControllerButton::Count); ++b) {
+        const bool held = std::any_of(pads_.begin(), pads_.end(), [b](const Pad& p) { return p.buttons[b]; });
+        if (held != input.controllerButton(static_cast<ControllerButton>(b)))
+            input.setControllerButton(static_cast<ControllerButton>(b), held);
+    }
+    for (size_t a = 0; a < static_cast<size_t>(ControllerAxis::Count); ++a) {
+        float v = 0;
+        for (const Pad& p : pads_)
+            if (std::abs(p.axes[a]) > std::abs(v)) v = p.axes[a];
+        input.setControllerAxis(static_cast<ControllerAxis>(a), v);
     }
 }
 
-void SdlWindow::closeController() {
-    if (controller_) SDL_GameControllerClose(controller_);
-    controller_ = nullptr;
-    controllerId_ = -1;
+void SdlWindow::releaseAll(Input& input) {
+    for (Pad& p : pads_) {
+        p.buttons.fill(false);
+        p.axes.fill(0);
+    }
+    input.releaseAll();
 }
 
 int SdlWindow::touchSlot(long long fingerId, bool allocate) {
@@ -225,7 +351,11 @@ bool SdlWindow::pollEvents(Input& input) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (!handleEvent(event, input)) open = false;
-    input.setControllerConnected(controller_ != nullptr);
+    // Told only when the count changes, so a script's stand-in controller lasts on a machine without one.
+    if (static_cast<int>(pads_.size()) != reportedPads_) {
+        reportedPads_ = static_cast<int>(pads_.size());
+        input.setControllerCount(reportedPads_);
+    }
     return open;
 }
 
@@ -235,21 +365,23 @@ bool SdlWindow::handleEvent(const SDL_Event& e, Input& input) {
     switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
             minimised_ = true;
-            input.releaseAll();
+            releaseAll(input);
             break;
+        case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     hasFocus_ = false;
-                    input.releaseAll();
+                    releaseAll(input);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: hasFocus_ = true; break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     minimised_ = true;
-                    input.releaseAll();
+                    releaseAll(input);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
@@ -294,52 +426,32 @@ bool SdlWindow::handleEvent(const SDL_Event& e, Input& input) {
             }
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED:
-            if (!controller_) openFirstController();
+        case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;  // a device index
+        case SDL_CONTROLLERDEVICEREMOVED:                                        // an instance id
+            closeController(e.cdevice.which);
+            mergePads(input);
             break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (e.cdevice.which == controllerId_) {
-                closeController();
-                input.setControllerConnected(false);
-                openFirstController();
+        case SDL_CONTROLLERAXISMOTION:
+            if (Pad* p = pad(e.caxis.which); p && focused()) {
+                for (const auto& [sdl, axis] : kAxes)
+                    if (e.caxis.axis == sdl) {
+                        float v = axisValue(e.caxis.value);
+                        if (axis == ControllerAxis::TriggerLeft || axis == ControllerAxis::TriggerRight) v = std::max(0.0f, v);
+                        p->axes[static_cast<size_t>(axis)] = v;
+                    }
+                mergePads(input);
             }
             break;
-        case SDL_CONTROLLERAXISMOTION: {
-            if (e.caxis.which != controllerId_) break;
-            const float v = axisValue(e.caxis.value);
-            switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX: input.setControllerAxis(ControllerAxis::LeftX, v); break;
-                case SDL_CONTROLLER_AXIS_LEFTY: input.setControllerAxis(ControllerAxis::LeftY, v); break;
-                case SDL_CONTROLLER_AXIS_RIGHTX: input.setControllerAxis(ControllerAxis::RightX, v); break;
-                case SDL_CONTROLLER_AXIS_RIGHTY: input.setControllerAxis(ControllerAxis::RightY, v); break;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.setControllerAxis(ControllerAxis::TriggerLeft, std::max(0.0f, v)); break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.setControllerAxis(ControllerAxis::TriggerRight, std::max(0.0f, v)); break;
-                default: break;
-            }
-            break;
-        }
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            if (e.cbutton.which != controllerId_) break;
-            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            static constexpr std::pair<int, ControllerButton> kButtons[] = {
-                {SDL_CONTROLLER_BUTTON_A, ControllerButton::A},
-                {SDL_CONTROLLER_BUTTON_B, ControllerButton::B},
-                {SDL_CONTROLLER_BUTTON_X, ControllerButton::X},
-                {SDL_CONTROLLER_BUTTON_Y, ControllerButton::Y},
-                {SDL_CONTROLLER_BUTTON_BACK, ControllerButton::Back},
-                {SDL_CONTROLLER_BUTTON_START, ControllerButton::Start},
-                {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ControllerButton::LeftShoulder},
-                {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, ControllerButton::RightShoulder},
-                {SDL_CONTROLLER_BUTTON_DPAD_UP, ControllerButton::DPadUp},
-                {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ControllerButton::DPadDown},
-                {SDL_CONTROLLER_BUTTON_DPAD_LEFT, ControllerButton::DPadLeft},
-                {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, ControllerButton::DPadRight},
-            };
-            for (const auto& [sdl, button] : kButtons)
-                if (e.cbutton.button == sdl) input.setControllerButton(button, down);
+        case SDL_CONTROLLERBUTTONUP:
+            // A game in the background hears no controller (it is paused; a press there is for
+            // whatever has the focus).
+            if (Pad* p = pad(e.cbutton.which); p && focused()) {
+                for (const auto& [sdl, button] : kButtons)
+                    if (e.cbutton.button == sdl) p->buttons[static_cast<size_t>(button)] = e.type == SDL_CONTROLLERBUTTONDOWN;
+                mergePads(input);
+            }
             break;
-        }
         case SDL_SENSORUPDATE:
             if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_)) {
                 // SDL reports the push against gravity in m/s²; the game reads gravity itself, in g.

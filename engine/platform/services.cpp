@@ -11,6 +11,10 @@
 #include <netinet/ip_icmp.h>
 #include <poll.h>
 #include <pwd.h>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <spawn.h>
+#include <sys/wait.h>
+#endif
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -142,21 +146,70 @@ bool acceptable(std::string_view url) {
     return !refusal;
 }
 
-// SDL hands the address to the system: xdg-open on Linux desktops, an intent on Android.
+// On Linux desktops xdg-open opens the address; elsewhere SDL hands it to the system (an intent on
+// Android).
 class SystemUrlOpener final : public UrlOpener {
 public:
-    void open(std::string_view url) override {
-        if (!acceptable(url)) return;
-        const std::string address(url);
-        if (SDL_OpenURL(address.c_str()) != 0)
-            Console::error("Could not open \"" + address + "\": " + SDL_GetError());
+#if defined(__linux__) && !defined(__ANDROID__)
+    ~SystemUrlOpener() override { reapFinished(); }
+
+    // xdg-open spawned here rather than through SDL_OpenURL, which only knows whether xdg-open
+    // started: its exit status, looked at in poll(), tells whether the page opened.
+    bool open(std::string_view url) override {
+        reapFinished();
+        if (!acceptable(url)) return false;
+        std::string address(url);
+        std::array<char*, 3> argv = {const_cast<char*>("xdg-open"), address.data(), nullptr};
+        pid_t pid = 0;
+        int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+        if (rc != 0) {
+            Console::error("Could not open \"" + address + "\": xdg-open: " + std::strerror(rc));
+            return false;
+        }
+        running_.emplace_back(pid, std::move(address));
+        return true;
     }
+    void poll() override {
+        if (!running_.empty()) reapFinished();
+    }
+
+private:
+    // Collects openers that have finished (so none stays a zombie) and reports those that failed.
+    void reapFinished() {
+        std::vector<std::string> failures;
+        std::erase_if(running_, [&](const std::pair<pid_t, std::string>& child) {
+            int status = 0;
+            pid_t done = waitpid(child.first, &status, WNOHANG);
+            if (done == 0) return false;
+            if (done == child.first && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+                Console::error("xdg-open could not open \"" + child.second + "\"");
+                failures.push_back(child.second);
+            }
+            return true;
+        });
+        for (const auto& url : failures) failed(url);
+    }
+
+    std::vector<std::pair<pid_t, std::string>> running_;
+#else
+    bool open(std::string_view url) override {
+        if (!acceptable(url)) return false;
+        const std::string address(url);
+        if (SDL_OpenURL(address.c_str()) != 0) {
+            Console::error("Could not open \"" + address + "\": " + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+#endif
 };
 
 class LoggingUrlOpener final : public UrlOpener {
 public:
-    void open(std::string_view url) override {
-        if (acceptable(url)) Console::info("Open URL: " + std::string(url));
+    bool open(std::string_view url) override {
+        if (!acceptable(url)) return false;
+        Console::info("Open URL: " + std::string(url));
+        return true;
     }
 };
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,14 +32,27 @@ struct AppInfo {
     std::string version;     // the build's version, e.g. "1.0.0"
 };
 
-// Opens an address with the system's opener (SDL_OpenURL: xdg-open on Linux, run without a shell).
-// Headless runs only log the address. Both refuse, with a console error, addresses that are empty, start with '-', hold
+// Opens an address with the system's opener (xdg-open on Linux, run without a shell; SDL_OpenURL
+// elsewhere). Headless runs only log the address. Both refuse, with a console error, addresses that are empty, start with '-', hold
 // control characters or use a scheme other than http, https, mailto or market (links come from
 // downloaded feeds too, and the opener must never be handed a local file or program).
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    virtual void open(std::string_view url) = 0;
+    // False when the address is refused or no opener could be started (both on the console too).
+    virtual bool open(std::string_view url) = 0;
+    // Looks at openers that have finished since (the engine calls it every frame): one that could
+    // not open its address is reported on the console and to the failure listener.
+    virtual void poll() {}
+    void setFailureListener(std::function<void(const std::string& url)> listener) { failed_ = std::move(listener); }
+
+protected:
+    void failed(const std::string& url) const {
+        if (failed_) failed_(url);
+    }
+
+private:
+    std::function<void(const std::string&)> failed_;
 };
 std::unique_ptr<UrlOpener> makeSystemUrlOpener();
 std::unique_ptr<UrlOpener> makeLoggingUrlOpener();  // "Open URL: <url>"

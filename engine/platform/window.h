@@ -11,6 +11,10 @@ namespace engine {
 
 class Input;
 
+// How the screen is turned, as a phone reports it. Landscape: turned a quarter anticlockwise from
+// portrait, its (portrait) right edge up; LandscapeFlipped: a quarter clockwise, its left edge up.
+enum class ScreenOrientation { Unknown, Landscape, LandscapeFlipped, Portrait, PortraitFlipped };
+
 class Window {
 public:
     virtual ~Window() = default;
@@ -23,6 +27,10 @@ public:
     virtual bool headless() const = 0;
     virtual void setFullscreen(bool) {}
     virtual bool fullscreen() const { return false; }
+    // The size of the window when it is not fullscreen (desktops); ignored where windows have none.
+    virtual void setSize(glm::ivec2) {}
+    // Unknown on desktops (the game is played landscape there).
+    virtual ScreenOrientation orientation() const { return ScreenOrientation::Unknown; }
     // Keep the screen from dimming while a level is played.
     virtual void setKeepScreenOn(bool) {}
 };
@@ -33,7 +41,15 @@ public:
     bool pollEvents(Input&) override { return true; }
     glm::ivec2 size() const override { return size_; }
     bool headless() const override { return true; }
+    bool focused() const override { return focused_; }
     void resize(glm::ivec2 size) { size_ = size; }
+    void setSize(glm::ivec2 size) override { resize(size); }
+    void setFullscreen(bool fullscreen) override { fullscreen_ = fullscreen; }
+    bool fullscreen() const override { return fullscreen_; }
+    ScreenOrientation orientation() const override { return orientation_; }
+    void setOrientation(ScreenOrientation orientation) { orientation_ = orientation; }
+    // As a window losing focus or an app sent to the background would (tests).
+    void setFocused(bool focused) { focused_ = focused; }
     // Kept so that tests can see what the game asked for.
     void setKeepScreenOn(bool keepOn) override { keepScreenOn_ = keepOn; }
     bool keepScreenOn() const { return keepScreenOn_; }
@@ -41,6 +57,9 @@ public:
 private:
     glm::ivec2 size_;
     bool keepScreenOn_ = false;
+    bool focused_ = true;
+    bool fullscreen_ = false;
+    ScreenOrientation orientation_ = ScreenOrientation::Unknown;
 };
 
 }  // namespace engine

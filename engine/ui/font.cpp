@@ -308,6 +308,7 @@ TextLayout layoutAt(const std::u32string& text, const TextSettings& s, int pixel
                 line.items = std::move(joined);
             } else {
                 // A word longer than the line: break it between characters.
+                out.brokeWord = true;
                 for (const Item& it : word) {
                     auto with = line.items;
                     with.push_back(it);
@@ -373,8 +374,9 @@ TextLayout layoutAt(const std::u32string& text, const TextSettings& s, int pixel
 
 bool fits(const TextLayout& layout, const TextSettings& s) {
     constexpr float kSlack = 0.5f;
+    // A word split between characters ("Achieve / ments") only fits when nothing smaller may.
     return layout.height <= s.areaSize.y * s.pixelsPerUnit + kSlack &&
-           layout.width() <= s.areaSize.x * s.pixelsPerUnit + kSlack;
+           layout.width() <= s.areaSize.x * s.pixelsPerUnit + kSlack && !layout.brokeWord;
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ struct TextLayout {
     std::vector<float> lineWidths;   // pixels
     float height = 0;                // pixels, of the whole block of lines
     int missingGlyphs = 0;           // characters drawn with the fallback glyph
+    bool brokeWord = false;          // a word too long for a line was split between characters
     int lineCount() const { return static_cast<int>(lineWidths.size()); }
     float width() const;
 };

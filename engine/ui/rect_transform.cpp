@@ -107,6 +107,8 @@ float Canvas::scaleFactorFor(glm::vec2 window) const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return constantScale > 0 ? constantScale : 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || window.x <= 0 || window.y <= 0) return 1;
     // Blended in log space, so a window twice as wide and half as high keeps the scale at 1.
+    if (scaleMode == ScaleMode::Expand)
+        return std::min(window.x / referenceResolution.x, window.y / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float byWidth = std::log2(window.x / referenceResolution.x);
     const float byHeight = std::log2(window.y / referenceResolution.y);

@@ -78,7 +78,10 @@ bool groupsAllowInteraction(const GameObject& object);
 // changes the drawing order of its subtree (`overrideSorting`), as drop-down lists need.
 class Canvas : public Cloneable<Canvas> {
 public:
-    enum class ScaleMode { ScaleWithScreenSize, ConstantPixelSize };
+    // Expand: the whole reference canvas fits in the window (scaled by the smaller of the two
+    // ratios), and a window of another shape has canvas to spare along its longer side; so nothing
+    // laid out for the reference canvas leaves the screen, on a tall phone or a square tablet alike.
+    enum class ScaleMode { ScaleWithScreenSize, ConstantPixelSize, Expand };
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1280, 720};
     // 0 scales with the window's width, 1 with its height, in between a blend (logarithmic).

@@ -220,17 +220,22 @@ void Dropdown::show() {
     if (isExpanded() || options.empty() || !isActiveAndEnabled()) return;
     const ui::Style& style = ui::Style::standard();
     const int count = static_cast<int>(options.size());
-    const int visible = std::clamp(maxVisibleItems, 1, count);
+    int visible = std::clamp(maxVisibleItems, 1, count);
     const float padding = 8;
-    const float height = float(visible) * itemHeight + 2 * padding;
 
     World& world = gameObject().world();
+    // Below the caption, or above it when the window ends first; where neither has room for every
+    // option, on the roomier side with as many as fit (the rest scroll).
+    const UiRect here = screenRectOf(gameObject());
+    const float ppu = std::max(1e-3f, UiSystem::of(Engine::current()).pixelsPerUnit(gameObject()));
+    const float roomBelow = here.min.y / ppu - 8, roomAbove = (float(Screen::height()) - here.max.y) / ppu - 8;
+    const auto fits = [&](float room) { return float(visible) * itemHeight + 2 * padding <= room; };
+    bool above = !fits(roomBelow) && (fits(roomAbove) || roomAbove > roomBelow);
+    const float room = above ? roomAbove : roomBelow;
+    while (visible > 1 && !fits(room)) --visible;
+    const float height = float(visible) * itemHeight + 2 * padding;
     GameObject* list = world.createObject("List", &transform());
     auto* rt = list->addComponent<RectTransform>();
-    // Below the caption, or above it when the window ends first.
-    const UiRect here = screenRectOf(gameObject());
-    const float ppu = UiSystem::of(Engine::current()).pixelsPerUnit(gameObject());
-    const bool above = here.min.y - (height + 8) * ppu < 0 && here.max.y + (height + 8) * ppu <= float(Screen::height());
     rt->anchorMin = {0, above ? 1.0f : 0.0f};
     rt->anchorMax = {1, above ? 1.0f : 0.0f};
     rt->pivot = {0.5f, above ? 0.0f : 1.0f};

@@ -55,7 +55,8 @@ Canvas* makeCanvas(GameObject& root) {
 
 GameObject* createCanvas(Scene& scene, const std::string& name) {
     GameObject* root = scene.createObject(name);
-    makeCanvas(*root);
+    // The game's screens are laid out on the reference canvas: it always fits the window.
+    makeCanvas(*root)->scaleMode = Canvas::ScaleMode::Expand;
     return root;
 }
 

@@ -78,7 +78,8 @@ struct Place {
     void applyTo(RectTransform& rect) const;
 };
 
-// A root canvas named `name` in the scene (its builder's scene), or on an existing root object.
+// A root canvas named `name` in the scene (its builder's scene), or on an existing root object;
+// it scales to fit the reference canvas inside any window shape (Canvas::ScaleMode::Expand).
 GameObject* createCanvas(Scene& scene, const std::string& name = "Canvas");
 Canvas* makeCanvas(GameObject& root);
 // An empty rectangle (a group to show and hide).

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/platform/asset_file.h"
 #include "engine/platform/console.h"
+#include "engine/ui/navigation.h"
 #include "engine/ui/selectables.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ UiSystem& UiSystem::of(Engine& engine) {
     engine.addFrameStartHook([system] { system->frameStart(); });
     engine.addBeforeRenderHook([system] { system->beforeRender(); });
     engine.setWidgetClicker([system](const std::string& id) { return system->click(id); });
+    UiNavigation::of(engine);  // keys and controllers work the menus too
     return *system;
 }
 
@@ -235,6 +237,31 @@ float UiSystem::pixelsPerUnit(const GameObject& object) const {
     return 1;
 }
 
+int UiSystem::drawOrder(const GameObject& object) const {
+    layoutIfDirty();
+    auto it = elementIndex_.find(&object);
+    return it == elementIndex_.end() ? -1 : static_cast<int>(it->second);
+}
+
+UiRect UiSystem::shownRect(const GameObject& object) const {
+    layoutIfDirty();
+    const Element* e = elementOf(object);
+    if (!e || e->clippedAway) return {};
+    UiRect shown = boundsOf(e->rect, e->toScreen);
+    if (e->hasClip) shown = intersect(shown, e->clip);
+    shown = intersect(shown, {{0, 0}, glm::vec2(engine_.window().size())});
+    return isEmpty(shown) ? UiRect{} : shown;
+}
+
+std::vector<Selectable*> UiSystem::selectables() const {
+    layoutIfDirty();  // the elements of a stale layout may hold objects destroyed since
+    std::vector<Selectable*> out;
+    for (const Element& e : elements_)
+        for (Selectable* widget : e.object->getComponents<Selectable>())
+            if (widget->isActiveAndEnabled()) out.push_back(widget);
+    return out;
+}
+
 bool UiSystem::elementContains(const Element& element, glm::vec2 p) const {
     const glm::vec4 local = glm::inverse(element.toScreen) * glm::vec4(p, 0, 1);
     return std::isfinite(local.x) && std::isfinite(local.y) && element.rect.contains({local.x, local.y});
@@ -290,6 +317,7 @@ void UiSystem::buildDrawList() {
         }
         if (atlas_.generation() == generation) break;
     }
+    for (const auto& paint : overlays_) paint(drawList_);
     atlas_.publish();
     drawListStale_ = false;
 }

@@ -13,6 +13,7 @@
 // pointers (two drive buttons can be held at once); the mouse is ignored while fingers touch the
 // screen, since touch screens also move the mouse.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -62,6 +63,8 @@ public:
     void buildDrawList();
     // What the interface draws this frame.
     const UiDrawList& drawList();
+    // Draws over everything else each time the list is built (the focus ring).
+    void addOverlay(std::function<void(UiDrawList&)> paint) { overlays_.push_back(std::move(paint)); }
     // Headless runs build the draw list every frame too (so pictures and fonts are loaded and their
     // errors reported as in a window); runs that only want the game's outcome, such as the autopilot,
     // switch that off and the list is then built only when asked for.
@@ -70,6 +73,14 @@ public:
     bool isVisible(const GameObject& object) const;
     // Window pixels per canvas unit of the canvas the object belongs to (1 when none).
     float pixelsPerUnit(const GameObject& object) const;
+    // Where the object comes in the drawing order of the last layout (later is on top); -1 when
+    // it was not laid out (hidden, or on no canvas).
+    int drawOrder(const GameObject& object) const;
+    // What shows of the object's rectangle in window pixels: its bounds cut by its clip and the
+    // window (empty when nothing shows).
+    UiRect shownRect(const GameObject& object) const;
+    // The pressable widgets that were laid out, in drawing order (bottom first), whatever covers them.
+    std::vector<Selectable*> selectables() const;
 
     // ---- Pointer ----
     struct Hit {
@@ -166,6 +177,7 @@ private:
     UiDrawList drawList_;
     UiMesh mesh_;
     std::vector<MeshModifier*> modifiers_;  // scratch for one graphic while drawing
+    std::vector<std::function<void(UiDrawList&)>> overlays_;
     std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
     std::unordered_map<std::string, TextureRef> textures_;
     std::vector<Ref<Canvas>> canvases_;

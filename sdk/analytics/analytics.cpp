@@ -33,12 +33,27 @@ const char* statusName(ProgressionStatus status) {
     return "Undefined";
 }
 
+// The log is kept to about a megabyte: a full file becomes the one old file (replacing the one
+// before) and the events go on in a fresh one.
+constexpr std::uintmax_t kLogCapBytes = 1u << 20;
+
+void rotateIfFull(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size < kLogCapBytes) return;
+    std::filesystem::path old = file;
+    old += ".1";
+    std::filesystem::rename(file, old, ec);
+    if (ec) engine::Console::error("Analytics: couldn't move the full " + file.string() + " aside: " + ec.message());
+}
+
 void send(nlohmann::json event) {
     Session& s = session();
     if (!s.initialized) {
         engine::Console::warning("Analytics: event sent before the SDK was initialised was dropped");
         return;
     }
+    rotateIfFull(s.file);
     event["time"] = std::chrono::duration_cast<std::chrono::seconds>(
                         std::chrono::system_clock::now().time_since_epoch()).count();
     std::ofstream out(s.file, std::ios::app | std::ios::binary);

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Stand-in for the analytics SDK a phone build links. What a phone would send to the analytics
-// service is appended, one JSON object a line, to analytics.jsonl in the game's data folder.
+// service is appended, one JSON object a line, to analytics.jsonl in the game's data folder. The
+// file is kept to about 1 MiB: when it is full it becomes analytics.jsonl.1 (one old file is kept).
 // Main thread only.
 #include <filesystem>
 #include <string>

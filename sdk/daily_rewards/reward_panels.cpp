@@ -120,8 +120,10 @@ DailyRewards* buildCalendar(Transform& canvas, const RewardSettings& settings) {
     auto* calendar = holder->addComponent<DailyRewards>();
     calendar->settings = settings;
     calendar->panel = root;
+    // Clear of the close button in the corner; two lines where a language needs them.
     text(p, "Rules", "One reward a day. Miss a day and your streak waits; miss two and it starts over.",
-         Place::top(40, 96), TextRole::Caption, style.textMuted);
+         Place::at({0.5f, 1}, {0, -92}, {920, 52}), TextRole::Caption, style.textMuted)
+        ->bestFit = true;
     closeButton(p)->onClick.addListener([calendar] { calendar->Close(); });
 
     GameObject* days = ui::createRect(p, "Days", Place::at({0.5f, 0.5f}, {0, 22}, {1080, 250}));
@@ -137,12 +139,16 @@ DailyRewards* buildCalendar(Transform& canvas, const RewardSettings& settings) {
                             last ? glm::vec4{0.36f, 0.22f, 0.62f, 1} : style.surface, 20);
         cell.card = card;
         Transform& c = card->transform();
-        text(c, "Label", "DAY " + std::to_string(i + 1), Place::top(40, 10), TextRole::Caption, style.textMuted, true);
+        Text* day = text(c, "Label", "DAY " + std::to_string(i + 1), Place::top(40, 10), TextRole::Caption, style.textMuted, true);
+        day->wrap = false;  // one line, smaller where a language's word is longer
+        day->bestFit = true;
         const RewardRecord r = i < static_cast<int>(settings.daily.size()) ? settings.daily[i] : RewardRecord{};
         rewardIcon(c, r, Place::at({0.5f, 0.5f}, {0, 22}, {64, 64}));
         cell.amount = text(c, "Amount", grouped(r.reward), Place::at({0.5f, 0}, {0, 62}, {width - 12, 44}),
                            TextRole::Heading, kGold, true);
-        text(c, "Unit", upper(r.unit), Place::at({0.5f, 0}, {0, 28}, {width - 12, 30}), TextRole::Caption, style.text);
+        Text* unit = text(c, "Unit", upper(r.unit), Place::at({0.5f, 0}, {0, 28}, {width - 12, 30}), TextRole::Caption, style.text);
+        unit->wrap = false;
+        unit->bestFit = true;
         Image* claimed = shape(c, "Claimed", Place::fill(), {0.10f, 0.42f, 0.24f, 0.82f}, 20);
         Image* tick = shape(claimed->transform(), "Tick", Place::center({76, 76}, {0, 8}), kGreen, 38);
         text(tick->transform(), "Mark", "\u2713", Place::fill(), TextRole::Title, {1, 1, 1, 1}, true)->fontSize = 52;

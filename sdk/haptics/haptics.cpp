@@ -16,13 +16,13 @@ constexpr Uint32 kDurationMs = 90;
 void Haptics::HeavyImpact() {
     ++pulses;
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;  // headless runs: no devices
-    // The first controller the window layer has opened (a closed one returns null).
+    // Every controller the window layer has opened (a closed one returns null) that can rumble:
+    // whichever the player holds feels the hit.
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (!SDL_IsGameController(i)) continue;
-        if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i))) {
+        SDL_GameController* controller = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+        if (controller && SDL_GameControllerHasRumble(controller))
             SDL_GameControllerRumble(controller, kLowMotor, kHighMotor, kDurationMs);
-            return;
-        }
     }
 }
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Skyway Stunts developers
 // SPDX-License-Identifier: MIT
 #pragma once
-// Stand-in for the phone's haptics package: one heavy-impact pulse. On a desktop it rumbles the
-// first connected game controller; without one it only counts the pulse.
+// Stand-in for the phone's haptics package: one heavy-impact pulse. On a desktop it rumbles every
+// connected game controller that has rumble motors; without one it only counts the pulse.
 namespace sdk {
 
 class Haptics {

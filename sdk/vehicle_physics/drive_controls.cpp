@@ -11,6 +11,19 @@
 namespace sdk {
 
 MobileControlMode DriveControls::mobileControlMode = MobileControlMode::TouchScreen;
+float DriveControls::tiltSensitivity = DriveControls::kDefaultTiltSensitivity;
+
+float DriveControls::tiltAcross(glm::vec3 g, engine::ScreenOrientation orientation) {
+    using O = engine::ScreenOrientation;
+    switch (orientation) {
+        case O::Portrait: return g.x;
+        case O::PortraitFlipped: return -g.x;
+        case O::LandscapeFlipped: return g.y;   // left edge up: the screen's right is the device's top
+        case O::Landscape:
+        case O::Unknown: break;                 // the game's own way up
+    }
+    return -g.y;  // right edge up: the screen's right is the device's bottom
+}
 
 namespace {
 
@@ -19,18 +32,26 @@ constexpr float kStickDeadZone = 0.15f;
 
 bool inside(const glm::vec4& r, glm::vec2 p) { return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w; }
 
-// Window pixels to the reference canvas.
-glm::vec2 toCanvas(glm::vec2 pixels) {
+// Window pixels to the game's canvas: the reference canvas fitted inside the window (the smaller
+// of the two ratios), as the interface is drawn; a window of another shape has canvas to spare.
+float canvasScale() {
     const glm::vec2 window(engine::Engine::current().window().size());
-    if (window.x <= 0 || window.y <= 0) return pixels;
-    return pixels / window * kCanvas;
+    if (window.x <= 0 || window.y <= 0) return 1;
+    return std::min(window.x / kCanvas.x, window.y / kCanvas.y);
 }
+glm::vec2 toCanvas(glm::vec2 pixels) { return pixels / canvasScale(); }
+float canvasWidth() { return float(engine::Engine::current().window().size().x) / canvasScale(); }
 
 bool live(const engine::Touch& t) { return t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled; }
 
 }  // namespace
 
-bool DriveButton::contains(glm::vec2 canvasPoint) const { return inside(rect, canvasPoint); }
+bool DriveButton::contains(glm::vec2 canvasPoint) const {
+    // Kept to its edge of the screen: pinned to the right, it moves with the canvas's right edge.
+    glm::vec4 r = rect;
+    if (pinnedRight) r.x += canvasWidth() - kCanvas.x;
+    return inside(r, canvasPoint);
+}
 
 void DriveControls::onCloned(const engine::CloneMap& map) {
     raceButton = map.map(raceButton);
@@ -38,6 +59,7 @@ void DriveControls::onCloned(const engine::CloneMap& map) {
     leftButton = map.map(leftButton);
     rightButton = map.map(rightButton);
     nitroButton = map.map(nitroButton);
+    handBrakeButton = map.map(handBrakeButton);
 }
 
 void DriveControls::lateUpdate() {
@@ -46,7 +68,7 @@ void DriveControls::lateUpdate() {
     throttle_ = held(raceButton) ? 1.0f : 0.0f;
     brake_ = held(brakeButton) ? -1.0f : 0.0f;
     nitro_ = held(nitroButton);
-    handBrake_ = false;
+    handBrake_ = held(handBrakeButton);
 
     const engine::Input& input = engine::Engine::current().input();
     switch (mobileControlMode) {
@@ -55,7 +77,8 @@ void DriveControls::lateUpdate() {
             break;
         case MobileControlMode::Gyro: {
             const auto tilt = input.acceleration();
-            steer_ = tilt ? std::clamp(tilt->x * tiltSensitivity, -1.0f, 1.0f) : 0.0f;
+            const auto turned = engine::Engine::current().window().orientation();
+            steer_ = tilt ? std::clamp(tiltAcross(*tilt, turned) * tiltSensitivity, -1.0f, 1.0f) : 0.0f;
             break;
         }
         case MobileControlMode::SteeringWheel: {
@@ -93,18 +116,16 @@ void DriveControls::followTouches() {
 void DriveControls::readController() {
     const engine::Input& input = engine::Engine::current().input();
     if (!input.controllerConnected()) return;
-    using A = engine::ControllerAxis;
-    using B = engine::ControllerButton;
-    const float gas = input.controllerAxis(A::TriggerRight);
-    const float brake = input.controllerAxis(A::TriggerLeft);
-    const float stick = input.controllerAxis(A::LeftX);
+    const float gas = pad.throttle.amount(input);
+    const float brake = pad.brake.amount(input);
+    const float stick = input.controllerAxis(engine::ControllerAxis::LeftX);
     if (gas > 0.05f) throttle_ = std::max(throttle_, std::min(gas, 1.0f));
     if (brake > 0.05f) brake_ = std::min(brake_, -std::min(brake, 1.0f));
     if (std::abs(stick) > kStickDeadZone) steer_ = std::clamp(stick, -1.0f, 1.0f);
-    if (input.controllerButton(B::DPadLeft)) steer_ = -1;
-    if (input.controllerButton(B::DPadRight)) steer_ = 1;
-    handBrake_ = handBrake_ || input.controllerButton(B::X);
-    nitro_ = nitro_ || input.controllerButton(B::B) || input.controllerButton(B::RightShoulder);
+    if (pad.left.amount(input) >= 0.5f) steer_ = -1;
+    if (pad.right.amount(input) >= 0.5f) steer_ = 1;
+    handBrake_ = handBrake_ || pad.handBrake.amount(input) >= 0.5f;
+    nitro_ = nitro_ || pad.nitro.amount(input) >= 0.5f;
 }
 
 void DriveControls::relay() {

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/input.h"
+#include "engine/platform/window.h"
 #include "engine/scene/component.h"
 
 namespace sdk {
@@ -20,6 +22,8 @@ enum class MobileControlMode { TouchScreen = 0, Gyro = 1, SteeringWheel = 2 };
 class DriveButton : public engine::Cloneable<DriveButton> {
 public:
     glm::vec4 rect{0, 0, 120, 120};  // x, y, width, height on the 1280×720 canvas, origin bottom-left
+    // Kept at the screen's right edge on a wider screen (its x counted as on the 1280 canvas).
+    bool pinnedRight = false;
     bool pressed = false;
 
     bool contains(glm::vec2 canvasPoint) const;
@@ -39,14 +43,33 @@ public:
     DriveButton* leftButton = nullptr;
     DriveButton* rightButton = nullptr;
     DriveButton* nitroButton = nullptr;
+    // Held only by a key stand-in (there is no hand-brake pad on screen).
+    DriveButton* handBrakeButton = nullptr;
+    // Which controller inputs drive; the left stick always steers too.
+    struct PadMap {
+        engine::ControllerInput throttle = engine::ControllerInput::ofAxis(engine::ControllerAxis::TriggerRight);
+        engine::ControllerInput brake = engine::ControllerInput::ofAxis(engine::ControllerAxis::TriggerLeft);
+        engine::ControllerInput left = engine::ControllerInput::ofButton(engine::ControllerButton::DPadLeft);
+        engine::ControllerInput right = engine::ControllerInput::ofButton(engine::ControllerButton::DPadRight);
+        engine::ControllerInput handBrake = engine::ControllerInput::ofButton(engine::ControllerButton::X);
+        engine::ControllerInput nitro = engine::ControllerInput::ofButton(engine::ControllerButton::RightShoulder);
+    };
+    PadMap pad;
     glm::vec4 steeringWheelRect{60, 40, 300, 300};  // the wheel's area in steering-wheel mode
-    float tiltSensitivity = 2.5f;                    // steering per g of sideways tilt
+    // Steering per g of tilt across the screen, package-wide as the control mode (the player's
+    // setting).
+    static float tiltSensitivity;
+    static constexpr float kDefaultTiltSensitivity = 2.5f;
 
     // The relays (the level controller's RaceInput, BrakeInput, SteerInput, HandBrakeInput, NitroInput).
     std::function<void(float)> race, brakeInput, steer;
     std::function<void(bool)> handBrake, nitro;
 
     // What the controls ask for now.
+    // Tilt steering: the part of gravity across the screen towards its right edge (device axes are
+    // those of portrait; the game is played in either landscape, following the screen's turn).
+    static float tiltAcross(glm::vec3 gravity, engine::ScreenOrientation orientation);
+
     float throttle() const { return throttle_; }
     float brakeAmount() const { return brake_; }   // a negative amount, as the brake relay takes it
     float steering() const { return steer_; }

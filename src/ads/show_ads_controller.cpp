@@ -11,13 +11,15 @@ bool IsNetworkReachable() {
     return engine::Engine::current().reachability().current() != engine::Reachability::NotReachable;
 }
 
-void ShowAdsController::ShowRewardedAd() {
-    if (!showRewardedAdsFlag) return;
+bool ShowAdsController::ShowRewardedAd() {
+    if (!showRewardedAdsFlag) return false;
     const double now = engine::Time::time();
-    if (now <= double(lastTimeRewardedAdCalled) + double(rewardedAdDelayTime)) return;
+    if (now <= double(lastTimeRewardedAdCalled) + double(rewardedAdDelayTime)) return false;
     // Asked only once the spacing has passed: the question itself starts a load when none is ready.
     auto* adapter = ApplovinAdsController::Instance();
-    if (adapter && adapter->IsRewardedAdAvailable()) adapter->ShowRewardedAd();
+    if (!adapter || !adapter->IsRewardedAdAvailable()) return false;
+    adapter->ShowRewardedAd();
+    return true;
 }
 
 void AdCaller::ShowRewardedAd() {

@@ -30,8 +30,9 @@ public:
     float lastTimeRewardedAdCalled = -30;
 
     // Asks for a rewarded video: ignored while switched off or too soon after the last one; shows
-    // one when the adapter has one ready (otherwise the adapter starts loading one).
-    void ShowRewardedAd();
+    // one when the adapter has one ready (otherwise the adapter starts loading one). True when a
+    // video is being shown.
+    bool ShowRewardedAd();
 
     const char* typeName() const override { return "ShowAdsController"; }
 };

@@ -16,6 +16,7 @@ void DatabaseManager::awake() {
     else gameObject().world().destroy(&gameObject());
     currentVehicle = prefs().getInt(keys::kCurrentVehicle);
     coins = prefs().getInt(keys::kCoins);
+    isTesting = engine::Engine::current().options().testing;
     gameObject().world().keepAcrossScenes(gameObject());
 }
 

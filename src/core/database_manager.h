@@ -20,6 +20,8 @@ public:
     int currentVehicle = 0;
     std::string moreGamesURL;
     std::string privacyPolicyURL;
+    // The developer testing switch, on for runs started with `--testing`: it skips the countdown and
+    // the level-complete show, shows the developer panels and lets the developer key M finish a level.
     bool isTesting = false;
 
     int GetCoins() const { return coins; }

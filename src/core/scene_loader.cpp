@@ -25,14 +25,15 @@ engine::Sequence SceneLoader::Loading() {
     if (!operation) co_return;  // unknown scene: the scene manager said so on the console
     operation->allowSceneActivation = false;
     while (!operation->isDone()) {
-        if (sceneLoaderEnabledTime > waitTimeToLoad) {
-            sceneLoaderEnabledTime = waitTimeToLoad;
-        } else if (loadingValue_T) {
-            const int percent = static_cast<int>(sceneLoaderEnabledTime / waitTimeToLoad * 100.0f);
+        // The bar and the percentage end full: 100 % once the wait is over.
+        if (sceneLoaderEnabledTime > waitTimeToLoad) sceneLoaderEnabledTime = waitTimeToLoad;
+        if (loadingValue_T) {
+            const int percent =
+                waitTimeToLoad > 0 ? static_cast<int>(sceneLoaderEnabledTime / waitTimeToLoad * 100.0f) : 100;
             const std::string caption = translate ? translate("LOADING...") : std::string("LOADING...");
             loadingValue_T->text = caption + "     " + std::to_string(percent) + "%";
         }
-        if (loadingBar_I) loadingBar_I->fillAmount = sceneLoaderEnabledTime / waitTimeToLoad;
+        if (loadingBar_I) loadingBar_I->fillAmount = waitTimeToLoad > 0 ? sceneLoaderEnabledTime / waitTimeToLoad : 1;
         if (operation->progress() >= 0.9f && autoLoadNextSceneOnComplete && sceneLoaderEnabledTime >= waitTimeToLoad)
             operation->allowSceneActivation = true;
         co_await engine::NextFrame{};

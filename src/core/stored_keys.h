@@ -29,6 +29,11 @@ inline constexpr const char* kSound = "Sound";                // float: master v
 inline constexpr const char* kControls = "Controls";          // control scheme
 inline constexpr const char* kQualityLevel = "QualityLevel";  // graphics quality choice
 inline constexpr const char* kGhosts = "Ghosts";              // 1 (the default) the best run's ghost drives beside, 0 not
+inline constexpr const char* kLanguage = "Language";          // interface language, 0 English … 4 German
+inline constexpr const char* kTiltSensitivity = "TiltSensitivity";  // float: tilt steering per g
+inline constexpr const char* kFullscreen = "Fullscreen";      // 1 fullscreen, 0 in a window
+inline constexpr const char* kWindowWidth = "WindowWidth";    // the window's size out of fullscreen
+inline constexpr const char* kWindowHeight = "WindowHeight";
 inline constexpr const char* kPrivacyPolicy = "PrivacyPolicy";  // present once the policy was accepted
 inline constexpr const char* kIsConsentSetted = "IsConsentSetted";  // 1 once the consent question was answered
 inline constexpr const char* kConsentValue = "ConsentValue";        // the answer: 1 yes, 0 no
@@ -42,5 +47,9 @@ inline constexpr const char* kTimedRewardsTime = "TimedRewardsTime";  // string
 inline std::string vehicleUnlocked(int vehicle) { return "Vehicle" + std::to_string(vehicle); }
 inline std::string achievementAvailable(int n) { return "Achievement" + std::to_string(n) + "Available"; }
 inline std::string achievementClaimed(int n) { return "Achievement" + std::to_string(n) + "Claimed"; }
+// Driving bindings (strings: a key's name, a controller input's name, "" for none):
+// "BindingThrottleKey0", "BindingThrottleKey1", "BindingThrottlePad".
+inline std::string bindingKey(const std::string& action, int slot) { return "Binding" + action + "Key" + std::to_string(slot); }
+inline std::string bindingPad(const std::string& action) { return "Binding" + action + "Pad"; }
 
 }  // namespace skyway::keys

@@ -94,7 +94,10 @@ void BikeControl::awake() {
     }
 }
 
-void BikeControl::start() { applyBuild(); }
+void BikeControl::start() {
+    bindings_ = DriveBindings::load(engine::Engine::current().preferences());
+    applyBuild();
+}
 
 // Restarted each time the vehicle is switched on (switching it off ends a component's sequences).
 void BikeControl::onEnable() { startSequence(AfterEachStep()); }
@@ -116,7 +119,6 @@ void BikeControl::applyBuild() {
     } else {
         const auto path = recordFilePath(engine.dataFolder(), fileName);
         if (!path) return;  // recordFilePath said why
-        engine::Console::info(path->string());
         playerData = loadBuild(engine.preferences(), engine.dataFolder(), fileName);
     }
     if (!playerData) return;
@@ -163,10 +165,10 @@ void BikeControl::update() {
         ++i;
     }
 
-    // The page keys ask for a gear change; the next physics step makes it.
+    // The gear keys (or controller buttons) ask for a gear change; the next physics step makes it.
     if (activeControl && !bikeSetting.automaticGear) {
-        if (keys.getKeyDown(engine::Key::PageUp)) input.gearUp = true;
-        if (keys.getKeyDown(engine::Key::PageDown)) input.gearDown = true;
+        if (bindings_.pressed(DriveAction::GearUp, keys)) input.gearUp = true;
+        if (bindings_.pressed(DriveAction::GearDown, keys)) input.gearDown = true;
     }
 
     if (engineSound_) {
@@ -340,6 +342,8 @@ void BikeControl::fixedUpdate() {
     const float forwardMetres = wheels_->forwardSpeed();
     if (bikeSetting.automaticGear) shiftAutomatically(forwardMetres);
     const bool grounded = wheels_->groundedWheels() > 0;
+    if (grounded && airTime_ >= bikeSetting.landingAirTime) cushionLanding();
+    airTime_ = grounded ? 0 : airTime_ + engine::Time::fixedDeltaTime();
     driveWheels(forwardMetres, grounded);
     if (!grounded) steadyInTheAir();
     else if (!crashed_) levelOnTheRoad();
@@ -438,6 +442,19 @@ void BikeControl::levelOnTheRoad() {
     const float lean = std::asin(std::clamp(glm::dot(t.right(), road), -1.0f, 1.0f));
     if (std::abs(lean) < 0.002f) return;
     t.setRotation(glm::angleAxis(-lean * 0.15f, t.forward()) * t.rotation());
+}
+
+void BikeControl::cushionLanding() {
+    glm::vec3 road(0);
+    for (int w = 0; w < wheels_->wheelCount(); ++w) {
+        const engine::WheelState s = wheels_->wheelState(w);
+        if (s.grounded) road += s.contactNormal;
+    }
+    if (glm::length(road) < 1e-3f) return;
+    road = glm::normalize(road);
+    const glm::vec3 velocity = body_->velocity();
+    const float into = -glm::dot(velocity, road);
+    if (into > bikeSetting.landingSpeed) body_->setVelocity(velocity + road * (into - bikeSetting.landingSpeed));
 }
 
 void BikeControl::steadyInTheAir() {

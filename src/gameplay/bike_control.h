@@ -17,6 +17,7 @@
 
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
+#include "src/gameplay/drive_bindings.h"
 #include "src/gameplay/drive_input.h"
 #include "src/garage/player_data.h"
 #include "src/vehicles/bike_setting.h"
@@ -110,6 +111,7 @@ protected:
     void lateUpdate() override;
 
 private:
+    DriveBindings bindings_ = DriveBindings::defaults();  // the player's gear keys, read at start
     void applyBuild();
     void mountRim(int index);
     DriveInput inputForStep();
@@ -117,6 +119,7 @@ private:
     void shiftAutomatically(float forwardMetres);
     void driveWheels(float forwardMetres, bool grounded);
     void steadyInTheAir();
+    void cushionLanding();
     void levelOnTheRoad();
     void autoRecover(float dt);
     engine::Sequence AfterEachStep();
@@ -141,6 +144,7 @@ private:
     glm::vec4 brakeLightsDim_{0};       // its glow at rest
     long long awokeAtStep_ = 0;  // the engine's physics step count when the vehicle woke (its level's start)
     double nextShiftAt_ = 0;    // level time before which no gear change is accepted
+    float airTime_ = 0;         // seconds of physics steps since a wheel last touched
 };
 
 }  // namespace skyway

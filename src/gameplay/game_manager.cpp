@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "src/gameplay/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/console.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/widgets.h"
 #include "sdk/vehicle_physics/follow_camera.h"
@@ -17,6 +19,7 @@
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
+#include "src/core/toast.h"
 #include "src/core/stored_keys.h"
 #include "src/core/visibility.h"
 #include "src/gameplay/bike_control.h"
@@ -101,6 +104,7 @@ void GameManager::awake() {
         return;
     }
     show(adDebugPanel, progress().isTesting);
+    bindings_ = DriveBindings::load(engine::Engine::current().preferences());
     if (watch_) {
         currentLevel = watch_->level.level;
         currentBike = watch_->level.vehicle.value_or(0);
@@ -242,6 +246,7 @@ engine::Sequence GameManager::CountTextAnim() {
         auto image = [this](int i) { return countDown ? &countDown->transform().child(i)->gameObject() : nullptr; };
         show(image(0), true);
         playOneShot(&SoundManager::threeClip);
+        flyBysRunning_ = true;
         playFlyBy(1);
         co_await StaticObjects::stepOneSecond;
         co_await StaticObjects::stepOneSecond;
@@ -267,6 +272,7 @@ engine::Sequence GameManager::CountTextAnim() {
         co_await StaticObjects::stepOneSecond;
         show(image(3), false);
     }
+    flyBysRunning_ = false;
     setFollowCamera(true);
     stopFlyBy();
     show(countDown, false);
@@ -276,18 +282,19 @@ engine::Sequence GameManager::CountTextAnim() {
     show(gameplayPanel, true);
 }
 
-// The timer: "m : s" for the first second, then "m : ss" down to 0 : 01; the level fails one second
-// after that, so 0 : 00 never shows. Its seconds are physics steps from the race start, so time
-// runs out at the same step of every run.
+// The timer: "m : ss" from the frame the read-out first shows down to 0 : 01; the level fails one
+// second after that, so 0 : 00 never shows. Its seconds are physics steps from the race start, so
+// time runs out at the same step of every run.
 engine::Sequence GameManager::TimerSequence() {
-    write(timerText, std::to_string(timeLeft / 60) + colonText + std::to_string(timeLeft % 60));
+    const auto showTime = [this] { write(timerText, std::to_string(timeLeft / 60) + colonText + twoDigits(timeLeft % 60)); };
+    showTime();  // the read-out comes on with the controls, in this same frame
     co_await StaticObjects::stepOneSecond;
     for (;;) {
         if (timeLeft <= 0) {
             if (gameState == GameState::Start) LevelFail(1);
             co_return;
         }
-        write(timerText, std::to_string(timeLeft / 60) + colonText + twoDigits(timeLeft % 60));
+        showTime();
         co_await StaticObjects::stepOneSecond;
         timeLeft -= 1;
     }
@@ -298,7 +305,22 @@ engine::Sequence GameManager::TimerSequence() {
 
 void GameManager::update() {
     if (!levelReady_) return;
-    if (!watch_ && engine::Engine::current().input().getKeyDown(engine::Key::M)) {
+    auto& engine = engine::Engine::current();
+    const engine::Input& input = engine.input();
+    // The game put aside (focus lost, minimised, a phone sent to the background): the level waits
+    // on its pause panel, and coming back leaves it there.
+    if (wasFocused_ && !engine.focused() && gameState == GameState::Start) Pause();
+    wasFocused_ = engine.focused();
+    if (bindings_.pressed(DriveAction::Pause, input)) BackPressed();
+    // A tap (or Return / A) skips the fly-by shots; the count itself goes on.
+    if (flyBysRunning_ && gameState == GameState::Start &&
+        (input.getMouseButtonDown(0) || input.getKeyDown(engine::Key::Return) ||
+         input.controllerButtonDown(engine::ControllerButton::A) ||
+         std::any_of(input.touches().begin(), input.touches().end(),
+                     [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Began; })))
+        SkipFlyBy();
+    // Developer key: complete the level with its full reward (testing runs only).
+    if (!watch_ && progress().isTesting && input.getKeyDown(engine::Key::M)) {
         assisted = true;
         LevelComplete();
     }
@@ -319,10 +341,26 @@ void GameManager::nitroSwitched(bool on) {
     if (gameState == GameState::Start || gameState == GameState::Paused) show(nitroPS, on);
 }
 
+void GameManager::BackPressed() {
+    if (gameState == GameState::Start) Pause();
+    else if (gameState == GameState::Paused) Resume();
+}
+
+void GameManager::SkipFlyBy() {
+    if (!flyBysRunning_) return;
+    flyBysRunning_ = false;
+    stopFlyBy();
+    setFollowCamera(true);
+}
+
 void GameManager::Pause() {
+    // Only a running level pauses (not a finished one, nor one paused already).
+    if (gameState != GameState::Start) return;
     engine::Time::setTimeScale(0);
     gameState = GameState::Paused;
     show(pausePanel, true);
+    // Paused in the countdown, the controls stay hidden until it ends.
+    hudBeforePause_ = gameplayPanel && gameplayPanel->activeSelf();
     show(gameplayPanel, false);
     if (bikeObj) {
         if (auto* body = bikeObj->getComponent<engine::Rigidbody>()) velocity = body->velocity();
@@ -340,10 +378,11 @@ void GameManager::switchVehicleOffAndOn() {
 }
 
 void GameManager::Resume() {
+    if (gameState != GameState::Paused) return;
     engine::Time::setTimeScale(1);
     gameState = GameState::Start;
     show(pausePanel, false);
-    show(gameplayPanel, true);
+    show(gameplayPanel, hudBeforePause_);
     playOneShot(&SoundManager::buttonClickClip);
     if (bikeObj) {
         bikeObj->setActive(true);
@@ -548,9 +587,9 @@ void GameManager::showFinish() {
         if (end && end->carEndPos) {
             auto& car = bikeObj->transform();
             car.setParent(&end->carEndPos->transform(), false);
-            car.setLocalPosition(glm::vec3(0));
             car.setLocalRotation(glm::quat(1, 0, 0, 0));
             car.setLocalScale(glm::vec3(kFinishShowScale));
+            standOnPodium();
         }
     }
     if (auto* figure = rider(); figure && end && end->playerEndPos) {
@@ -567,6 +606,28 @@ void GameManager::showFinish() {
     if (followCamera)
         if (auto* camera = followCamera->gameObject().getComponentInChildren<engine::Camera>()) camera->fieldOfView = 60;
     playOneShot(&SoundManager::confettiBlastClip);
+}
+
+// The vehicle on show stands on the podium's top (the car's end spot) with its wheels on it: lifted
+// by how far its lowest part reaches below its own origin.
+void GameManager::standOnPodium() {
+    if (!bikeObj || !bikeObj->transform().parent()) return;
+    auto& car = bikeObj->transform();
+    car.setLocalPosition(glm::vec3(0));
+    float lowest = INFINITY;
+    for (auto* renderer : bikeObj->getComponentsInChildren<engine::MeshRenderer>()) {
+        if (!renderer->mesh) continue;
+        const glm::mat4 toWorld = renderer->transform().localToWorld();
+        const glm::vec3 lo = renderer->mesh->boundsMin, hi = renderer->mesh->boundsMax;
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+            lowest = std::min(lowest, glm::vec3(toWorld * glm::vec4(corner, 1)).y);
+        }
+    }
+    if (!std::isfinite(lowest)) return;
+    const float top = car.parent()->position().y;
+    const float parentScale = car.parent()->lossyScale().y;
+    car.setLocalPosition({0, (top - lowest) / (parentScale != 0 ? parentScale : 1), 0});
 }
 
 engine::GameObject* GameManager::rider() const { return bikeScript ? bikeScript->rider : nullptr; }
@@ -622,9 +683,9 @@ engine::Sequence GameManager::LevelCompleteSequence() {
 
     if (bikeObj) {
         auto& car = bikeObj->transform();
-        car.setLocalPosition(glm::vec3(0));
         car.setLocalRotation(glm::quat(1, 0, 0, 0));
         car.setLocalScale(glm::vec3(kFinishShowScale));
+        standOnPodium();
     }
     for (int i = 0; i < 5; ++i) co_await StaticObjects::waitOneSecond;
 
@@ -798,6 +859,7 @@ sdk::FlyByAnimator* GameManager::flyBy() const {
 }
 
 void GameManager::playFlyBy(int take) {
+    if (!flyBysRunning_) return;  // skipped: the chase camera shows the count
     if (auto* animator = flyBy()) {
         animator->setEnabled(true);
         animator->setInteger("take", take);
@@ -844,8 +906,9 @@ void GameManager::sendAnalytics(LevelEvent event) {
 }
 
 void GameManager::requestRewardedVideo() {
-    if (auto* ads = ShowAdsController::Instance()) ads->ShowRewardedAd();
-    else engine::Console::warning("No rewarded video: the ad dispatcher is not running");
+    auto* ads = ShowAdsController::Instance();
+    if (!ads) engine::Console::warning("No rewarded video: the ad dispatcher is not running");
+    if (!ads || !ads->ShowRewardedAd()) Toast::Show(localized("No video available right now"));
 }
 
 }  // namespace skyway

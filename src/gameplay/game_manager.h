@@ -20,6 +20,7 @@
 #include "src/core/data_container.h"
 #include "src/core/event.h"
 #include "src/gameplay/drive_relays.h"
+#include "src/gameplay/drive_bindings.h"
 #include "src/gameplay/driving_level.h"
 #include "src/gameplay/level_info.h"
 #include "src/garage/player_data.h"
@@ -171,6 +172,11 @@ public:
     // On-screen controls (besides the drive relays).
     void Pause();
     void Resume();
+    // Back (Escape, the phone's back button, a controller's B), the pause key and Start: pauses a
+    // running level, resumes a paused one.
+    void BackPressed();
+    // A tap in the countdown: the chase camera instead of the fly-by shots; the count goes on.
+    void SkipFlyBy();
     void Home();
     void Restart();
     void Next();
@@ -228,6 +234,7 @@ private:
     void playFlyBy(int take);
     void stopFlyBy();
     void showFinish();
+    void standOnPodium();
     void payUnlockAndAchievements();
     void offerRatingOrComplete();
     void addEarnings(int coins);
@@ -256,6 +263,10 @@ private:
     std::filesystem::path levelFile_;
     long long stepAtAwake_ = 0;
     int resetStep_ = -1000000;  // level step of the last respawn
+    DriveBindings bindings_ = DriveBindings::defaults();  // the pause key and button
+    bool wasFocused_ = true;
+    bool flyBysRunning_ = false;
+    bool hudBeforePause_ = true;  // the driving controls showed when the level was paused
     // Music halved by an end sequence and not yet restored (put right if the scene goes first).
     int musicHalvings_ = 0;
 };

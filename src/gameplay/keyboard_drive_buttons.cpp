@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/scene/game_object.h"
 #include "sdk/vehicle_physics/drive_controls.h"
+#include "src/gameplay/drive_relays.h"
 
 namespace skyway {
 
@@ -14,32 +15,46 @@ void KeyboardDriveButtons::onCloned(const engine::CloneMap& map) {
     leftButton = map.map(leftButton);
     rightButton = map.map(rightButton);
     nitroButton = map.map(nitroButton);
+    handBrakeButton = map.map(handBrakeButton);
+    controls = map.map(controls);
 }
 
-std::array<KeyboardDriveButtons::Binding, 5> KeyboardDriveButtons::bindings() const {
-    using engine::Key;
-    return {{{raceButton, Key::W, Key::Up},
-             {brakeButton, Key::S, Key::Down},
-             {leftButton, Key::A, Key::Left},
-             {rightButton, Key::D, Key::Right},
-             {nitroButton, Key::F, Key::LeftShift}}};
+std::array<KeyboardDriveButtons::Held, 6> KeyboardDriveButtons::buttons() const {
+    return {{{raceButton, DriveAction::Throttle},
+             {brakeButton, DriveAction::Brake},
+             {leftButton, DriveAction::SteerLeft},
+             {rightButton, DriveAction::SteerRight},
+             {nitroButton, DriveAction::Nitro},
+             {handBrakeButton, DriveAction::HandBrake}}};
+}
+
+void KeyboardDriveButtons::awake() {
+    bindings = DriveBindings::load(engine::Engine::current().preferences());
+    if (!controls) return;
+    controls->pad.throttle = bindings.pad(DriveAction::Throttle);
+    controls->pad.brake = bindings.pad(DriveAction::Brake);
+    controls->pad.left = bindings.pad(DriveAction::SteerLeft);
+    controls->pad.right = bindings.pad(DriveAction::SteerRight);
+    controls->pad.handBrake = bindings.pad(DriveAction::HandBrake);
+    controls->pad.nitro = bindings.pad(DriveAction::Nitro);
 }
 
 void KeyboardDriveButtons::onEnable() {
     // The drive buttons come on at "GO": a key held through the countdown already holds its button.
     const engine::Input& input = engine::Engine::current().input();
-    for (const Binding& b : bindings())
-        if (b.button && (input.getKey(b.first) || input.getKey(b.second))) b.button->pressed = true;
+    for (const Held& h : buttons())
+        if (h.button && bindings.keyHeld(h.action, input)) h.button->pressed = true;
 }
 
 void KeyboardDriveButtons::update() {
     const engine::Input& input = engine::Engine::current().input();
-    for (const Binding& b : bindings()) {
-        if (!b.button) continue;
+    for (const Held& h : buttons()) {
+        if (!h.button) continue;
         // A press wins over a release in the same frame: the button stays held until the next release.
-        if (input.getKeyDown(b.first) || input.getKeyDown(b.second)) b.button->pressed = true;
-        else if (input.getKeyUp(b.first) || input.getKeyUp(b.second)) b.button->pressed = false;
+        if (bindings.keyDown(h.action, input)) h.button->pressed = true;
+        else if (bindings.keyUp(h.action, input)) h.button->pressed = false;
     }
+    if (relays && bindings.pressed(DriveAction::Reset, input)) relays->ResetBike();
 }
 
 }  // namespace skyway

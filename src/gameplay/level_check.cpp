@@ -466,8 +466,13 @@ int preview(const std::filesystem::path& assets, const std::filesystem::path& fo
 
 int runLevelsCommand(const std::vector<std::string>& args) {
     std::filesystem::path assets;
+    constexpr const char* kUsage = "usage: skyway levels check [--assets DIR]\n       skyway levels preview DIR [--assets DIR]\n";
     std::vector<std::string> words;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
         if (args[i] == "--assets") {
             if (i + 1 >= args.size()) {
                 std::cerr << "error: --assets needs a folder\n";
@@ -481,7 +486,7 @@ int runLevelsCommand(const std::vector<std::string>& args) {
     const bool checking = words.size() == 1 && words[0] == "check";
     const bool previewing = words.size() == 2 && words[0] == "preview";
     if (!checking && !previewing) {
-        std::cerr << "usage: skyway levels check [--assets DIR]\n       skyway levels preview DIR [--assets DIR]\n";
+        std::cerr << kUsage;
         return 2;
     }
     // Without --assets, the content the game itself would read (installed or in the build tree).

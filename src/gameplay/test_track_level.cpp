@@ -37,10 +37,6 @@ void TestTrack::start() {
 }
 
 void TestTrack::update() {
-    engine::Input& input = engine::Engine::current().input();
-    if (input.getKeyDown(engine::Key::R)) ResetBike();
-    if (input.getButtonDown("Jump")) HandBrakeInput(true);
-    if (input.getButtonUp("Jump")) HandBrakeInput(false);
     if (!bikeScript) return;
     // The read-out: "N" when (nearly) standing, "R" in reverse, else the gear.
     if (speedText) speedText->text = std::to_string(static_cast<int>(bikeScript->speed));

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "engine/ui/navigation.h"
 #include "src/garage/color_picker_hsv.h"
 
 namespace skyway {
@@ -94,6 +95,15 @@ void HexColorField::showText() {
 void HexColorField::Open() {
     entering_ = true;
     typed_.clear();
+    if (engine::GameObject* pad = keyPad.get(); pad && !pad->getComponent<engine::UiPanel>()) {
+        // While the pad is open the keyboard types into the field (Return applies, Escape closes);
+        // a controller moves over the pad's keys, and its Back closes it too.
+        auto* panel = pad->addComponent<engine::UiPanel>();
+        panel->keyboardTyping = true;
+        panel->onBack.addListener([self = engine::Ref<HexColorField>(this)] {
+            if (HexColorField* field = self.get()) field->Cancel();
+        });
+    }
     if (keyPad) keyPad->setActive(true);
     showText();
 }

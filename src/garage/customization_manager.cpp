@@ -189,9 +189,11 @@ void CustomizationManager::fillUpgrade(const Upgrade& u) {
     const int level = (*info->playerData).*u.level;
     if (auto& price = this->*u.priceText)
         price->text = level < maxLevels ? std::to_string(level * this->*u.price) : "Max";
-    if (auto& text = this->*u.levelText) text->text = std::to_string(level);
+    if (auto& text = this->*u.levelText) text->text = levelOf(level);
     if (auto& bar = this->*u.levelBar) bar->fillAmount = static_cast<float>(level / maxLevels);
 }
+
+std::string CustomizationManager::levelOf(int level) { return std::to_string(level) + " / " + std::to_string(maxLevels); }
 
 void CustomizationManager::buyUpgrade(const Upgrade& u) {
     VehicleInfo* info = currentVehicleInfo();
@@ -211,7 +213,7 @@ void CustomizationManager::buyUpgrade(const Upgrade& u) {
     if (!BuyBuild(what, price, [&u](VehicleInfo& vehicle) { (vehicle.*u.buy)(); })) return;
     SetVehicleSpecs();
     const int next = level + 1;
-    if (auto& text = this->*u.levelText) text->text = std::to_string(next);
+    if (auto& text = this->*u.levelText) text->text = levelOf(next);
     if (auto& bar = this->*u.levelBar) bar->fillAmount = static_cast<float>(next / maxLevels);
     if (priceText) priceText->text = std::to_string(next * this->*u.price);
     if (auto& animator = this->*u.animator) animator->setTrigger("anim");

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Skyway Stunts developers
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <string>
 // The garage controller of the menu: shows the current vehicle on the display spot with its driver
 // figure, computes the speed, brake and handling bars from the vehicle's base values and its
 // upgrade levels, opens and closes the garage panels and sells upgrade levels for coins. It also
@@ -90,6 +91,8 @@ public:
     const char* typeName() const override { return "CustomizationManager"; }
 
     static constexpr int maxLevels = 10;
+    // An upgrade's level as its row shows it: "3 / 10".
+    static std::string levelOf(int level);
 
 protected:
     // Awake rather than start: the vehicles' own set-up (in their start) reads the rim list.

@@ -106,6 +106,8 @@ void BodyPaintPanel::onEnable() {
     auto* garage = CustomizationManager::instance;
     vehicleInfo = garage ? garage->currentVehicleInfo() : nullptr;
     if (vehicleInfo && vehicleInfo->bodyMat) bodyStartColor = vehicleInfo->bodyMat->color();
+    // The picker opens at the body's own colour (before this panel listens, so nothing repaints).
+    if (colorPicker && vehicleInfo && vehicleInfo->bodyMat) colorPicker->AssignColor(bodyStartColor);
     if (colorPicker && listener_ == 0) listener_ = colorPicker->onValueChanged.subscribe([this](glm::vec4) { OnColorChange(); });
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <string_view>
 
@@ -134,6 +135,13 @@ std::string describePlayerData(const PlayerData& d) {
 }
 
 int runRecordCommand(const std::vector<std::string>& args) {
+    // "record --help", "record show --help": the usage, as asked for (a file or name of that spelling
+    // would be a slip of the hand).
+    for (size_t i = 0; i < args.size() && i < 2; ++i)
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << kUsage << "\n";
+            return 0;
+        }
     if (args.size() == 2 && args[0] == "show") return show(args[1]);
     if ((args.size() == 7 || args.size() == 13) && args[0] == "write") return write(args);
     Console::error(std::string(kUsage));

@@ -80,7 +80,6 @@ void VehicleInfo::UpgradeNitro() { upgrade(&PlayerData::currentNitro); }
 void VehicleInfo::setUp() {
     if (setUpDone_) return;
     setUpDone_ = true;
-    engine::Console::info(recordPath().string());
 
     playerData = LoadData();
     saved_ = playerData;

@@ -14,9 +14,6 @@
 
 namespace skyway {
 
-// The service's language codes, in table order.
-inline constexpr std::array<const char*, kLanguageCount> kLanguageCodes = {"en", "fr", "es", "it", "de"};
-
 class LocalizationHelper : public engine::Component {
 public:
     std::string targetText;  // the English text to translate

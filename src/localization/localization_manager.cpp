@@ -4,14 +4,32 @@
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
+#include "src/core/stored_keys.h"
 
 namespace skyway {
 
 void LocalizationManager::awake() {
     if (instance != this) return;  // a copy brought by a later scene; it goes at the end of the frame
     loadTable();
-    currentLanguage = 0;
-    language = Languages::English;
+    currentLanguage = startLanguage();
+    language = static_cast<Languages>(currentLanguage);
+}
+
+int LocalizationManager::startLanguage() {
+    auto& engine = engine::Engine::current();
+    auto& prefs = engine.preferences();
+    if (prefs.hasKey(keys::kLanguage)) {
+        const int stored = prefs.getInt(keys::kLanguage, -1);
+        if (stored >= 0 && stored < kLanguageCount) return stored;
+        engine::Console::error("Preferences: \"" + std::string(keys::kLanguage) + "\" holds " + std::to_string(stored) +
+                               ", not a language (0 to " + std::to_string(kLanguageCount - 1) +
+                               "); starting in the device's language");
+    }
+    // Not chosen yet: the first of the device's languages that the game speaks, else English.
+    for (const std::string& code : engine.languages())
+        for (int i = 0; i < kLanguageCount; ++i)
+            if (code == kLanguageCodes[i]) return i;
+    return 0;
 }
 
 void LocalizationManager::loadTable() {
@@ -44,6 +62,8 @@ void LocalizationManager::ChangeLanguage(int value) {
     if (value >= 0 && value < kLanguageCount) {
         language = static_cast<Languages>(value);
         currentLanguage = value;
+        // The choice lasts: the next launch starts in it.
+        if (engine::Engine::exists()) engine::Engine::current().preferences().setInt(keys::kLanguage, value);
     } else {
         language = Languages::English;
     }

@@ -4,8 +4,9 @@
 // The interface language of the run and the translation table behind every label.
 //
 // One manager lives for the whole run: the first scene creates it with `keepAcrossScenes` set, and a
-// copy that a later scene brings along removes itself, so the player's choice lasts until the game
-// quits. The choice is not stored on the device: every run starts in English.
+// copy that a later scene brings along removes itself. The player's choice is stored (keys::kLanguage)
+// and every launch starts in it; until the player chooses, the game speaks the device's language
+// when it is one of the five, else English.
 //
 // Scene builders put a localized label on an object that carries an `engine::Text`:
 //     object->addComponent<skyway::LocalizedText>("pause.resume");
@@ -53,6 +54,7 @@ protected:
 
 private:
     void loadTable();
+    static int startLanguage();
     std::unordered_set<std::string> reportedKeys_;
 };
 

@@ -102,6 +102,10 @@ int runTranslateCommand(const std::vector<std::string>& args) {
     std::filesystem::path table = LocalizationData::PackagedFile("LocalizationData");
     for (size_t i = 0; i < args.size(); i += 2) {
         const std::string& option = args[i];
+        if (option == "--help" || option == "-h") {
+            std::cout << kUsage << "\n";
+            return kTranslateOk;
+        }
         if (i + 1 >= args.size()) return badArguments("'" + option + "' needs a value");
         const std::string& value = args[i + 1];
         if (option == "--key") key = value;

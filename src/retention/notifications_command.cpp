@@ -13,6 +13,10 @@ namespace skyway {
 int runNotificationsCommand(const std::vector<std::string>& args) {
     std::filesystem::path folder;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << "usage: skyway notifications [--data-dir DIR]\n";
+            return 0;
+        }
         if (args[i] == "--data-dir" && i + 1 < args.size()) {
             folder = args[++i];
         } else {

@@ -11,6 +11,7 @@
 #include "src/core/keep_across_scenes.h"
 #include "src/core/sound_manager.h"
 #include "src/core/stored_keys.h"
+#include "src/core/toast.h"
 #include "src/garage/saved_build.h"
 #include "src/localization/localization_manager.h"
 #include "src/retention/notification_manager.h"
@@ -67,6 +68,14 @@ void buildPersistentServices(engine::Scene& scene) {
 
     auto* localization = scene.createObject("LocalizationManager");
     localization->addComponent<LocalizationManager>()->keepAcrossScenes = true;
+
+    // Every setting as the player left it, from the first frame on (a level started from the
+    // command line included).
+    auto* settings = scene.createObject("SettingsKeeper");
+    settings->addComponent<SettingsKeeper>();
+    settings->addComponent<KeepAcrossScenes>();
+
+    buildToast(scene, true, [] { return localized("Could not open the page"); });
 }
 
 void buildGameServices(engine::Scene& scene) {

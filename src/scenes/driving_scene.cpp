@@ -13,9 +13,11 @@
 #include "engine/render/particles.h"
 #include "engine/render/post_effects.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/navigation.h"
 #include "engine/ui/widgets.h"
 #include "sdk/vehicle_physics/drive_controls.h"
 #include "sdk/vehicle_physics/follow_camera.h"
+#include "src/ads/applovin_ads_controller.h"
 #include "src/ads/show_ads_controller.h"
 #include "src/core/sound_manager.h"
 #include "src/core/static_objects.h"
@@ -116,10 +118,11 @@ struct DrivingSceneValues {
         glm::vec4 wheelRimColor{0.92f, 0.94f, 0.98f, 0.8f}, wheelInsideColor{0.1f, 0.12f, 0.17f, 0.9f},
             wheelHubColor{0.92f, 0.94f, 0.98f, 0.9f}, wheelMarkColor{1, 0.85f, 0.2f, 1};
         Place tiltHint = Place::at({0, 0}, {40, 40}, {320, 110});
-        // The "+100" pop-ups of picked-up coins, each a little further down and left than the last.
+        // The "+100" pop-ups of picked-up coins, one under the other below the coin count, so quick
+        // pick-ups don't pile up on each other.
         int coinPopUps = 3;
-        Label coinPopUp{Place::at({1, 1}, {-60, -110}, {180, 60}), 40};
-        glm::vec2 coinPopUpStep{-40, -20};
+        Label coinPopUp{Place::at({1, 1}, {-60, -104}, {180, 54}), 40};
+        glm::vec2 coinPopUpStep{0, -58};
         glm::vec4 coinPopUpColor{1, 0.85f, 0.2f, 1};
         glm::vec2 countDownSize{600, 300};
         float countDownFontSize = 220;
@@ -339,6 +342,12 @@ struct DrivingSceneBuilder {
         buildCameras();
         buildEffects();
         canvas = ui::createCanvas(scene);
+        // While driving the keys drive; Back (Escape, the phone's back button, a controller's B)
+        // pauses, and on the pause panel resumes.
+        auto* levelKeys = canvas->addComponent<engine::UiPanel>();
+        levelKeys->navigable = false;
+        GameManager* level = gm;
+        levelKeys->onBack.addListener([level] { level->BackPressed(); });
         buildHud();
         buildPanels();
     }
@@ -585,8 +594,11 @@ struct DrivingSceneBuilder {
         auto driveButton = [&](const char* name, glm::vec4 rect, const char* sign) {  // sign: its icon
             auto* b = scene.createObject(name, &controls->transform())->addComponent<sdk::DriveButton>();
             b->rect = rect;
-            auto* pad = ui::createImage(parent->transform(), std::string(name) + "Pad",
-                                        Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w}), h.padColor, h.padCornerRadius);
+            // The pedals keep to the right edge of a wider screen, the steering to the left.
+            b->pinnedRight = rect.x > 640;
+            const Place place = b->pinnedRight ? Place::at({1, 0}, {rect.x + rect.z - 1280, rect.y}, {rect.z, rect.w})
+                                               : Place::at({0, 0}, {rect.x, rect.y}, {rect.z, rect.w});
+            auto* pad = ui::createImage(parent->transform(), std::string(name) + "Pad", place, h.padColor, h.padCornerRadius);
             pad->raycastTarget = false;  // fingers are the drive button's own business
             menu::icon(pad->transform(), "Sign", sign, Place::fill(h.padIconInset), {1, 1, 1, 0.9f});
             auto* glow = pad->gameObject().addComponent<DrivePadGlow>();
@@ -634,6 +646,11 @@ struct DrivingSceneBuilder {
         tiltText->font = ui::Style::standard().boldFont;
         pads->tiltHint = &tilt->gameObject();
 
+        // The hand brake has no pad: its key (or controller button) holds it.
+        auto* handBrake = scene.createObject("HandBrakeButton", &controls->transform())->addComponent<sdk::DriveButton>();
+        handBrake->rect = {-10, -10, 0, 0};
+        drive->handBrakeButton = handBrake;
+
         relayDriveControls(*drive, *gm);
         auto* keys = controls->addComponent<KeyboardDriveButtons>();
         keys->raceButton = drive->raceButton;
@@ -641,11 +658,15 @@ struct DrivingSceneBuilder {
         keys->leftButton = drive->leftButton;
         keys->rightButton = drive->rightButton;
         keys->nitroButton = drive->nitroButton;
+        keys->handBrakeButton = handBrake;
+        keys->controls = drive;
+        keys->relays = gm;
     }
 
     // Pause, level complete, level failed, the rating prompt, the developers' ad flags and the black
     // screen of a fall.
     void buildPanels() {
+        buildAdDebugPanel();  // under the level's panels
         buildPausePanel();
         buildCompletePanel();
         buildFailPanel();
@@ -653,7 +674,6 @@ struct DrivingSceneBuilder {
         GameManager* level = gm;
         // The rating prompt; however it closes, the level gets its complete sequence back.
         gm->rateUsPanel = buildRatePrompt(canvas->transform(), [level] { level->CloseRatePanel(); });
-        buildAdDebugPanel();
         if (watching) buildReplayControls();
         // The black screen of a fall, typing its line; it covers everything, presses included.
         auto* black = hidden(&ui::createImage(canvas->transform(), "BlackScreen", Place::fill(), {0, 0, 0, 1})->gameObject());
@@ -661,12 +681,21 @@ struct DrivingSceneBuilder {
         gm->writeText = hudLabel(black, "WriteText", Place::center({1100, 120}), 64);
     }
 
+    // A panel of the level's own: its first button is focused when it shows, Back runs `back`.
+    static void keysFor(engine::GameObject* panel, engine::Button* first, std::function<void()> back) {
+        auto* keys = panel->addComponent<engine::UiPanel>();
+        keys->firstSelected = first;
+        keys->onBack.addListener(std::move(back));
+    }
+
     void buildPausePanel() {
         GameManager* level = gm;
         auto* pause = hidden(modal(canvas, "PausePanel", values.panels.pause));
         gm->pausePanel = pause;
         title(inner(pause), "pause.title", Place::top(96, 24));
-        button(inner(pause), "Resume", "pause.resume", Place::at({0.5f, 1}, {0, -150}, {400, 96}), [level] { level->Resume(); });
+        auto* resume = button(inner(pause), "Resume", "pause.resume", Place::at({0.5f, 1}, {0, -150}, {400, 96}),
+                              [level] { level->Resume(); });
+        keysFor(pause, resume, [level] { level->BackPressed(); });
         button(inner(pause), "Restart", "common.restart", Place::at({0.5f, 1}, {0, -262}, {400, 96}),
                [level] { level->Restart(); }, ui::ButtonKind::Secondary);
         button(inner(pause), "Home", "common.home", Place::at({0.5f, 1}, {0, -374}, {400, 96}), [level] { level->Home(); },
@@ -696,16 +725,19 @@ struct DrivingSceneBuilder {
         gm->coinsTextGameComplete = amountCard(completeBox, "CoinsCard", "common.coins", 170);
         auto* completeButtons = ui::createRect(completeBox->transform(), "LevelCompleteButtons", Place::bottom({780, 210}, 16));
         gm->levelCompleteButtons = completeButtons;
-        button(completeButtons, "Next", "common.next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [level] { level->Next(); });
+        auto* next =
+            button(completeButtons, "Next", "common.next", Place::at({0.5f, 1}, {190, 0}, {360, 96}), [level] { level->Next(); });
+        keysFor(complete, next, [level] { level->Home(); });
         gm->tripleRewardButton = button(completeButtons, "TripleReward", "complete.triple_reward",
                                         Place::at({0.5f, 1}, {-190, 0}, {360, 96}), [level] { level->TripleReward(); });
-        button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-262, 0}, {240, 96}),
-               [level] { level->Restart(); }, ui::ButtonKind::Secondary);
+        auto* restart = button(completeButtons, "Restart", "common.restart", Place::at({0.5f, 0}, {-262, 0}, {240, 96}),
+                               [level] { level->Restart(); }, ui::ButtonKind::Secondary);
         RunRecorder* runs = recorder;
-        button(completeButtons, "Replay", "complete.replay", Place::at({0.5f, 0}, {0, 0}, {240, 96}),
-               [level, runs] { watchFinishedRun(*level, runs); }, ui::ButtonKind::Secondary);
-        button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {262, 0}, {240, 96}), [level] { level->Home(); },
-               ui::ButtonKind::Secondary);
+        auto* replay = button(completeButtons, "Replay", "complete.replay", Place::at({0.5f, 0}, {0, 0}, {240, 96}),
+                              [level, runs] { watchFinishedRun(*level, runs); }, ui::ButtonKind::Secondary);
+        auto* home = button(completeButtons, "Home", "common.home", Place::at({0.5f, 0}, {262, 0}, {240, 96}),
+                            [level] { level->Home(); }, ui::ButtonKind::Secondary);
+        menu::sameTextSize(*completeButtons, {restart, replay, home});
     }
 
     // The run just finished, played back; Back comes to its complete panel again. After a replay
@@ -780,8 +812,9 @@ struct DrivingSceneBuilder {
             ->color = ui::Style::standard().textMuted;
         button(failBox, "SkipLevel", "failed.skip_level", Place::at({0.5f, 0}, {0, 136}, {440, 96}),
                [level] { level->SkipLevel(); });
-        button(failBox, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 24}, {360, 96}), [level] { level->Restart(); },
-               ui::ButtonKind::Secondary);
+        auto* again = button(failBox, "Restart", "common.restart", Place::at({0.5f, 0}, {-190, 24}, {360, 96}),
+                             [level] { level->Restart(); }, ui::ButtonKind::Secondary);
+        keysFor(fail, again, [level] { level->Home(); });
         button(failBox, "Home", "common.home", Place::at({0.5f, 0}, {190, 24}, {360, 96}), [level] { level->Home(); },
                ui::ButtonKind::Secondary);
     }
@@ -795,7 +828,8 @@ struct DrivingSceneBuilder {
             if (panel) panel->addComponent<ShouldGamePlayNativeBeShown>()->customGamePlayNativePanel = nativePromo;
     }
 
-    // The ad adapter's in-progress flags, for developers (shown with the testing switch).
+    // The ad adapter's in-progress flags, for developers (shown with the testing switch), under the
+    // level's panels.
     void buildAdDebugPanel() {
         auto* debug = ui::createRect(canvas->transform(), "AdDebugPanel", Place::at({0, 0.5f}, {16, 0}, {520, 120}));
         auto* flags = debug->addComponent<TestingScript>();
@@ -806,6 +840,11 @@ struct DrivingSceneBuilder {
         flags->interstitialText = flagLabel("InterstitialInProgress", 0);
         flags->rewardedText = flagLabel("RewardedInProgress", -40);
         flags->rewardedInterstitialText = flagLabel("RewardedInterstitialInProgress", -80);
+        // The SDK's own diagnostics screen.
+        ui::createButton(debug->transform(), "MediationDebugger", "Mediation debugger",
+                         Place::at({0, 1}, {0, -124}, {300, 64}), ui::ButtonKind::Secondary)
+            ->gameObject()
+            .addComponent<ShowMediationDebugger>();
         gm->adDebugPanel = debug;
     }
 };

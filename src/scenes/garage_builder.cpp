@@ -13,6 +13,7 @@
 #include "engine/render/model.h"
 #include "engine/render/post_effects.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/navigation.h"
 #include "engine/ui/style.h"
 #include "engine/physics/physics.h"
 #include "engine/render/car_paint.h"
@@ -31,6 +32,7 @@
 #include "src/garage/customization_manager.h"
 #include "src/garage/garage_panels.h"
 #include "src/garage/lerp_dof.h"
+#include "src/garage/price_look.h"
 #include "src/garage/vehicle_info.h"
 #include "src/scenes/scene_values.h"
 #include "src/ui/menu_look.h"
@@ -52,6 +54,14 @@ using ui::TextRole;
 
 namespace {
 
+// A panel the keys and controllers work: `first` takes the focus when it opens, Back runs `back`.
+engine::UiPanel* keysFor(GameObject* panel, Button* first, std::function<void()> back, Button* fallback = nullptr) {
+    auto* keys = panel->addComponent<engine::UiPanel>();
+    keys->firstSelected = first;
+    keys->fallbackSelected = fallback;
+    if (back) keys->onBack.addListener(std::move(back));
+    return keys;
+}
 // What a designer tunes in the garage's showroom (assets/scenes/garage.json): where it stands, its
 // floor, turntable and lamps, where the driver figure waits, and the camera. Its panels are laid out
 // in code below.
@@ -588,6 +598,14 @@ struct GarageBuilder {
         st.studioPanel->setActive(false);
     }
 
+
+    // Greys a buy button while its price is out of reach.
+    void addPriceLook(Button* button, engine::Text* price) {
+        auto* look = button->gameObject().addComponent<PriceLook>();
+        look->look = button->gameObject().getComponent<Image>();
+        look->price = price;
+    }
+
     // A filled bar: a track and its "Fill" child.
     Image* bar(Transform& parent, const std::string& name, const Place& place, glm::vec4 color) {
         Image* track = ui::createImage(parent, name, place, style.surface, place.size.y * 0.5f);
@@ -602,8 +620,9 @@ struct GarageBuilder {
         Transform& p = panel->transform();
         menu::gradientTitle(menu::label(p, "Title", "not_enough.title", Place::top(80, 24), TextRole::Title))->font = style.boldFont;
         menu::label(p, "Message", "not_enough.message", Place::top(120, 110), TextRole::Body);
-        menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {-170, 36}, {300, 96}), ButtonKind::Secondary)
-            ->onClick.addListener(std::move(close));
+        Button* ok = menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {-170, 36}, {300, 96}), ButtonKind::Secondary);
+        ok->onClick.addListener(close);
+        keysFor(dialog, ok, close);
         // Coins for a video (the store's gift): each tap shows the request again, which asks for one.
         Button* watch = menu::button(p, "WatchVideo", "common.watch_video", Place::at({0.5f, 0}, {170, 36}, {300, 96}));
         watch->gameObject().getComponent<Image>()->color = menu::kGreen;
@@ -614,6 +633,7 @@ struct GarageBuilder {
             show(r, false);
             show(r, true);
         });
+        menu::sameTextSize(*dialog, {ok, watch}, true);
         dialog->setActive(false);
         return dialog;
     }
@@ -670,6 +690,7 @@ struct GarageBuilder {
         price->color = menu::kGold;
         price->font = style.boldFont;
         selection->priceText = price;
+        addPriceLook(buy, price);
 
         Button* upgrades = menu::button(p, "Upgrades", "garage.upgrades", Place::at({0, 0}, {40, 50}, {300, 100}), ButtonKind::Secondary);
         upgrades->onClick.addListener([g = garage] { g->OpenUpgradesPanel(); });
@@ -678,8 +699,10 @@ struct GarageBuilder {
                                          ButtonKind::Secondary);
         customize->onClick.addListener([g = garage] { g->OpenMainCustomizationPanel(); });
         selection->customizationButton = &customize->gameObject();
+        menu::sameTextSize(*panel, {upgrades, customize});
         menu::button(p, "Store", "store.title", Place::at({1, 1}, {-24, -120}, {230, 72}), ButtonKind::Secondary)
             ->onClick.addListener([s] { s->OpenStore(); });
+        keysFor(panel, select, [s] { s->Back(); }, buy);
         garage->previousPanel = panel;
     }
 
@@ -714,6 +737,7 @@ struct GarageBuilder {
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {16, -16}, {170, 72}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseUpgradesPanel(); });
         CustomizationManager* g = garage;
+        Button* firstUpgrade = nullptr;
         struct Row {
             const char* name;
             const char* key;
@@ -740,15 +764,24 @@ struct GarageBuilder {
             Image* r = ui::createImage(p, row.name, Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -110.0f - i * 96}, {-32, 86}},
                                        style.surface, style.smallCornerRadius);
             Transform& rt = r->transform();
-            menu::label(rt, "Name", row.key, Place::at({0, 1}, {16, -6}, {236, 40}), TextRole::Heading, TextAnchor::MiddleLeft)
-                ->font = style.boldFont;
-            engine::Text* level = ui::createLabel(rt, "Level", "1", Place::at({0, 1}, {254, -6}, {50, 40}), TextRole::Heading);
+            // The name across the top; below it the level bar and "level / top level" beside it.
+            engine::Text* name =
+                menu::label(rt, "Name", row.key, Place::at({0, 1}, {16, -4}, {280, 40}), TextRole::Heading, TextAnchor::MiddleLeft);
+            name->font = style.boldFont;
+            name->bestFit = true;
+            name->wrap = false;
+            name->minFontSize = style.captionSize * 0.75f;
+            engine::Text* level = ui::createLabel(rt, "Level", "1", Place::at({0, 0}, {206, 5}, {90, 36}), TextRole::Caption,
+                                                  TextAnchor::MiddleRight);
             level->color = menu::kGold;
+            level->bestFit = true;
+            level->wrap = false;
             row.level = level;
-            row.levelBar = bar(rt, "LevelBar", Place::at({0, 0}, {16, 16}, {280, 18}), menu::kGold);
+            row.levelBar = bar(rt, "LevelBar", Place::at({0, 0}, {16, 14}, {180, 18}), menu::kGold);
             Button* buy = ui::createButton(rt, "Upgrade", "", Place::at({1, 0.5f}, {-12, 0}, {176, 70}));
             buy->gameObject().getComponent<Image>()->color = menu::kGreen;
             buy->onClick.addListener(row.buy);
+            if (!firstUpgrade) firstUpgrade = buy;
             // The button's caption is the price of the next level (or "Max").
             auto* caption = buy->transform().children().front()->gameObject().getComponent<engine::Text>();
             menu::coinIcon(buy->transform(), "Coin", Place::at({0, 0.5f}, {10, 0}, {40, 40}));
@@ -757,10 +790,12 @@ struct GarageBuilder {
             price->font = style.boldFont;
             if (caption) caption->gameObject().setActive(false);
             row.price = price;
+            addPriceLook(buy, price);
             auto* animator = r->gameObject().addComponent<engine::UiAnimator>();
             animator->addTrigger("anim", {engine::UiTween::scalePop(1.06f, 0.3f)});
             row.animator = animator;
         }
+        keysFor(&panel->gameObject(), firstUpgrade, [g] { g->CloseUpgradesPanel(); });
         garage->upgradesPanel = &panel->gameObject();
         panel->gameObject().setActive(false);
     }
@@ -772,12 +807,14 @@ struct GarageBuilder {
             style.boldFont;
         menu::button(p, "Back", "common.back", Place::at({0, 1}, {32, -32}, {200, 92}), ButtonKind::Secondary)
             ->onClick.addListener([g = garage] { g->CloseMainCustomizationPanel(); });
-        menu::button(p, "Rims", "garage.rims", Place::at({0.5f, 0}, {-340, 50}, {300, 100}))
-            ->onClick.addListener([g = garage] { g->OpenRimsPanel(); });
-        menu::button(p, "Paint", "garage.paint", Place::at({0.5f, 0}, {0, 50}, {300, 100}))
-            ->onClick.addListener([g = garage] { g->OpenBodyPaintPanel(0); });
-        menu::button(p, "PaintEditor", "garage.paint_editor", Place::at({0.5f, 0}, {340, 50}, {300, 100}))
-            ->onClick.addListener([s = studio] { s->open(); });
+        Button* rims = menu::button(p, "Rims", "garage.rims", Place::at({0.5f, 0}, {-340, 50}, {300, 100}));
+        rims->onClick.addListener([g = garage] { g->OpenRimsPanel(); });
+        keysFor(panel, rims, [g = garage] { g->CloseMainCustomizationPanel(); });
+        Button* paint = menu::button(p, "Paint", "garage.paint", Place::at({0.5f, 0}, {0, 50}, {300, 100}));
+        paint->onClick.addListener([g = garage] { g->OpenBodyPaintPanel(0); });
+        Button* editor = menu::button(p, "PaintEditor", "garage.paint_editor", Place::at({0.5f, 0}, {340, 50}, {300, 100}));
+        editor->onClick.addListener([s = studio] { s->open(); });
+        menu::sameTextSize(*panel, {rims, paint, editor}, true);
         garage->mainCustomizationPanel = panel;
         panel->setActive(false);
     }
@@ -785,16 +822,23 @@ struct GarageBuilder {
     // The paid-change question of a look panel: "Yes" applies, "No" closes it.
     GameObject* confirmation(Transform& parent, int cost, std::function<void()> yes, std::function<void()> no) {
         Image* box = nullptr;
-        GameObject* dialog = menu::dialog(parent, "ConfirmationPanel", {700, 380}, &box);
+        GameObject* dialog = menu::dialog(parent, "ConfirmationPanel", {700, 420}, &box);
         Transform& p = box->transform();
         menu::gradientTitle(menu::label(p, "Title", "garage.confirm_title", Place::top(80, 20), TextRole::Title))->font = style.boldFont;
-        menu::label(p, "Message", "garage.confirm_message", Place::top(70, 100), TextRole::Body);
-        menu::coinIcon(p, "Coin", Place::center({48, 48}, {-60, 0}));
-        engine::Text* price = ui::createLabel(p, "Price", std::to_string(cost), Place::center({200, 60}, {40, 0}), TextRole::Heading);
+        engine::Text* message = menu::label(p, "Message", "garage.confirm_message", Place::top(70, 100), TextRole::Body);
+        message->bestFit = true;
+        message->minFontSize = style.captionSize;
+        // The price on a line of its own, clear of the question above and the buttons below.
+        menu::coinIcon(p, "Coin", Place::center({48, 48}, {-60, -22}));
+        engine::Text* price =
+            ui::createLabel(p, "Price", std::to_string(cost), Place::center({200, 60}, {40, -22}), TextRole::Heading);
         price->color = menu::kGold;
-        menu::button(p, "Yes", "garage.apply", Place::at({0.5f, 0}, {-150, 32}, {260, 96}))->onClick.addListener(std::move(yes));
-        menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 32}, {260, 96}), ButtonKind::Secondary)
-            ->onClick.addListener(std::move(no));
+        Button* apply = menu::button(p, "Yes", "garage.apply", Place::at({0.5f, 0}, {-150, 32}, {260, 96}));
+        apply->onClick.addListener(std::move(yes));
+        Button* keep = menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 32}, {260, 96}), ButtonKind::Secondary);
+        keep->onClick.addListener(no);
+        menu::sameTextSize(*dialog, {apply, keep});
+        keysFor(dialog, apply, no);
         dialog->setActive(false);
         return dialog;
     }
@@ -806,12 +850,26 @@ struct GarageBuilder {
             ->onClick.addListener([panel] { panel->Back(); });
         Button* apply = menu::button(p, "Apply", "garage.apply", Place::at({0.5f, 0}, {0, 50}, {360, 104}));
         apply->gameObject().getComponent<Image>()->color = menu::kGreen;
+        // The price on the button, before the question: "Apply  (coin) 1000".
+        if (auto* caption = apply->transform().find("Label")->gameObject().getComponent<engine::RectTransform>()) {
+            caption->anchorMax = {0.56f, 1};
+        }
+        menu::coinIcon(apply->transform(), "Coin", Place{{0.56f, 0.5f}, {0.56f, 0.5f}, {0, 0.5f}, {4, 0}, {40, 40}});
+        engine::Text* cost = ui::createLabel(apply->transform(), "Price", std::to_string(panel->upgradeCost),
+                                             Place{{0.56f, 0}, {1, 1}, {0, 0.5f}, {52, 0}, {-64, 0}}, TextRole::Heading,
+                                             TextAnchor::MiddleLeft);
+        cost->font = style.boldFont;
+        cost->color = menu::kGold;
+        cost->bestFit = true;
+        cost->wrap = false;
+        addPriceLook(apply, cost);
         apply->onClick.addListener([panel] {
             if (panel->confirmationPanel) panel->confirmationPanel->setActive(true);
         });
         // Made last, so the question covers the panel's buttons.
         panel->confirmationPanel = confirmation(p, panel->upgradeCost, [panel] { panel->ApplyChanges(); },
                                                 [panel] { panel->CloseConfirmationPanel(); });
+        keysFor(&panel->gameObject(), apply, [panel] { panel->Back(); });
     }
 
     void buildRimsPanel() {

@@ -2,13 +2,17 @@
 // SPDX-License-Identifier: MIT
 #include "src/scenes/home_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "engine/platform/json_reader.h"
 #include "engine/platform/services.h"
+#include "engine/ui/navigation.h"
+#include "sdk/vehicle_physics/drive_controls.h"
 #include "sdk/daily_rewards/daily_rewards.h"
+#include "src/ads/applovin_ads_controller.h"
 #include "src/core/database_manager.h"
 #include "src/core/scene_loader.h"
 #include "src/core/sound_manager.h"
@@ -22,6 +26,7 @@
 #include "src/scenes/menu_backdrop.h"
 #include "src/scenes/showcase_scene.h"
 #include "src/ui/achievements_manager.h"
+#include "src/ui/controls_page.h"
 #include "src/ui/level_selection.h"
 #include "src/ui/main_menu.h"
 #include "src/ads/applovin_ads_controller.h"
@@ -187,6 +192,35 @@ struct HomeBuilder {
     std::shared_ptr<engine::Ref<GameObject>> developerRow = std::make_shared<engine::Ref<GameObject>>();
 
     Transform& t(GameObject* o) { return o->transform(); }
+    Settings* settings = nullptr;
+    GameObject* controlsPanel = nullptr;
+
+    // A panel the keys and controllers work: `first` takes the focus when it opens, Back runs `back`.
+    engine::UiPanel* keysFor(GameObject* panel, Button* first, std::function<void()> back) {
+        auto* keys = panel->addComponent<engine::UiPanel>();
+        keys->firstSelected = first;
+        if (back) keys->onBack.addListener(std::move(back));
+        return keys;
+    }
+
+    // A settings row's name on the left of the panel, at height `y` from its top.
+    void rowLabel(Transform& p, const char* name, const char* key, float y) {
+        menu::label(p, name, key, Place::at({0, 1}, {40, y}, {250, 90}), TextRole::Heading, TextAnchor::MiddleLeft);
+    }
+
+    // A choice: a ring of gold behind the chosen option.
+    Button* option(Transform& p, const std::string& name, const char* key, float x, float y, float width,
+                   engine::Ref<GameObject>& hover, std::function<void()> action) {
+        const glm::vec2 size{width, 92};
+        Image* ring = ui::createImage(p, name + "Hover", Place::at({0, 1}, {x - 6, y + 6}, size + glm::vec2(12)), menu::kGold,
+                                      style.cornerRadius + 6);
+        ring->raycastTarget = false;
+        hover = &ring->gameObject();
+        ring->gameObject().setActive(false);
+        Button* b = menu::button(p, name, key, Place::at({0, 1}, {x, y}, size), ButtonKind::Secondary);
+        b->onClick.addListener(std::move(action));
+        return b;
+    }
 
     void coinChip(Transform& parent, const Place& place, bool shared) {
         Image* chip = ui::createImage(parent, "Coins", place, {0.05f, 0.07f, 0.12f, 0.78f}, place.size.y * 0.5f);
@@ -258,12 +292,14 @@ struct HomeBuilder {
             {"Quit", "home.quit", [m = menu] { m->Quit(); }, nullptr},
         };
         const float width = 186, gap = 18, total = 6 * width + 5 * gap;
+        std::vector<Button*> buttons;
         for (int i = 0; i < 6; ++i) {
             const float x = -total / 2 + width / 2 + i * (width + gap);
             Button* b = menu::button(p, row[i].name, row[i].key, Place::at({0.5f, 0}, {x, 96}, {width, 100}),
                                      i == 0 ? ButtonKind::Primary : i == 5 ? ButtonKind::Danger : ButtonKind::Secondary);
             b->onClick.addListener(row[i].action);
             if (row[i].icon) menu::addButtonIcon(*b, row[i].icon, 40);
+            buttons.push_back(b);
             if (i == 4) moreGamesButton = &b->gameObject();
             if (i == 0) b->gameObject().getComponent<Image>()->color = menu::kGreen;
             if (i == 1) {
@@ -276,10 +312,14 @@ struct HomeBuilder {
                 achievements->notification = &badge->gameObject();
             }
         }
+        // One size for the row; a long caption ("Weitere Spiele") takes two lines.
+        menu::sameTextSize(*mainPanel, buttons, true);
         Button* policy = menu::button(p, "PrivacyPolicy", "home.privacy_policy",
-                                      Place::at({0, 0}, {24, 12}, {300, 60}), ButtonKind::Secondary);
+                                      Place::at({0, 0}, {24, 12}, {420, 60}), ButtonKind::Secondary);
         policy->gameObject().getComponent<Image>()->color = {0, 0, 0, 0};
         policy->onClick.addListener([m = menu] { m->OpenPrivacyPolicy(); });
+        // Back on the main menu asks whether to quit.
+        keysFor(mainPanel, play, [m = menu] { m->Quit(); });
 
         // The podium behind the menu (or the park, where the backdrop could not be drawn) turns
         // slowly on its own, and a drag across the menu turns it (only while the main panel shows).
@@ -351,9 +391,11 @@ struct HomeBuilder {
             float x;
         };
         // The stored mode numbers: 0 is the Mega Ramps set, 1 the GT Stunts set.
+        Button* first = nullptr;
         for (const Card& card : {Card{"MegaRamps", "mode.riveradu", 0, menu::kOrange, -250},
                                  Card{"GTStunts", "mode.rarizoru", 1, style.accent, 250}}) {
             Button* b = menu::button(p, card.name, card.key, Place::center({460, 330}, {card.x, 10}));
+            if (!first) first = b;
             b->gameObject().getComponent<Image>()->color = card.color;
             auto* caption = b->transform().children().front()->gameObject().getComponent<engine::RectTransform>();
             caption->anchorMin = {0, 0.45f};
@@ -363,6 +405,7 @@ struct HomeBuilder {
         }
         menu::button(p, "Vehicles", "vehicles.title", Place::at({0.5f, 0}, {0, 50}, {420, 96}), ButtonKind::Secondary)
             ->onClick.addListener([m = menu] { m->OpenBikesPanel(); });
+        keysFor(modePanel, first, [m = menu] { m->BackFromModeSelection(); });
         modePanel->setActive(false);
     }
 
@@ -398,17 +441,25 @@ struct HomeBuilder {
             // "Level" above the number, inside the first child so that the lock covers it too.
             Transform& number = *b->transform().children().front();
             menu::label(number, "Caption", "levels.level", Place::at({0.5f, 1}, {0, -6}, {300, 50}), TextRole::Heading);
-            // The second child: the lock over a level not reached yet.
-            Image* lock = ui::createImage(b->transform(), "Lock", Place::fill(), {0.06f, 0.07f, 0.11f, 0.92f},
+            // The second child: the lock over a level not reached yet, one colour for every locked
+            // card, its number still readable above the padlock.
+            Image* lock = ui::createImage(b->transform(), "Lock", Place::fill(), {0.13f, 0.15f, 0.21f, 1},
                                           style.cornerRadius);
             lock->raycastTarget = false;
-            padlock(lock->transform());
-            menu::label(lock->transform(), "Locked", "levels.locked", Place::at({0.5f, 0}, {0, 30}, {300, 56}),
+            engine::Text* lockedNumber = ui::createLabel(lock->transform(), "Number", std::to_string(i + 1),
+                                                         Place::at({0.5f, 1}, {0, -10}, {300, 84}), TextRole::Title);
+            lockedNumber->fontSize = 72;
+            lockedNumber->font = style.boldFont;
+            lockedNumber->color = style.textMuted;
+            padlock(ui::createRect(lock->transform(), "Padlock", Place::center({120, 140}, {0, -36}))->transform());
+            menu::label(lock->transform(), "Locked", "levels.locked", Place::at({0.5f, 0}, {0, 12}, {300, 50}),
                         TextRole::Heading)
                 ->color = style.textMuted;
             b->onClick.addListener([levels, i] { levels->SelectLevel(i); });
             levels->levelButtons.push_back(b);
         }
+        // The furthest playable level takes the focus (set as the row opens).
+        keysFor(levelPanel, nullptr, [levels] { levels->Back(); });
         levelPanel->setActive(false);
     }
 
@@ -437,6 +488,7 @@ struct HomeBuilder {
         loader->loadingValue_T = value;
         loader->translate = [](std::string_view fixedText) { return localized(fixedText); };
         tap->onClick.addListener([loader] { loader->TapToContinue(); });
+        keysFor(loadingPanel, tap, nullptr);  // Return or A taps
         loadingPanel->setActive(false);
     }
 
@@ -449,6 +501,9 @@ struct HomeBuilder {
         menu::coinIcon(p, "BigCoin", Place::center({120, 120}, {-250, 20}));
         engine::Text* offer = menu::label(p, "Offer", "store.video_offer", Place::center({440, 130}, {80, 30}),
                                           TextRole::Heading, TextAnchor::MiddleLeft);
+        offer->wrap = true;
+        offer->bestFit = true;
+        offer->minFontSize = style.captionSize;
         offer->color = style.text;
         Button* watch = menu::button(p, "WatchVideo", "common.watch_video", Place::at({0.5f, 0}, {-150, 36}, {360, 104}));
         watch->gameObject().getComponent<Image>()->color = menu::kGreen;
@@ -458,82 +513,143 @@ struct HomeBuilder {
         menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {210, 36}, {260, 104}), ButtonKind::Secondary)
             ->onClick.addListener([s = store] { s->CloseStore(); });
         store->storePanel = storePanel;
+        keysFor(storePanel, watch, [s = store] { s->CloseStore(); });
         storePanel->setActive(false);
     }
 
+    // Graphics, sound, language and fullscreen; the controls page opens from its bottom corner.
     void buildSettings() {
         Image* panel = nullptr;
         settingsPanel = menu::dialog(*canvas, "SettingsPanel", content.settingsSize, &panel);
         Transform& p = panel->transform();
-        auto* settings = settingsPanel->addComponent<Settings>();
+        settings = settingsPanel->addComponent<Settings>();
+        Settings* s = settings;
         menu::gradientTitle(menu::label(p, "Title", "settings.title", Place::top(80, 20), TextRole::Title))->font = style.boldFont;
 
-        const float labelX = 40, firstY = -124, rowGap = 104;
-        auto rowLabel = [&](const char* name, const char* key, int row) {
-            menu::label(p, name, key, Place::at({0, 1}, {labelX, firstY - row * rowGap}, {250, 90}), TextRole::Heading,
-                        TextAnchor::MiddleLeft);
-        };
-        // A choice: a ring of the accent colour behind the chosen option.
-        auto option = [&](const std::string& name, const char* key, float x, float y, float width,
-                          engine::Ref<GameObject>& hover, std::function<void()> action) {
-            const glm::vec2 size{width, 92};
-            Image* ring = ui::createImage(p, name + "Hover", Place::at({0, 1}, {x - 6, y + 6}, size + glm::vec2(12)),
-                                          menu::kGold, style.cornerRadius + 6);
-            ring->raycastTarget = false;
-            hover = &ring->gameObject();
-            ring->gameObject().setActive(false);
-            menu::button(p, name, key, Place::at({0, 1}, {x, y}, size), ButtonKind::Secondary)->onClick.addListener(action);
-        };
-        rowLabel("QualityLabel", "settings.quality", 0);
+        const float firstY = -116, rowGap = 100;
+        rowLabel(p, "QualityLabel", "settings.quality", firstY);
         const float y0 = firstY;
-        ui::createButton(p, "DecreaseQuality", "\u25C0", Place::at({0, 1}, {300, y0}, {92, 92}), ButtonKind::Secondary)
-            ->onClick.addListener([settings] { settings->DecreaseQuality(); });
-        option("Low", "settings.low", 412, y0, 190, settings->lowQualityHover, [settings] { settings->SetLowQuality(); });
-        option("Medium", "settings.medium", 622, y0, 190, settings->mediumQualityHover, [settings] { settings->SetMediumQuality(); });
-        option("High", "settings.high", 832, y0, 190, settings->highQualityHover, [settings] { settings->SetHighQuality(); });
+        Button* lower = ui::createButton(p, "DecreaseQuality", "\u25C0", Place::at({0, 1}, {300, y0}, {92, 92}), ButtonKind::Secondary);
+        lower->onClick.addListener([s] { s->DecreaseQuality(); });
+        menu::sameTextSize(*settingsPanel,
+                           {option(p, "Low", "settings.low", 412, y0, 190, s->lowQualityHover, [s] { s->SetLowQuality(); }),
+                            option(p, "Medium", "settings.medium", 622, y0, 190, s->mediumQualityHover,
+                                   [s] { s->SetMediumQuality(); }),
+                            option(p, "High", "settings.high", 832, y0, 190, s->highQualityHover, [s] { s->SetHighQuality(); })});
         ui::createButton(p, "IncreaseQuality", "\u25B6", Place::at({0, 1}, {1042, y0}, {92, 92}), ButtonKind::Secondary)
-            ->onClick.addListener([settings] { settings->IncreaseQuality(); });
+            ->onClick.addListener([s] { s->IncreaseQuality(); });
 
-        rowLabel("SoundLabel", "settings.sound", 1);
+        rowLabel(p, "SoundLabel", "settings.sound", firstY - rowGap);
         engine::Slider* slider = ui::createSlider(p, "Sound", Place::at({0, 1}, {300, firstY - rowGap - 16}, {800, 60}), 0, 1, 1);
-        slider->onValueChanged.addListener([settings](float) { settings->SetSound(); });
-        settings->soundSlider = slider;
+        slider->onValueChanged.addListener([s](float) { s->SetSound(); });
+        s->soundSlider = slider;
 
-        rowLabel("ControlsLabel", "settings.controls", 2);
-        const float y2 = firstY - 2 * rowGap;
-        option("Buttons", "settings.buttons", 300, y2, 250, settings->buttonsHover, [settings] { settings->SetButtonsControl(); });
-        option("Tilt", "settings.tilt", 570, y2, 250, settings->tiltHover, [settings] { settings->SetTiltControl(); });
-        option("Steering", "settings.steering_wheel", 840, y2, 294, settings->steeringHover,
-               [settings] { settings->SetSteeringnsControl(); });
-
-        rowLabel("LanguageLabel", "settings.language", 3);
-        engine::Dropdown* language = ui::createDropdown(p, "Language", Place::at({0, 1}, {300, firstY - 3 * rowGap}, {440, 92}),
+        rowLabel(p, "LanguageLabel", "settings.language", firstY - 2 * rowGap);
+        engine::Dropdown* language = ui::createDropdown(p, "Language", Place::at({0, 1}, {300, firstY - 2 * rowGap}, {440, 92}),
                                                         {"English", "Fran\u00e7ais", "Espa\u00f1ol", "Italiano", "Deutsch"});
-        settings->languageDropdown = language;
+        s->languageDropdown = language;
         language->onValueChanged.addListener([](int value) {
             if (auto* l10n = LocalizationManager::Instance()) l10n->ChangeLanguage(value);
         });
-        rowLabel("GhostsLabel", "settings.ghosts", 4);
-        const float y4 = firstY - 4 * rowGap;
-        option("GhostsOn", "settings.on", 300, y4, 190, settings->ghostsOnHover, [settings] { settings->SetGhosts(true); });
-        option("GhostsOff", "settings.off", 510, y4, 190, settings->ghostsOffHover, [settings] { settings->SetGhosts(false); });
+        rowLabel(p, "GhostsLabel", "settings.ghosts", firstY - 3 * rowGap);
+        option(p, "GhostsOn", "settings.on", 300, firstY - 3 * rowGap, 190, s->ghostsOnHover, [s] { s->SetGhosts(true); });
+        option(p, "GhostsOff", "settings.off", 510, firstY - 3 * rowGap, 190, s->ghostsOffHover, [s] { s->SetGhosts(false); });
+        engine::Toggle* fullscreen = ui::createToggle(p, "Fullscreen", "", Place::at({0, 1}, {790, firstY - 2 * rowGap}, {344, 92}));
+        if (Transform* caption = fullscreen->transform().find("Label"))
+            caption->gameObject().addComponent<LocalizedText>("settings.fullscreen");
+        fullscreen->onValueChanged.addListener([s](bool on) { s->SetFullscreen(on); });
+        s->fullscreenToggle = fullscreen;
+
+        menu::button(p, "Controls", "settings.controls", Place::at({0, 0}, {36, 36}, {360, 96}), ButtonKind::Secondary)
+            ->onClick.addListener([s] { s->OpenControls(); });
         menu::button(p, "Back", "common.back", Place::at({1, 0}, {-36, 36}, {240, 96}))
             ->onClick.addListener([m = menu] { m->CloseSettings(); });
+        keysFor(settingsPanel, lower, [m = menu] { m->CloseSettings(); });
 
         // Developer aids, shown only when testing: the ad network's diagnostics screen and a test
-        // video (paid as the store's gift).
-        GameObject* developer = ui::createRect(p, "Developer", Place::at({0, 0}, {40, 36}, {620, 96}));
+        // video (paid as the store's gift). They sit between Controls and Back, clear of both.
+        GameObject* developer = ui::createRect(p, "Developer", Place::at({0, 0}, {408, 36}, {464, 96}));
         Button* debugger = ui::createButton(developer->transform(), "MediationDebugger", "Mediation Debugger",
-                                            Place::at({0, 0.5f}, {0, 0}, {300, 88}), ButtonKind::Secondary);
+                                            Place::at({0, 0.5f}, {0, 0}, {228, 88}), ButtonKind::Secondary);
         debugger->gameObject().addComponent<ShowMediationDebugger>();
         Button* testVideo = ui::createButton(developer->transform(), "TestVideo", "Test Video",
-                                             Place::at({0, 0.5f}, {316, 0}, {260, 88}), ButtonKind::Secondary);
+                                             Place::at({0, 0.5f}, {236, 0}, {228, 88}), ButtonKind::Secondary);
         auto* caller = testVideo->gameObject().addComponent<AdCaller>();
         testVideo->onClick.addListener([caller] { caller->ShowRewardedAd(); });
+        menu::sameTextSize(*developer, {debugger, testVideo}, true);
         *developerRow = developer;
         developer->setActive(false);
-        fitToWidth(panel->gameObject(), {0, 0}, {24, -content.settingsSize.y / 2}, {0, 0}, {0, 0.5f});
         settingsPanel->setActive(false);
+    }
+
+    // The control scheme, the tilt sensitivity and the driving bindings.
+    void buildControlsPage() {
+        Image* panel = nullptr;
+        GameObject* page = menu::dialog(*canvas, "ControlsPanel", content.settingsSize, &panel);
+        controlsPanel = page;
+        Transform& p = panel->transform();
+        Settings* s = settings;
+        s->controlsPage = page;
+        auto* bindings = page->addComponent<ControlsPage>();
+        menu::label(p, "Title", "settings.controls", Place::top(80, 16), TextRole::Title)->font = style.boldFont;
+
+        const float y0 = -104;
+        rowLabel(p, "SchemeLabel", "controls.scheme", y0);
+        Button* buttons =
+            option(p, "Buttons", "settings.buttons", 300, y0, 250, s->buttonsHover, [s] { s->SetButtonsControl(); });
+        Button* tiltOption = option(p, "Tilt", "settings.tilt", 570, y0, 250, s->tiltHover, [s] { s->SetTiltControl(); });
+        Button* wheel =
+            option(p, "Steering", "settings.steering_wheel", 840, y0, 294, s->steeringHover, [s] { s->SetSteeringnsControl(); });
+        menu::sameTextSize(*page, {buttons, tiltOption, wheel});
+
+        const float y1 = -214;
+        rowLabel(p, "TiltLabel", "controls.tilt_sensitivity", y1);
+        engine::Slider* tilt = ui::createSlider(p, "TiltSensitivity", Place::at({0, 1}, {300, y1 - 16}, {800, 60}),
+                                                kTiltSensitivityMin, kTiltSensitivityMax, sdk::DriveControls::kDefaultTiltSensitivity);
+        tilt->onValueChanged.addListener([s](float) { s->SetTiltSensitivity(); });
+        s->tiltSlider = tilt;
+
+        // One row an action: its name, two keys and the controller input, each a button that listens.
+        const float columns[] = {370, 590, 830};
+        const float widths[] = {200, 200, 260};
+        const char* headings[] = {"controls.keys", nullptr, "controls.controller"};
+        for (int c = 0; c < 3; ++c)
+            if (headings[c])
+                menu::label(p, std::string("Heading") + std::to_string(c), headings[c],
+                            Place::at({0, 1}, {columns[c] + 24, -292}, {c == 0 ? 420.0f : widths[c], 36}), TextRole::Caption,
+                            TextAnchor::MiddleLeft)
+                    ->color = style.textMuted;
+        const float rowHeight = 66;
+        engine::ScrollRect* list = ui::createScrollArea(p, "Bindings", Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -330}, {-48, 184}},
+                                                         {0, rowHeight * kDriveActionCount + 8}, false);
+        for (int a = 0; a < kDriveActionCount; ++a) {
+            const auto action = static_cast<DriveAction>(a);
+            Transform& row = ui::createRect(list->content->transform(), DriveBindings::actionName(action),
+                                            Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -4 - rowHeight * a}, {-16, rowHeight - 8}})
+                                 ->transform();
+            menu::label(row, "Name", DriveBindings::labelKey(action), Place::at({0, 0.5f}, {16, 0}, {320, rowHeight - 8}),
+                        TextRole::Body, TextAnchor::MiddleLeft);
+            for (int c = 0; c < 3; ++c) {
+                const int slot = c == 2 ? ControlsPage::kPadSlot : c;
+                const std::string name = c == 2 ? "Pad" : "Key" + std::to_string(c);
+                Button* b = ui::createButton(row, name, "", Place::at({0, 0.5f}, {columns[c] - 24, 0}, {widths[c], rowHeight - 8}),
+                                             ButtonKind::Secondary);
+                const int index = static_cast<int>(bindings->slots.size());
+                b->onClick.addListener([bindings, index] { bindings->Listen(index); });
+                auto* caption = b->transform().children().front()->gameObject().getComponent<engine::Text>();
+                bindings->slots.push_back({action, slot, caption});
+            }
+        }
+        bindings->hint = ui::createLabel(p, "Hint", "", Place::at({0.5f, 0}, {0, 140}, {700, 40}), TextRole::Body);
+        bindings->hint->color = menu::kGold;
+        menu::button(p, "ResetDefaults", "controls.reset_defaults", Place::at({0, 0}, {36, 36}, {360, 96}), ButtonKind::Secondary)
+            ->onClick.addListener([bindings] { bindings->ResetToDefaults(); });
+        menu::button(p, "Back", "common.back", Place::at({1, 0}, {-36, 36}, {240, 96}))
+            ->onClick.addListener([s] { s->CloseControls(); });
+        bindings->keys = keysFor(page, buttons, [s, bindings] {
+            if (!bindings->listening()) s->CloseControls();
+        });
+        page->setActive(false);
     }
 
     void buildAchievements() {
@@ -552,20 +668,38 @@ struct HomeBuilder {
                                          Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -8 - rowHeight * n}, {-16, rowHeight - 12}},
                                          style.surface, style.smallCornerRadius);
             Transform& r = row->transform();
-            menu::label(r, "Title", entry.titleKey, Place{{0, 0.5f}, {0.62f, 1}, {0, 1}, {24, 0}, {0, 0}}, TextRole::Heading,
-                        TextAnchor::LowerLeft)
-                ->font = style.boldFont;
-            menu::label(r, "Description", entry.descriptionKey, Place{{0, 0}, {0.62f, 0.5f}, {0, 0}, {24, 4}, {0, 0}},
-                        TextRole::Caption, TextAnchor::UpperLeft)
-                ->color = style.textMuted;
-            menu::coinIcon(r, "Coin", Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {10, 0}, {44, 44}});
+            // The title over the description, a line's gap between them.
+            engine::Text* title = menu::label(r, "Title", entry.titleKey, Place{{0, 0.5f}, {0.62f, 1}, {0, 1}, {24, -6}, {-24, -10}},
+                                              TextRole::Heading, TextAnchor::LowerLeft);
+            title->font = style.boldFont;
+            title->bestFit = true;
+            title->wrap = false;
+            title->minFontSize = style.captionSize;
+            engine::Text* description = menu::label(r, "Description", entry.descriptionKey,
+                                                    Place{{0, 0}, {0.62f, 0.5f}, {0, 0}, {24, 6}, {-24, -12}},
+                                                    TextRole::Caption, TextAnchor::UpperLeft);
+            description->color = style.textMuted;
+            description->bestFit = true;
+            description->wrap = false;
+            description->minFontSize = style.captionSize * 0.75f;
+            // The reward, and under it how far the player has come ("3 / 10").
+            menu::coinIcon(r, "Coin", Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {10, 16}, {40, 40}});
             engine::Text* reward = ui::createLabel(r, "Reward", std::to_string(entry.reward),
-                                                   Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {66, 0}, {170, 60}}, TextRole::Heading,
+                                                   Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {60, 16}, {170, 46}}, TextRole::Heading,
                                                    TextAnchor::MiddleLeft);
             reward->color = menu::kGold;
             reward->font = style.boldFont;
+            engine::Text* progress = ui::createLabel(r, "Progress", "", Place{{0.62f, 0.5f}, {0.62f, 0.5f}, {0, 0.5f}, {12, -26}, {200, 34}},
+                                                     TextRole::Caption, TextAnchor::MiddleLeft);
+            progress->color = style.textMuted;
+            progress->bestFit = true;
+            progress->wrap = false;
             Achievements a;
             a.reward = entry.reward;
+            a.progressText = progress;
+            a.progressKeys = entry.progressKeys;
+            a.target = entry.target;
+            a.divisor = entry.divisor;
             Button* claim = menu::button(r, "Claim", "common.claim", Place::at({1, 0.5f}, {-20, 0}, {200, 88}));
             claim->gameObject().getComponent<Image>()->color = menu::kGreen;
             claim->onClick.addListener([a = achievements, n] { a->ClaimAchievement(static_cast<int>(n)); });
@@ -584,7 +718,7 @@ struct HomeBuilder {
         }
         menu::button(p, "Close", "common.close", Place::at({0.5f, 0}, {0, 28}, {300, 96}), ButtonKind::Secondary)
             ->onClick.addListener([a = achievements] { a->CloseAchievements(); });
-        fitToWidth(panel->gameObject(), {0, 0}, {24, -content.achievementsSize.y / 2}, {0, 0}, {0, 0.5f});
+        keysFor(achievementsPanel, nullptr, [a = achievements] { a->CloseAchievements(); });
         achievements->achievementsPanel = achievementsPanel;
         achievementsPanel->setActive(false);
     }
@@ -596,8 +730,9 @@ struct HomeBuilder {
         menu::label(p, "Message", "quit.message", Place::top(150, 40), TextRole::Heading);
         menu::button(p, "Yes", "common.yes", Place::at({0.5f, 0}, {-150, 40}, {260, 100}), ButtonKind::Danger)
             ->onClick.addListener([m = menu] { m->QuitYes(); });
-        menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 40}, {260, 100}))
-            ->onClick.addListener([m = menu] { m->QuitNo(); });
+        Button* no = menu::button(p, "No", "common.no", Place::at({0.5f, 0}, {150, 40}, {260, 100}));
+        no->onClick.addListener([m = menu] { m->QuitNo(); });
+        keysFor(quitPanel, no, [m = menu] { m->QuitNo(); });
         quitPanel->setActive(false);
     }
 
@@ -606,8 +741,10 @@ struct HomeBuilder {
         policyPanel = menu::dialog(*canvas, "PolicyPanel", {content.dialogSize.x, content.dialogSize.y + 60}, &panel);
         Transform& p = panel->transform();
         menu::gradientTitle(menu::label(p, "Title", "policy.title", Place::top(80, 24), TextRole::Title))->font = style.boldFont;
-        menu::label(p, "Message", "policy.message", Place::top(150, 120), TextRole::Body);
-        Button* read = menu::button(p, "Read", "policy.read", Place::center({520, 76}, {0, -40}), ButtonKind::Secondary);
+        engine::Text* message = menu::label(p, "Message", "policy.message", Place::top(130, 116), TextRole::Body);
+        message->bestFit = true;
+        message->minFontSize = style.captionSize;
+        Button* read = menu::button(p, "Read", "policy.read", Place::center({520, 76}, {0, -56}), ButtonKind::Secondary);
         read->gameObject().getComponent<Image>()->color = {0, 0, 0, 0};
         if (auto* caption = read->transform().children().front()->gameObject().getComponent<engine::Text>())
             caption->color = style.accent;
@@ -617,6 +754,7 @@ struct HomeBuilder {
         Button* accept = menu::button(p, "Accept", "policy.accept", Place::at({0.5f, 0}, {170, 40}, {300, 100}));
         accept->gameObject().getComponent<Image>()->color = menu::kGreen;
         accept->onClick.addListener([m = menu] { m->AcceptPolicy(); });
+        keysFor(policyPanel, accept, nullptr);  // a question to answer: Back does not skip it
     }
 
     // A red dot with a mark on a button's top-right corner.
@@ -644,17 +782,33 @@ struct HomeBuilder {
         const std::string chest = "TimedRewardsPanel/Dialog/Panel/";
         localize(chest + "Title", "timed.title");
         localize(chest + "Open/Label", "timed.open");
+        // By keys and controllers: the claim first (the close button when there is nothing to claim),
+        // Back closes.
+        auto calendarKeys = keysFor(panels.daily->panel.get(), panels.daily->claimButton.get(),
+                                    [c = panels.daily] { c->Close(); });
+        calendarKeys->fallbackSelected = canvas->find(calendar + "Close")->gameObject().getComponent<Button>();
+        auto chestKeys = keysFor(panels.timed->panel.get(), panels.timed->claimButton.get(),
+                                 [c = panels.timed] { c->Close(); });
+        chestKeys->fallbackSelected = canvas->find(chest + "Close")->gameObject().getComponent<Button>();
 
         Transform& p = t(mainPanel);
         // Placed from the panel's middle, where the 16:9 layout has its left edge: on a narrow
         // window the panel shrinks about its middle and they keep clear of the title.
-        Button* daily = menu::button(p, "DailyRewards", "daily.title", Place::at({0.5f, 1}, {-501, -24}, {230, 92}),
+        Button* daily = menu::button(p, "DailyRewards", "daily.title", Place::at({0.5f, 1}, {-501, -24}, {270, 92}),
                                      ButtonKind::Secondary);
         daily->gameObject().getComponent<Image>()->color = menu::kOrange;
-        Button* gift = menu::button(p, "FreeGift", "timed.title", Place::at({0.5f, 1}, {-501, -130}, {230, 92}),
+        Button* gift = menu::button(p, "FreeGift", "timed.title", Place::at({0.5f, 1}, {-501, -130}, {270, 92}),
                                     ButtonKind::Secondary);
         gift->gameObject().getComponent<Image>()->color = {0.45f, 0.28f, 0.78f, 1};
-        engine::Text* countdown = ui::createLabel(p, "FreeGiftCountdown", "", Place::at({0.5f, 1}, {-501, -226}, {230, 36}),
+        // Narrow corner buttons: their captions may get smaller than a button's usually do.
+        for (Button* b : {daily, gift})
+            if (auto* caption = b->transform().find("Label")->gameObject().getComponent<engine::Text>())
+            {
+                caption->bestFit = true;
+                caption->minFontSize = style.captionSize * 0.75f;
+            }
+        menu::sameTextSize(*mainPanel, {daily, gift});
+        engine::Text* countdown = ui::createLabel(p, "FreeGiftCountdown", "", Place::at({0.5f, 1}, {-501, -226}, {270, 36}),
                                                   TextRole::Caption);
         countdown->font = style.boldFont;
         countdown->color = menu::kGold;
@@ -695,6 +849,11 @@ struct HomeBuilder {
         strip.heading->gameObject().addComponent<LocalizedText>("home.more_games");
         const PromoBanner banner = buildPromoBanner(*canvas, settings);
         if (banner.playNow) banner.playNow->gameObject().addComponent<LocalizedText>("promo.play_now");
+        if (banner.root && banner.manager) {
+            Transform* play = banner.root->transform().find("Panel/PlayNow");
+            keysFor(banner.root, play ? play->gameObject().getComponent<Button>() : nullptr,
+                    [m = banner.manager] { m->CloseChartBoost(); });
+        }
         promo->feed = strip.feed;
         promo->stripCard = strip.card;
         promo->mainPanel = mainPanel;
@@ -717,12 +876,30 @@ struct HomeBuilder {
         }
     }
 
+    // Developers' button, only in a testing run (--testing): the calendar clock a day on (daily
+    // rewards, the chest, notifications). The mediation debugger is on the settings panel.
+    void buildDeveloperPanel() {
+        // On the main panel, under the coin counter.
+        GameObject* panel = ui::createRect(t(mainPanel), "DeveloperPanel", Place::at({1, 1}, {-24, -124}, {300, 64}));
+        ui::createButton(panel->transform(), "ClockPlusDay", "Clock +1 day", Place::fill(),
+                         ButtonKind::Secondary)
+            ->onClick.addListener([] {
+                engine::WallClock& clock = engine::Engine::current().wallClock();
+                clock.setOffset(clock.offset() + std::chrono::hours(24));
+                engine::Console::info("Clock offset: " + std::to_string(clock.offset().count() / 3600) + " h");
+            });
+    }
+
     void build() {
         scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
         scene.createObject("ScreenShotTaker")->addComponent<ScreenShotTaker>();  // developers: L saves the frame
         backdrop = buildMenuBackdrop(scene);
+        // Where the backdrop cannot be drawn, the park: its display car to the right of the Play
+        // button, in full view over the button row.
         if (!backdrop.podium)
-            buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .swingingCamera = false, .exhibits = false});
+            buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .carSpot = content.displayCarSpot,
+                                                      .carHeading = content.displayCarHeading, .swingingCamera = false,
+                                                      .exhibits = false});
 
         GameObject* root = ui::createCanvas(scene);
         canvas = &root->transform();
@@ -741,13 +918,20 @@ struct HomeBuilder {
         coinChip(*canvas, Place::at({1, 1}, {-24, -24}, {270, 80}), true);
         buildStore();
         buildSettings();
+        buildControlsPage();
         buildAchievements();
         buildQuit();
         buildPromo();
         buildPolicy();
         buildRewards();
         buildLoading();
+        // The shared coin counter sits in the corner the dialogs reach into: out of their way.
+        auto* clear = root->addComponent<menu::ClearOfDialogs>();
+        clear->piece = &canvas->find("Coins")->gameObject();
+        for (GameObject* d : {storePanel, settingsPanel, controlsPanel, achievementsPanel, quitPanel, policyPanel})
+            clear->dialogs.push_back(d);
         buildNotifications();
+        if (engine::Engine::current().options().testing) buildDeveloperPanel();
 
         menu->policyPanel = policyPanel;
         menu->mainPanel = mainPanel;
@@ -782,6 +966,8 @@ HomeContent HomeContent::load(const std::filesystem::path& assetsFolder) {
     c.settingsSize = root["settingsSize"].asVec2(c.settingsSize, 1, 1280);
     c.achievementsSize = root["achievementsSize"].asVec2(c.achievementsSize, 1, 1280);
     c.achievementRowHeight = root["achievementRowHeight"].asFloat(c.achievementRowHeight, 1, 720);
+    c.displayCarSpot = root["displayCarSpot"].asVec3(c.displayCarSpot, -1000, 1000);
+    c.displayCarHeading = root["displayCarHeading"].asFloat(c.displayCarHeading, -360, 360);
     c.playPulseDelay = root["playPulseDelay"].asFloat(c.playPulseDelay, 0, 600);
     c.playPulseInterval = root["playPulseInterval"].asFloat(c.playPulseInterval, 0.1f, 600);
     c.parkTurnSpeed = root["parkTurnSpeed"].asFloat(c.parkTurnSpeed, -360, 360);
@@ -797,6 +983,15 @@ HomeContent HomeContent::load(const std::filesystem::path& assetsFolder) {
         }
         AchievementEntry entry{item["title"].required().asString("", 256), item["description"].asString("", 256),
                                item["reward"].required().asInt(0, 0, 100000000)};
+        // How far the player has come: the stored counters it reads, its goal and its unit.
+        const engine::JsonValue progress = item["progress"];
+        if (progress.present()) {
+            const engine::JsonValue keys = progress["keys"].required();
+            if (keys.present() && (!keys.isArray() || keys.size() == 0)) keys.fail("must be a list of stored counters");
+            for (size_t k = 0; keys.isArray() && k < keys.size(); ++k) entry.progressKeys.push_back(keys[k].required().asString("", 64));
+            entry.target = progress["target"].required().asInt(1, 1, 100000000);
+            entry.divisor = progress["divisor"].asInt(1, 1, 1000000);
+        }
         if (reader.problems().size() == problems) c.achievements.push_back(std::move(entry));
     }
     const engine::JsonValue notifications = root["notifications"];

@@ -17,6 +17,11 @@ namespace skyway {
 struct AchievementEntry {
     std::string titleKey, descriptionKey;
     int reward = 0;
+    // Progress: the largest of these stored counters over `target`, both divided by `divisor`
+    // (seconds shown as minutes); none when no keys.
+    std::vector<std::string> progressKeys;
+    int target = 1;
+    int divisor = 1;
 };
 
 // A notification the menu schedules each time it loads (a scene-placed NotificationInstance).
@@ -45,6 +50,9 @@ struct HomeContent {
     // it too).
     float parkTurnSpeed = 3;
     std::vector<AchievementEntry> achievements;
+    // Where the park's display car stands behind the main menu, and its heading in degrees.
+    glm::vec3 displayCarSpot{8.5f, 0.16f, 1.5f};
+    float displayCarHeading = 215;
     std::vector<MenuNotification> notifications;
 
     // Reads ui/home.json of the assets folder; a missing file or a bad value is a console error naming

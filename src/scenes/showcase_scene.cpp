@@ -322,10 +322,11 @@ void buildPark(engine::Scene& scene, const ShowcaseOptions& options) {
                          : nullptr;
     if (car && !car->failed) {
         auto* model = engine::instantiateModel(car, scene);
-        model->transform().setLocalPosition({-1.5f, 0.16f, -3.5f});
+        model->transform().setLocalPosition(options.carSpot);
+        model->transform().setLocalEulerAngles({0, options.carHeading, 0});
         if (auto body = model->getComponent<engine::ModelInstance>()->ownMaterial("CarPaint")) body->setColor(hex(0x118ab2));
     } else {
-        buildCar(park, {-1.5f, 0.16f, -3.5f}, 0, ocean, paint(0xcfe9ff, 0.9f), paint(0x2b2f38, 0.2f), paint(0xe8ecf2, 0.8f));
+        buildCar(park, options.carSpot, options.carHeading, ocean, paint(0xcfe9ff, 0.9f), paint(0x2b2f38, 0.2f), paint(0xe8ecf2, 0.8f));
     }
     if (options.exhibits) buildMaterialShelf(park, paint(0xf6f7fb, 0.3f));
 

@@ -214,6 +214,11 @@ void buildControls(engine::Scene& scene, const TestTrackValues& v, TestTrack& tr
     controls->brakeButton = keyboard->brakeButton = button("BrakeButton", v.brakePad);
     controls->raceButton = keyboard->raceButton = button("RaceButton", v.racePad);
     controls->nitroButton = keyboard->nitroButton = button("NitroButton", v.nitroPad);
+    controls->handBrakeButton = keyboard->handBrakeButton =
+        scene.createObject("HandBrakeButton", &panel->transform())->addComponent<sdk::DriveButton>();
+    controls->handBrakeButton->rect = {-10, -10, 0, 0};  // no pad: its key holds it
+    keyboard->controls = controls;
+    keyboard->relays = &track;
     relayDriveControls(*controls, track);
 }
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "src/ui/achievements_manager.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/engine.h"
@@ -22,6 +24,15 @@ engine::Preferences& prefs() { return engine::Engine::current().preferences(); }
 void AchievementsManager::Refresh() {
     for (size_t n = 0; n < achievements.size(); ++n) {
         const Achievements& entry = achievements[n];
+        if (engine::Text* label = entry.progressText.get(); label && !entry.progressKeys.empty()) {
+            const bool done = prefs().getInt(keys::achievementClaimed(static_cast<int>(n))) != 0 ||
+                              prefs().getInt(keys::achievementAvailable(static_cast<int>(n))) != 0;
+            int reached = 0;
+            for (const auto& key : entry.progressKeys) reached = std::max(reached, prefs().getInt(key));
+            const int divisor = std::max(1, entry.divisor), goal = std::max(1, entry.target) / divisor;
+            const int shown = done ? goal : std::clamp(reached / divisor, 0, goal);
+            label->text = std::to_string(shown) + " / " + std::to_string(goal);
+        }
         if (prefs().getInt(keys::achievementClaimed(static_cast<int>(n))) != 0) {
             show(entry.tick, true);
             show(entry.claimedImage, true);

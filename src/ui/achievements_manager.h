@@ -3,10 +3,12 @@
 #pragma once
 // The achievement list: each entry becomes claimable when the game marks it available and pays
 // its coin reward once when claimed; a badge tells the player that something can be claimed.
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
 
 namespace skyway {
 
@@ -15,6 +17,12 @@ struct Achievements {
     engine::Ref<engine::GameObject> claimedImage;
     engine::Ref<engine::GameObject> tick;
     int reward = 0;
+    // "3 / 10": the largest of the stored counters `progressKeys` against `target`, both divided by
+    // `divisor`; left empty without keys.
+    engine::Ref<engine::Text> progressText;
+    std::vector<std::string> progressKeys;
+    int target = 1;
+    int divisor = 1;
 };
 
 class AchievementsManager : public engine::Component {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "src/ui/consent_panel.h"
 
+#include "engine/ui/navigation.h"
 #include "src/ads/set_user_access_value_for_ad_networkds.h"
 #include "src/ui/menu_look.h"
 
@@ -28,6 +29,8 @@ void buildConsentQuestion(engine::Scene& scene) {
     engine::Button* allow = menu::button(p, "Allow", "consent.allow", ui::Place::at({0.5f, 0}, {180, 40}, {320, 100}));
     allow->gameObject().getComponent<engine::Image>()->color = menu::kGreen;
     allow->onClick.addListener([consent] { consent->SetConsentToYes(); });
+    // A question to answer: keys and controllers start on Allow; Back does not skip it.
+    question->addComponent<engine::UiPanel>()->firstSelected = allow;
     question->setActive(false);
     consent->consentPanelToEnable = question;
 }

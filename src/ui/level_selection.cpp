@@ -3,6 +3,7 @@
 #include "src/ui/level_selection.h"
 
 #include "engine/engine.h"
+#include "engine/ui/navigation.h"
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/core/stored_keys.h"
@@ -18,6 +19,10 @@ int LevelSelection::unlockedOfStoredMode() {
 void LevelSelection::onEnable() {
     CheckUnlockLevels();
     currentLevel = unlockedOfStoredMode();
+    // Keys and controllers start on the furthest playable level.
+    if (auto* keys = gameObject().getComponent<engine::UiPanel>();
+        keys && currentLevel >= 0 && currentLevel < static_cast<int>(levelButtons.size()))
+        keys->firstSelected = levelButtons[static_cast<size_t>(currentLevel)].get();
     if (auto* row = content.get()) {
         const int x = -kButtonSpacing * currentLevel;
         startSequence(SetPosition({static_cast<float>(x), row->anchoredPosition.y, 0}));
@@ -34,6 +39,8 @@ void LevelSelection::CheckUnlockLevels() {
         button->interactable = !locked;
         const auto& children = button->transform().children();
         if (children.size() > 1) children[1]->gameObject().setActive(locked);
+        // The lock shows the number itself; the card's own caption goes under it.
+        if (children.size() > 1) children[0]->gameObject().setActive(!locked);
     }
 }
 

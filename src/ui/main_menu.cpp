@@ -12,7 +12,9 @@
 #include "src/core/database_manager.h"
 #include "src/core/sound_manager.h"
 #include "src/core/stored_keys.h"
+#include "src/core/toast.h"
 #include "src/core/visibility.h"
+#include "src/localization/localization_manager.h"
 #include "src/ui/settings.h"
 #include "src/ui/store.h"
 
@@ -43,6 +45,7 @@ void OpenStorePage() {
     // The identifier goes into an address: only a plain package name is sent.
     if (!isPackageName(id)) {
         engine::Console::error("Not opening the store page: the app identifier \"" + id + "\" is not a package name");
+        Toast::Show(localized("Could not open the page"));
         return;
     }
     const auto& settings = engine.appSettings();
@@ -50,9 +53,10 @@ void OpenStorePage() {
                                             : settings.value("storeWebPage", std::string());
     if (prefix.empty()) {
         engine::Console::error("Not opening the store page: settings/app.json has no \"storeWebPage\"");
+        Toast::Show(localized("Could not open the page"));
         return;
     }
-    engine.urlOpener().open(prefix + id);
+    if (!engine.urlOpener().open(prefix + id)) Toast::Show(localized("Could not open the page"));
 }
 
 void MainMenu::start() {
@@ -157,15 +161,21 @@ void MainMenu::RateUs() {
     OpenStorePage();
 }
 
+namespace {
+// Opens a page of the game's settings; the player sees a failure.
+void openPage(const std::string& url) {
+    if (!engine::Engine::current().urlOpener().open(url)) Toast::Show(localized("Could not open the page"));
+}
+}  // namespace
+
 void MainMenu::MoreGame() {
     playOneShot(&SoundManager::buttonClickClip);
-    if (DatabaseManager::instance) engine::Engine::current().urlOpener().open(DatabaseManager::instance->moreGamesURL);
+    if (DatabaseManager::instance) openPage(DatabaseManager::instance->moreGamesURL);
 }
 
 void MainMenu::OpenPrivacyPolicy() {
     playOneShot(&SoundManager::buttonClickClip);
-    if (DatabaseManager::instance)
-        engine::Engine::current().urlOpener().open(DatabaseManager::instance->privacyPolicyURL);
+    if (DatabaseManager::instance) openPage(DatabaseManager::instance->privacyPolicyURL);
 }
 
 void MainMenu::Quit() { show(quitPanel, true); }

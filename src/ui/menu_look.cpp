@@ -3,6 +3,7 @@
 #include "src/ui/menu_look.h"
 
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/uniform_text.h"
 #include "src/localization/localized_text.h"
 #include "src/ui/ui_effects.h"
 
@@ -61,6 +62,25 @@ void addButtonIcon(engine::Button& button, const std::string& iconName, float si
             rect->anchoredPosition.x += shift * (1 - rect->pivot.x);
             rect->sizeDelta.x -= shift;
         }
+}
+
+void sameTextSize(engine::GameObject& holder, const std::vector<engine::Button*>& row, bool wrap) {
+    auto* group = holder.addComponent<engine::UniformTextSize>();
+    for (engine::Button* b : row) {
+        engine::Transform* label = b ? b->transform().find("Label") : nullptr;
+        auto* caption = label ? label->gameObject().getComponent<engine::Text>() : nullptr;
+        if (!caption) continue;
+        caption->wrap = wrap;
+        group->texts.push_back(caption);
+    }
+}
+
+void ClearOfDialogs::lateUpdate() {
+    engine::GameObject* shown = piece.get();
+    if (!shown) return;
+    bool open = false;
+    for (const auto& d : dialogs) open = open || (d && d->activeSelf());
+    if (shown->activeSelf() == open) shown->setActive(!open);
 }
 
 engine::Text* gradientTitle(engine::Text* title, glm::u8vec4 top, glm::u8vec4 bottom) {

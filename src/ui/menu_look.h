@@ -4,6 +4,7 @@
 // Shared pieces of the menu's look: localized labels and buttons, dialogs over a dimmed backdrop,
 // and the gold coin chip.
 #include <string>
+#include <vector>
 
 #include "engine/ui/widgets.h"
 
@@ -32,6 +33,19 @@ engine::Button* iconButton(engine::Transform& parent, const std::string& name, c
                            float inset = 14);
 // Puts `icon` at the left of a captioned button, the caption moved right to make room for it.
 void addButtonIcon(engine::Button& button, const std::string& icon, float size);
+// The captions of a row of buttons at one size, the largest that fits them all (on `holder`);
+// `wrap` lets long captions take two lines.
+void sameTextSize(engine::GameObject& holder, const std::vector<engine::Button*>& row, bool wrap = false);
+// Keeps a corner piece (the coin counter) clear of the dialogs: hidden while one of them is open.
+class ClearOfDialogs : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> piece;
+    std::vector<engine::Ref<engine::GameObject>> dialogs;
+    const char* typeName() const override { return "ClearOfDialogs"; }
+
+protected:
+    void lateUpdate() override;
+};
 // Gives a title its gradient: bright at the top, a cooler tint at the bottom (or the colours
 // given). Returns the text for chaining.
 engine::Text* gradientTitle(engine::Text* title, glm::u8vec4 top = {255, 255, 255, 255},

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "src/ui/rate_us.h"
 
+#include "engine/ui/navigation.h"
+
 #include <random>
 
 #include "engine/engine.h"
@@ -115,6 +117,9 @@ engine::GameObject* buildRatePrompt(engine::Transform& canvas, std::function<voi
         menu::button(box, "NotNow", "rate.not_now", Place::at({0.5f, 0}, {-170, 32}, {300, 96}), ui::ButtonKind::Secondary);
     later->onClick.addListener([handler] { handler->NotNowButtonClicked(); });
     handler->notNowButton = &later->gameObject();
+    auto* keys = root->addComponent<engine::UiPanel>();
+    keys->firstSelected = rate;
+    keys->onBack.addListener([handler] { handler->NotNowButtonClicked(); });
 
     // The thank-you window covers the prompt (and its buttons) for its two seconds.
     engine::Image* thanks = ui::createImage(box, "Thanks", Place::fill(0), style.panel, style.cornerRadius);

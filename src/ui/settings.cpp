@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "src/ui/settings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/engine.h"
@@ -35,11 +36,22 @@ void restoreControlScheme() {
 }
 
 void Settings::start() {
+    // The preset itself was applied when the game started; opening the panel only shows it.
     qualityLevel = prefs().getInt(keys::kQualityLevel, 2);
-    applyLevel(qualityLevel);
+}
+
+void Settings::onEnable() {
+    const int level = prefs().getInt(keys::kQualityLevel, 2);
+    if (level >= 1 && level <= 3) {
+        show(lowQualityHover, level == 1);
+        show(mediumQualityHover, level == 2);
+        show(highQualityHover, level == 3);
+    }
     if (auto* slider = soundSlider.get()) slider->setValueWithoutNotify(prefs().getFloat(keys::kSound, 0));
     if (auto* picker = languageDropdown.get(); picker && LocalizationManager::Instance())
         picker->setValueWithoutNotify(LocalizationManager::Instance()->currentLanguage);
+    if (auto* toggle = fullscreenToggle.get()) toggle->setIsOnWithoutNotify(engine::Engine::current().window().fullscreen());
+    if (auto* slider = tiltSlider.get()) slider->setValueWithoutNotify(sdk::DriveControls::tiltSensitivity);
     // The scheme in use is the stored one (restored at start-up); show it chosen.
     const int scheme = prefs().getInt(keys::kControls);
     show(buttonsHover, scheme == 0);
@@ -106,7 +118,81 @@ void Settings::SetGhosts(bool on) {
     prefs().setInt(keys::kGhosts, on ? 1 : 0);
 }
 
+void Settings::SetFullscreen(bool on) {
+    playOneShot(&SoundManager::buttonClickClip);
+    engine::Window& window = engine::Engine::current().window();
+    window.setFullscreen(on);
+    prefs().setInt(keys::kFullscreen, window.fullscreen() ? 1 : 0);
+}
+
+void Settings::SetTiltSensitivity() {
+    if (!tiltSlider) return;
+    sdk::DriveControls::tiltSensitivity = std::clamp(tiltSlider->value(), kTiltSensitivityMin, kTiltSensitivityMax);
+    prefs().setFloat(keys::kTiltSensitivity, sdk::DriveControls::tiltSensitivity);
+}
+
+void Settings::OpenControls() {
+    playOneShot(&SoundManager::buttonClickClip);
+    show(controlsPage, true);
+}
+
+void Settings::CloseControls() {
+    playOneShot(&SoundManager::buttonClickClip);
+    show(controlsPage, false);
+}
+
 void Settings::Back() { gameObject().setActive(false); }
+
+// ---- Settings that last ------------------------------------------------------------------------
+
+void SettingsKeeper::awake() {
+    auto& engine = engine::Engine::current();
+    auto& p = engine.preferences();
+    const auto bad = [](const char* key, const std::string& value) {
+        engine::Console::error(std::string("Preferences: \"") + key + "\" holds " + value + ", which is not a setting; left as it is");
+    };
+    if (p.hasKey(keys::kQualityLevel)) {
+        const int level = p.getInt(keys::kQualityLevel);
+        if (level >= 1 && level <= 3) applyQualityPreset(level - 1);
+        else bad(keys::kQualityLevel, std::to_string(level));
+    }
+    if (p.hasKey(keys::kSound)) {
+        const float volume = p.getFloat(keys::kSound);
+        if (volume >= 0 && volume <= 1) engine.setMasterVolume(volume);
+        else bad(keys::kSound, std::to_string(volume));
+    }
+    if (p.hasKey(keys::kControls)) {
+        const int scheme = p.getInt(keys::kControls);
+        if (scheme >= 0 && scheme <= 2) applyControlScheme(scheme);
+        else bad(keys::kControls, std::to_string(scheme));
+    }
+    if (p.hasKey(keys::kTiltSensitivity)) {
+        const float tilt = p.getFloat(keys::kTiltSensitivity);
+        if (tilt >= kTiltSensitivityMin && tilt <= kTiltSensitivityMax) sdk::DriveControls::tiltSensitivity = tilt;
+        else bad(keys::kTiltSensitivity, std::to_string(tilt));
+    }
+    engine::Window& window = engine.window();
+    if (p.hasKey(keys::kWindowWidth) || p.hasKey(keys::kWindowHeight)) {
+        const glm::ivec2 size{p.getInt(keys::kWindowWidth), p.getInt(keys::kWindowHeight)};
+        if (size.x >= 320 && size.y >= 240 && size.x <= 16384 && size.y <= 16384) window.setSize(size);
+        else bad(keys::kWindowWidth, std::to_string(size.x) + " x " + std::to_string(size.y));
+    }
+    if (p.hasKey(keys::kFullscreen)) window.setFullscreen(p.getInt(keys::kFullscreen) != 0);
+    size_ = window.size();
+    fullscreen_ = window.fullscreen();
+}
+
+void SettingsKeeper::update() {
+    engine::Window& window = engine::Engine::current().window();
+    if (window.fullscreen() != fullscreen_) {
+        fullscreen_ = window.fullscreen();
+        prefs().setInt(keys::kFullscreen, fullscreen_ ? 1 : 0);
+    } else if (!fullscreen_ && window.size() != size_ && window.size().x > 0 && window.size().y > 0) {
+        prefs().setInt(keys::kWindowWidth, window.size().x);
+        prefs().setInt(keys::kWindowHeight, window.size().y);
+    }
+    size_ = window.size();
+}
 
 void SettingUIScale::update() {
     engine::Transform& marker = m_Transform ? m_Transform->transform() : transform();

@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Skyway Stunts developers
 // SPDX-License-Identifier: MIT
 #pragma once
-// The settings panel: three graphics-quality levels, the master volume, the touch control scheme,
-// the interface language and whether the best run's ghost drives beside the player, each stored and
-// applied at once. And two small layout helpers that
-// fit interface pieces to the screen.
+// The settings panel: three graphics-quality levels, the master volume, the interface language,
+// fullscreen and whether the best run's ghost drives beside the player, and its controls page: the
+// touch control scheme, the tilt sensitivity and the driving bindings. Each choice is stored and
+// applied at once, and every stored setting is put back when the game starts (`SettingsKeeper`). And
+// two small layout helpers that fit interface pieces to the screen.
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
@@ -28,6 +29,9 @@ public:
     engine::Ref<engine::Slider> soundSlider;
     // The language picker; shows the language in use when the panel opens.
     engine::Ref<engine::Dropdown> languageDropdown;
+    engine::Ref<engine::Toggle> fullscreenToggle;
+    engine::Ref<engine::Slider> tiltSlider;  // steering per g of tilt
+    engine::Ref<engine::GameObject> controlsPage;
     // The level (1..3) the two step operations start from.
     int qualityLevel = 2;
 
@@ -41,12 +45,18 @@ public:
     void SetTiltControl();
     void SetSteeringnsControl();
     void SetGhosts(bool on);
+    void SetFullscreen(bool on);
+    void SetTiltSensitivity();
+    void OpenControls();
+    void CloseControls();
     void Back();
 
     const char* typeName() const override { return "Settings"; }
 
 protected:
     void start() override;
+    // Every control shows the setting as it stands (the window may have gone fullscreen by F11).
+    void onEnable() override;
 
 private:
     void chooseQuality(int stored, int preset);
@@ -57,6 +67,27 @@ private:
 // Turns the stored control scheme back on when the game starts, so that the drive buttons follow
 // the player's last choice (its highlight too, once the settings panel opens).
 void restoreControlScheme();
+
+// The tilt sensitivity's range on its slider.
+inline constexpr float kTiltSensitivityMin = 0.5f, kTiltSensitivityMax = 5;
+
+// Puts every stored setting back as the player left it, when the game's services start: the
+// quality preset, the master volume, the control scheme, the tilt sensitivity, fullscreen and the
+// window's size (the language is the translation manager's own). From then on it keeps the window's
+// size and fullscreen as the player leaves them (a resize, F11). A stored value out of its range is
+// a console error and changes nothing.
+class SettingsKeeper : public engine::Component {
+public:
+    const char* typeName() const override { return "SettingsKeeper"; }
+
+protected:
+    void awake() override;
+    void update() override;
+
+private:
+    glm::ivec2 size_{0};
+    bool fullscreen_ = false;
+};
 
 // Nudges `objectToScale` one step a frame until the corner marker (its own object) meets the
 // reference point.

@@ -9,6 +9,8 @@
 #include "src/ads/show_ads_controller.h"
 #include "src/core/connectivity_checker.h"
 #include "src/core/database_manager.h"
+#include "src/core/toast.h"
+#include "src/localization/localization_manager.h"
 
 namespace skyway {
 
@@ -59,7 +61,8 @@ void Store::CloseStore() {
 }
 
 void Store::ShowRewardedAdForCoins() {
-    if (auto* ads = ShowAdsController::Instance()) ads->ShowRewardedAd();
+    auto* ads = ShowAdsController::Instance();
+    if (!ads || !ads->ShowRewardedAd()) Toast::Show(localized("No video available right now"));
 }
 
 void Store::RewardUser() {

@@ -53,8 +53,10 @@ void VehicleSelection::readUnlocked() {
 
 void VehicleSelection::update() {
     const engine::Input& input = engine::Engine::current().input();
-    if (input.getKeyDown(engine::Key::Left)) Previous();
-    else if (input.getKeyDown(engine::Key::Right)) Next();
+    // Page keys and the shoulder buttons browse (the arrows and the d-pad move between the buttons).
+    using B = engine::ControllerButton;
+    if (input.getKeyDown(engine::Key::PageUp) || input.controllerButtonDown(B::LeftShoulder)) Previous();
+    else if (input.getKeyDown(engine::Key::PageDown) || input.controllerButtonDown(B::RightShoulder)) Next();
 }
 
 void VehicleSelection::showVehicle(int n, bool on) {
@@ -161,6 +163,7 @@ void VehicleSelection::Continue() {
     playOneShot(&SoundManager::buttonClickClip);
     if (DatabaseManager::instance) DatabaseManager::instance->SetCurrentVehicle(current());
     leaveGarage();
+    show(specsBar, false);  // the level cards show over the park alone
     show(levelSelectionPanel, true);
     gameObject().setActive(false);
 }

@@ -24,6 +24,12 @@ struct BikeSetting {
     float handBrakeGrip = 0.35f;     // back-wheel grip while the hand brake is held, as a fraction
     float downForce = 1.2f;          // newtons per (m/s)² pressing the wheels on while grounded
     float airStability = 1.5f;       // how fast pitch and roll spin settle in the air, per second
+    // A landing after a jump takes the blow like a stunt car's long-travel suspension: at the step
+    // the wheels touch down after `landingAirTime` seconds or more in the air, the speed into the
+    // road under them is cut to at most `landingSpeed` m/s (the speed along the road is kept), so a
+    // big drop lands on the wheels instead of slamming the body into the deck.
+    float landingSpeed = 5;
+    float landingAirTime = 0.3f;
     glm::vec3 accelCenter{0, -0.45f, -0.15f};  // centre of mass while accelerating (object space)
     glm::vec3 brakeCenter{0, -0.45f, 0.1f};    // otherwise
     float brakeLightGlow = 4;        // the brake lights' glow while braking, times their glow at rest

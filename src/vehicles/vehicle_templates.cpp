@@ -64,6 +64,8 @@ void readVehicle(const JsonValue& e, VehicleDescription& v) {
     d.steerAngle = e["steerAngle"].asFloat(d.steerAngle, 5, 50);
     d.highSpeedSteerAngle = e["highSpeedSteerAngle"].asFloat(d.highSpeedSteerAngle, 1, 50);
     d.brakeLightGlow = e["brakeLightGlow"].asFloat(d.brakeLightGlow, 1, 20);
+    d.downForce = e["downForce"].asFloat(d.downForce, 0, 50);
+    d.landingSpeed = e["landingSpeed"].asFloat(d.landingSpeed, 0.5f, 100);
     constexpr DriveWheels kDrives[] = {DriveWheels::Rear, DriveWheels::Front, DriveWheels::All};
     const int drive = e["driveWheels"].asChoice({"rear", "front", "all"}, -1);
     if (drive >= 0) d.drive = kDrives[drive];

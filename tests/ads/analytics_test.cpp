@@ -75,6 +75,32 @@ TEST(Analytics, WithoutAControllerNothingIsSentAndNothingFails) {
     for (const auto& line : game.console().lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
 }
 
+TEST(Analytics, TheLogIsCappedAtAMegabyteKeepingOneOldFile) {
+    HeadlessGame game;
+    const auto log = game.dataFolder() / "analytics.jsonl";
+    const auto old = game.dataFolder() / "analytics.jsonl.1";
+    std::ofstream(old) << "the file before\n";
+    const std::string filler = "{\"category\":\"design\",\"eventId\":\"filler\",\"value\":0}\n";
+    {
+        std::ofstream out(log);
+        for (size_t written = 0; written + filler.size() < (1u << 20); written += filler.size()) out << filler;
+    }
+    game.world().createObject("Analytics")->addComponent<GameAnalyticsController>();
+    game.frames(1);
+    auto* analytics = GameAnalyticsController::Instance();
+    ASSERT_NE(analytics, nullptr);
+
+    // Just under the cap: the event still joins the file, which then reaches it.
+    analytics->SendCustomEvent("vehiclePurchased", 1);
+    EXPECT_GE(std::filesystem::file_size(log), 1u << 20);
+    EXPECT_EQ(std::filesystem::file_size(old), 16u);
+    // Full: it becomes the one old file and the next event starts a fresh log.
+    analytics->SendCustomEvent("vehiclePurchased", 2);
+    EXPECT_EQ(events(game), std::vector<nlohmann::json>{design("vehiclePurchased", 2)});
+    EXPECT_GE(std::filesystem::file_size(old), 1u << 20);
+    EXPECT_FALSE(game.console().contains("Analytics:"));
+}
+
 TEST(Analytics, ASecondControllerInALaterSceneRemovesItself) {
     HeadlessGame game;
     auto& scenes = game.engine().scenes();

@@ -7,6 +7,7 @@
 
 #include "engine/input/input_script.h"
 #include "engine/ui/style.h"
+#include "engine/ui/ui_system.h"
 #include "sdk/ads/ad_video_overlay.h"
 #include "tests/ads/ads_fixture.h"
 
@@ -118,7 +119,9 @@ TEST_F(VideoOverlayTest, AnOverlayGoneMidVideoEndsItAndLaterVideosPlayWithoutIt)
     frames(3);
     EXPECT_FALSE(sdk().isShowingVideo()) << "closed, not left showing for good";
     EXPECT_EQ(sdk().presenter(), nullptr);
-    EXPECT_EQ(game.engine().renderer().uiDrawList(), nullptr);
+    // The game's own interface (the services' toast) is drawn again, not the overlay's.
+    engine::UiSystem* ui = engine::UiSystem::find(game.engine());
+    EXPECT_EQ(game.engine().renderer().uiDrawList(), ui ? &ui->drawList() : nullptr);
     EXPECT_EQ(store.payouts, 0);
 
     // The SDK plays the next one out by itself.

@@ -90,6 +90,31 @@ TEST(CommandLineTest, BadOptionsExitWithStatusTwo) {
     EXPECT_NE(out.find("--data-dir"), std::string::npos);
 }
 
+TEST(CommandLineTest, EveryCommandsHelpPrintsItsUsageAndSucceeds) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--help", "of mode M (0 Mega Ramps,\n                    1 GT Stunts)"},
+        {"-h", "--testing"},
+        {"levels --help", "usage: skyway levels check"},
+        {"levels check --help", "usage: skyway levels check"},
+        {"levels -h", "skyway levels preview DIR"},
+        {"record --help", "usage: skyway record show FILE"},
+        {"record show --help", "skyway record write FILE"},
+        {"translate --help", "usage: skyway translate --key KEY"},
+        {"models --help", "usage: skyway models check"},
+        {"models check -h", "usage: skyway models check"},
+        {"notifications --help", "usage: skyway notifications"},
+    };
+    for (const auto& [args, usage] : cases) {
+        std::string out;
+        EXPECT_EQ(runSkyway(args, out), 0) << args << "\n" << out;
+        EXPECT_NE(out.find(usage), std::string::npos) << args << "\n" << out;
+    }
+    // Asked wrongly, the usage still shows, with a failing status.
+    std::string out;
+    EXPECT_EQ(runSkyway("levels", out), 2);
+    EXPECT_NE(out.find("usage: skyway levels check"), std::string::npos) << out;
+}
+
 TEST(CommandLineTest, ACorruptPreferencesFileIsKeptBesideAndTheGameStartsFresh) {
     TempFolder data;
     {

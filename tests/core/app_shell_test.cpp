@@ -64,7 +64,7 @@ TEST_F(LoadingScreenTest, QuickSceneWaitsForTheMinimumTimeAndTheTap) {
     EXPECT_FLOAT_EQ(loader->sceneLoaderEnabledTime, 5.0f);
     EXPECT_FLOAT_EQ(loader->loadingBar_I->fillAmount, 1.0f);
     const std::string frozen = loader->loadingValue_T->text;
-    EXPECT_EQ(frozen, "LOADING...     99%") << "the label keeps the last percentage it showed";
+    EXPECT_EQ(frozen, "LOADING...     100%") << "the label ends full, with the bar";
     loader->TapToContinue();
     game.frames(1);
     EXPECT_FALSE(levelActive()) << "the tap allows activation in the next frame";

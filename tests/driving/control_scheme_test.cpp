@@ -72,7 +72,7 @@ TEST_F(ControlSchemeTest, EachSchemeShowsItsSteeringAndSteersWithIt) {
             EXPECT_NEAR(turned.z, 270, 0.5f) << "a quarter turn clockwise";
         }
         if (c.tilt) {
-            game->engine().input().setAcceleration(glm::vec3(0.2f, -0.98f, 0));
+            game->engine().input().setAcceleration(glm::vec3(-0.98f, -0.2f, 0));  // landscape, turned right
             game->frames(2);
             EXPECT_NEAR(gm()->bikeScript->input.steer, 0.5f, 1e-3f) << "tilting steers";
             game->engine().input().setAcceleration(std::nullopt);

@@ -67,7 +67,7 @@ TEST_F(DrivingTest, CountdownShowsThreeTwoOneGoWithFlyBysThenTheHudAndTimer) {
     }
     EXPECT_FALSE(shown(gm()->countDown));
     EXPECT_EQ(gm()->timeLeft, 60);
-    EXPECT_EQ(text(gm()->timerText), "1 : 0") << "the first second: plain seconds";
+    EXPECT_EQ(text(gm()->timerText), "1 : 00");
     until(10.5);
     EXPECT_EQ(text(gm()->timerText), "1 : 00");
     until(11.5);
@@ -78,10 +78,11 @@ TEST_F(DrivingTest, TestingSwitchSkipsTheCountdown) {
     start({.prefs = [](DatabaseManager& db) { db.isTesting = true; }});
     until(0.9);
     EXPECT_FALSE(shown(gm()->gameplayPanel));
-    until(1.1);
-    EXPECT_TRUE(shown(gm()->gameplayPanel));
+    // The read-out is right from the frame the controls come on.
+    ASSERT_TRUE(game->runUntil([&] { return shown(gm()->gameplayPanel); }, 30));
+    EXPECT_NEAR(sinceStart(), 1, 0.02);
     EXPECT_TRUE(shownCountdownImages(*gm()).empty());
-    EXPECT_EQ(text(gm()->timerText), "1 : 0");
+    EXPECT_EQ(text(gm()->timerText), "1 : 00");
     until(2.1);
     EXPECT_EQ(text(gm()->timerText), "1 : 00");
 
@@ -103,7 +104,7 @@ TEST_F(DrivingTest, FiveSecondLevelReadsSecondBySecondThenTimesUp) {
         seen.push_back(text(gm()->timerText));
         seconds(1);
     }
-    const std::vector<std::string> expected = {"0 : 5", "0 : 05", "0 : 04", "0 : 03", "0 : 02", "0 : 01", "0 : 01", "0 : 01"};
+    const std::vector<std::string> expected = {"0 : 05", "0 : 05", "0 : 04", "0 : 03", "0 : 02", "0 : 01", "0 : 01", "0 : 01"};
     EXPECT_EQ(seen, expected) << "0 : 00 never shows";
     EXPECT_EQ(gm()->gameState, GameState::Failed);
     EXPECT_EQ(text(gm()->failReasonText), "Time's Up");
@@ -112,7 +113,7 @@ TEST_F(DrivingTest, FiveSecondLevelReadsSecondBySecondThenTimesUp) {
 
 TEST_F(DrivingTest, PauseFreezesTheTimerAndResumeGivesTheVehicleItsVelocityBack) {
     start({.level = testLevel(5)});
-    until(12.1);  // 0 : 03 (checked: the count reads 5, 05, 04, 03)
+    until(12.1);  // 0 : 03 (checked: the count reads 05, 05, 04, 03)
     EXPECT_EQ(text(gm()->timerText), "0 : 03");
     car()->getComponent<engine::Rigidbody>()->setVelocity({0, 0, 7});
     game->frames(1);
@@ -393,7 +394,7 @@ TEST(DrivingCommandLine, BadChoicesAreRefusedOrReported) {
     consentAnswered(data);
     std::string out;
     EXPECT_EQ(runSkyway("--headless --frames 1 --mode 2 --level 0", out), 2);
-    EXPECT_NE(out.find("--mode needs 0 (RiveRadu) or 1 (RARizoru)"), std::string::npos) << out;
+    EXPECT_NE(out.find("--mode needs 0 (Mega Ramps) or 1 (GT Stunts)"), std::string::npos) << out;
     EXPECT_EQ(runSkyway("--headless --frames 1 --mode 0", out), 2);
     EXPECT_NE(out.find("--mode and --level go together"), std::string::npos) << out;
     EXPECT_EQ(runSkyway("--headless --frames 1 --mode 0 --level 15", out), 2);
@@ -414,6 +415,31 @@ TEST(DrivingCommandLine, BadChoicesAreRefusedOrReported) {
               0)
         << out;
     EXPECT_NE(out.find("Chosen level 9 is not a level of RiveRadu"), std::string::npos) << out;
+}
+
+TEST(DrivingCommandLine, DeveloperKeyMCompletesALevelOnlyInATestingRun) {
+    struct Case {
+        const char* flags;
+        int unlocked;  // the Mega Ramps unlock counter after the run
+    };
+    for (const Case& c : {Case{"", 0}, Case{" --testing", 1}}) {
+        TempFolder data;
+        consentAnswered(data);
+        const auto script = data.path() / "m.script";
+        // Pressed well after the controls come on, with or without the countdown.
+        std::ofstream(script) << "@720 key_tap M\n";
+        std::string out;
+        ASSERT_EQ(runSkyway("--headless --frames 760 --mode 0 --level 0 --data-dir " + data.path().string() +
+                                " --script " + script.string() + c.flags,
+                            out),
+                  0)
+            << out;
+        engine::EngineOptions options;
+        options.dataFolder = data.path();
+        engine::Engine engine(options);
+        EXPECT_EQ(engine.preferences().getInt("MegaLevelsUnlocked"), c.unlocked) << c.flags;
+        EXPECT_EQ(engine.preferences().getInt("Coins") > 0, c.unlocked == 1) << "the full reward; " << c.flags;
+    }
 }
 
 TEST_F(DrivingTest, RestartFromThePausePanelStartsTheLevelAfreshAtNormalSpeed) {

@@ -64,7 +64,7 @@ TEST_F(BikeControlTest, BuildRaisesPowerAndBrakesAndMountsTheRimOnBothAxles) {
         const Transform* hub = axle->child(0)->find(w % 2 == 0 ? "HubLeft" : "Hub");
         EXPECT_LT(glm::distance(hub->position(), bike->tyres[w]->transform().position()), 1e-3f) << "wheel " << w;
     }
-    EXPECT_TRUE(game.console().contains((game.dataFolder() / v.fileName).string())) << "the path is logged";
+    EXPECT_FALSE(game.console().contains((game.dataFolder() / v.fileName).string())) << "the console is for problems";
 }
 
 TEST_F(BikeControlTest, TheBrakeLightsGlowWhileBrakingOnThisVehicleOnly) {

@@ -135,16 +135,63 @@ TEST_F(DriveControlsTest, FingersPressButtonsWithoutUndoingTheKeyboard) {
     EXPECT_TRUE(left->pressed) << "no finger came or went on it";
 }
 
-TEST_F(DriveControlsTest, TiltAndSteeringWheelModesSteer) {
+TEST_F(DriveControlsTest, TiltSteersTheWayThePhoneIsTurnedInEitherLandscape) {
     DriveControls::mobileControlMode = MobileControlMode::Gyro;
-    game.engine().input().setAcceleration(glm::vec3(0.2f, -0.98f, 0));
+    auto& window = static_cast<engine::NullWindow&>(game.engine().window());
+    using O = engine::ScreenOrientation;
+    // Gravity in the phone's own (portrait) axes while it is held landscape and turned like a wheel:
+    // its top edge dipping a fifth of a g. Which way that steers depends on which edge is up.
+    const struct {
+        O orientation;
+        glm::vec3 gravity;
+        float steer;
+    } cases[] = {
+        {O::Landscape, {-0.98f, -0.2f, 0}, 0.5f},          // right edge up, top to the left: turned right
+        {O::Landscape, {-0.98f, 0.2f, 0}, -0.5f},
+        {O::LandscapeFlipped, {0.98f, 0.2f, 0}, 0.5f},     // left edge up, top to the right: turned right
+        {O::LandscapeFlipped, {0.98f, -0.2f, 0}, -0.5f},
+        {O::Unknown, {-0.98f, -0.2f, 0}, 0.5f},            // a desktop: the game's own landscape
+        {O::Landscape, {-0.5f, -0.9f, 0}, 1},              // full lock, no further
+        {O::Landscape, {-0.98f, 0.0f, 0.2f}, 0},           // tipped towards the player: no steering
+    };
+    for (const auto& c : cases) {
+        window.setOrientation(c.orientation);
+        game.engine().input().setAcceleration(c.gravity);
+        game.frames(1);
+        EXPECT_NEAR(controls->steering(), c.steer, 1e-4f) << static_cast<int>(c.orientation) << " " << c.gravity.y;
+    }
+    // The player's sensitivity.
+    DriveControls::tiltSensitivity = 1.25f;
+    game.engine().input().setAcceleration(glm::vec3(-0.98f, -0.2f, 0));
     game.frames(1);
-    EXPECT_NEAR(controls->steering(), 0.5f, 1e-4f);
-    game.engine().input().setAcceleration(glm::vec3(-0.9f, -0.4f, 0));
-    game.frames(1);
-    EXPECT_EQ(controls->steering(), -1);
+    EXPECT_NEAR(controls->steering(), 0.25f, 1e-4f);
+    DriveControls::tiltSensitivity = DriveControls::kDefaultTiltSensitivity;
     game.engine().input().setAcceleration(std::nullopt);
+    game.frames(1);
+    EXPECT_EQ(controls->steering(), 0) << "no sensor, no tilt";
+}
 
+TEST_F(DriveControlsTest, OnAWiderScreenThePedalsKeepToTheRightEdgeWhereTheyAreDrawn) {
+    auto& window = static_cast<engine::NullWindow&>(game.engine().window());
+    race->pinnedRight = true;
+    window.resize({1560, 720});  // 19.5:9: the canvas is 1560 wide at scale 1
+    script(at(1) + "touch_begin 1 1430 100\n" + at(3) + "touch_end 1 1430 100");
+    game.frames(1);
+    EXPECT_TRUE(race->pressed) << "280 to the right of its 1280-canvas place, at the screen's edge";
+    game.frames(2);
+    script(at(1) + "touch_begin 2 1150 100\n" + at(3) + "touch_end 2 1150 100");
+    game.frames(1);
+    EXPECT_FALSE(race->pressed) << "where it would be on a 16:9 screen there is nothing";
+    game.frames(2);
+    // A 4:3 screen: the canvas keeps its width (scale 0.75); the left pads stay where they are.
+    window.resize({960, 720});
+    script(at(1) + "touch_begin 3 80 50\n" + at(3) + "touch_end 3 80 50");
+    game.frames(1);
+    EXPECT_TRUE(left->pressed);
+    window.resize({1280, 720});
+}
+
+TEST_F(DriveControlsTest, TheSteeringWheelModeSteers) {
     DriveControls::mobileControlMode = MobileControlMode::SteeringWheel;
     controls->steeringWheelRect = {60, 40, 300, 300};  // centre (210, 190)
     script(at(1) + "touch_begin 2 210 290\n" + at(2) + "touch_move 2 285 265\n" + at(3) + "touch_move 2 310 190\n" +
@@ -165,7 +212,7 @@ TEST_F(DriveControlsTest, AGameControllerDrives) {
     in.setControllerAxis(ControllerAxis::TriggerRight, 0.7f);
     in.setControllerAxis(ControllerAxis::LeftX, -0.6f);
     in.setControllerButton(ControllerButton::X, true);
-    in.setControllerButton(ControllerButton::B, true);
+    in.setControllerButton(ControllerButton::RightShoulder, true);  // nitro (B is Back)
     game.frames(1);
     EXPECT_FLOAT_EQ(controls->throttle(), 0.7f);
     EXPECT_FLOAT_EQ(controls->steering(), -0.6f);

@@ -169,8 +169,10 @@ TEST(TestTrackCommandLine, TheGameOpensTheTrackWithTheChosenVehicle) {
                                           " --scene testtrack --vehicle 19 --frames 120",
                                       out),
               0);
-    EXPECT_NE(out.find("vehicle19.dat"), std::string::npos) << out;
+    // (Which vehicle the track builds from --vehicle is checked in-process above; the console
+    // only speaks of problems.)
     EXPECT_NE(out.find("scene \"testtrack\", 0 errors"), std::string::npos) << out;
+    EXPECT_EQ(out.find("vehicle19.dat"), std::string::npos) << "no path on the console: " << out;
     EXPECT_NE(skyway::test::runSkyway("--vehicle -1", out), 0);
 }
 

@@ -64,7 +64,7 @@ struct Garage {
 
 TEST(VehicleInfo, FirstSetUpSavesTheEditorBuildAndTheNextVisitReadsItBack) {
     Garage garage;
-    EXPECT_TRUE(garage.game.console().contains(garage.file().string()));
+    EXPECT_FALSE(garage.game.console().contains(garage.file().string())) << "the console is for problems";
     const PlayerData fresh("car_07.dat", kEditorPaint.r, kEditorPaint.g, kEditorPaint.b, 2);
     EXPECT_EQ(garage.onDisk(), fresh);
     EXPECT_EQ(garage.car().playerData, fresh);

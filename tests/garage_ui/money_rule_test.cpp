@@ -40,7 +40,7 @@ const Purchase kPurchases[] = {
      }},
     {"an engine level", 500, [](GarageTest& t) { clickAll(t, {"Canvas/VehicleSelectionPanel/Upgrades"}); },
      [](GarageTest& t) { clickAll(t, {"Canvas/UpgradesPanel/Engine/Upgrade"}); }, "Canvas/NotEnoughCoinsPanel",
-     [](GarageTest& t) { return record(t, 0).currentEngine == 2 && t.text("Canvas/UpgradesPanel/Engine/Level") == "2"; },
+     [](GarageTest& t) { return record(t, 0).currentEngine == 2 && t.text("Canvas/UpgradesPanel/Engine/Level") == "2 / 10"; },
      [](GarageTest& t) {
          return t.text("Canvas/UpgradesPanel/Engine/Level") + "|" + t.text("Canvas/UpgradesPanel/Engine/Upgrade/Price") + "|" +
                 std::to_string(t.fill("Canvas/SpecsBar/Speed/Fill"));

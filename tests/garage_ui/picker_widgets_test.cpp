@@ -75,6 +75,24 @@ TEST_F(PickerWidgetsTest, PressingAndDraggingTheBoxSetsSaturationAndValueAtTheHu
     EXPECT_EQ(errors(), 0) << errorLines();
 }
 
+TEST_F(PickerWidgetsTest, ThePickerOpensAtTheBodysOwnColour) {
+    openSelection(0);
+    const glm::vec4 own = body();
+    ASSERT_NE(own, glm::vec4(1)) << "the catalogue's paint, not white";
+    ASSERT_TRUE(click(std::string(kPanel) + "Customize"));
+    ASSERT_TRUE(click("Canvas/MainCustomizationPanel/Paint"));
+    picker = find("Canvas/BodyPaintPanel")->getComponent<BodyPaintPanel>()->colorPicker.get();
+    const glm::vec4 opened = picker->CurrentColor();
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(opened[c], own[c], 1e-3f) << c;
+    EXPECT_EQ(hexLabel(), hexText(own));
+    EXPECT_EQ(body(), own) << "opening repaints nothing";
+    // Another colour tried and taken back: the next opening starts from the body again.
+    ASSERT_TRUE(click(std::string(kPicker) + "Preset4"));
+    ASSERT_TRUE(click("Canvas/BodyPaintPanel/Back"));
+    ASSERT_TRUE(click("Canvas/MainCustomizationPanel/Paint"));
+    EXPECT_NEAR(picker->CurrentColor().b, own.b, 1e-3f);
+}
+
 TEST_F(PickerWidgetsTest, TheHexFieldShowsTheColourAndTakesSixDigitsFromThePadOrTheKeyboard) {
     openPaint();
     ASSERT_TRUE(click(std::string(kPicker) + "Preset0"));

@@ -35,24 +35,29 @@ TEST_F(GarageTest, BrowsingShowsOneVehicleWithItsFigureAndStopsAtBothEnds) {
     EXPECT_FALSE(shown(p + "Upgrades"));
     EXPECT_FALSE(shown(p + "Customize"));
 
-    // The arrow keys browse too; with both down in one frame the left one wins.
-    tap("Right");
+    // The page keys browse too (the arrows move between the buttons); with both down in one frame
+    // the previous one wins. A controller's shoulder buttons do the same.
+    tap("PageDown");
     EXPECT_EQ(current(), 2);
-    tap("Left");
+    tap("PageUp");
     EXPECT_EQ(current(), 1);
-    play("+1 key_down Left\n+1 key_down Right\n+2 key_up Left\n+2 key_up Right");
+    play("+1 key_down PageUp\n+1 key_down PageDown\n+2 key_up PageUp\n+2 key_up PageDown");
     EXPECT_EQ(current(), 0);
     EXPECT_FALSE(shown(p + "Previous"));
-    tap("Left");
+    tap("PageUp");
     EXPECT_EQ(current(), 0) << "nothing before vehicle 0";
     EXPECT_EQ(shownModel(), 0);
+    play("+1 pad_tap RightShoulder");
+    EXPECT_EQ(current(), 1);
+    play("+1 pad_tap LeftShoulder");
+    EXPECT_EQ(current(), 0);
 
-    for (int i = 0; i < 19; ++i) tap("Right");
+    for (int i = 0; i < 19; ++i) tap("PageDown");
     EXPECT_EQ(current(), 19);
     EXPECT_EQ(shownModel(), 19);
     EXPECT_EQ(shownFigure(), 3);
     EXPECT_FALSE(shown(p + "Next"));
-    tap("Right");
+    tap("PageDown");
     EXPECT_EQ(current(), 19);
     EXPECT_EQ(errors(), 0) << errorLines();
 }
@@ -167,7 +172,7 @@ TEST_F(GarageTest, EveryVehicleShowsItsBaseBarsPlusTheFirstLevels) {
         }
         // Each shown vehicle has loaded (or made) its own record.
         EXPECT_TRUE(garage().vehiclesInfo[n]->playerData.has_value());
-        tap("Right");
+        tap("PageDown");
     }
     EXPECT_EQ(errors(), 0) << errorLines();
 }

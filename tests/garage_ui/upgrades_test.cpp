@@ -4,6 +4,9 @@
 // the cap at level 10 and what each level does to the bars and the saved build.
 #include "tests/garage_ui/garage_fixture.h"
 
+#include "src/core/database_manager.h"
+#include "src/garage/price_look.h"
+
 namespace skyway::test {
 namespace {
 
@@ -31,7 +34,7 @@ TEST_F(UpgradesTest, TheFirstEngineLevelWithExactlyItsPriceLeavesNoCoins) {
     EXPECT_FALSE(shown(std::string(kPanel))) << "the upgrades take the selection's place";
     EXPECT_TRUE(shown("Canvas/SpecsBar")) << "the bars stay to show each upgrade's effect";
     EXPECT_EQ(text(row("Engine", "Upgrade/Price")), "500");
-    EXPECT_EQ(text(row("Engine", "Level")), "1");
+    EXPECT_EQ(text(row("Engine", "Level")), "1 / 10");
     EXPECT_EQ(fill(row("Engine", "LevelBar/Fill")), 0);
     const float before = speed();
 
@@ -39,7 +42,7 @@ TEST_F(UpgradesTest, TheFirstEngineLevelWithExactlyItsPriceLeavesNoCoins) {
     EXPECT_EQ(coins(), 0);
     EXPECT_EQ(prefs().getInt("Coins", -1), 0);
     EXPECT_EQ(text("Canvas/Coins/Amount"), "0");
-    EXPECT_EQ(text(row("Engine", "Level")), "2");
+    EXPECT_EQ(text(row("Engine", "Level")), "2 / 10");
     EXPECT_EQ(text(row("Engine", "Upgrade/Price")), "1000");
     EXPECT_EQ(fill(row("Engine", "LevelBar/Fill")), 0);
     EXPECT_FLOAT_EQ(speed(), before + 0.01f);
@@ -47,6 +50,26 @@ TEST_F(UpgradesTest, TheFirstEngineLevelWithExactlyItsPriceLeavesNoCoins) {
     EXPECT_FALSE(shown("Canvas/NotEnoughCoinsPanel"));
 
     ASSERT_TRUE(click(std::string(kUpgrades) + "Back"));
+}
+
+TEST_F(UpgradesTest, AnUpgradeOutOfReachLooksItAndStillSaysWhy) {
+    openUpgrades(700);
+    auto* look = find(row("Engine", "Upgrade"))->getComponent<PriceLook>();
+    auto* face = find(row("Engine", "Upgrade"))->getComponent<engine::Image>();
+    ASSERT_NE(look, nullptr);
+    const glm::vec4 green = face->color;
+    EXPECT_TRUE(look->affordable()) << "500 of 700";
+    ASSERT_TRUE(click(row("Engine", "Upgrade")));
+    game.frames(1);
+    EXPECT_FALSE(look->affordable()) << "1000 of 200";
+    EXPECT_EQ(face->color, look->outOfReach);
+    EXPECT_TRUE(pressable(row("Engine", "Upgrade"))) << "greyed, still pressable";
+    ASSERT_TRUE(click(row("Engine", "Upgrade")));
+    EXPECT_TRUE(shown("Canvas/NotEnoughCoinsPanel"));
+    ASSERT_TRUE(click("Canvas/NotEnoughCoinsPanel/Panel/Close"));
+    DatabaseManager::instance->AddCoins(800);
+    game.frames(1);
+    EXPECT_EQ(face->color, green) << "within reach again";
 }
 
 // Levels 1 to 10 cost 45 times the price factor; the ninth purchase reads "Max" for good.
@@ -72,12 +95,12 @@ TEST_F(UpgradesTest, TheNinthLevelOfEveryUpgradeReadsMaxAndTheNextPressDoesNothi
             expectedCoins -= level * c.factor;
             EXPECT_EQ(coins(), expectedCoins);
         }
-        EXPECT_EQ(text(row(c.name, "Level")), "10");
+        EXPECT_EQ(text(row(c.name, "Level")), "10 / 10");
         EXPECT_EQ(fill(row(c.name, "LevelBar/Fill")), 1);
         EXPECT_EQ(text(row(c.name, "Upgrade/Price")), "Max");
         ASSERT_TRUE(click(row(c.name, "Upgrade")));
         EXPECT_EQ(text(row(c.name, "Upgrade/Price")), "Max");
-        EXPECT_EQ(text(row(c.name, "Level")), "10");
+        EXPECT_EQ(text(row(c.name, "Level")), "10 / 10");
         EXPECT_EQ(coins(), expectedCoins);
         EXPECT_EQ(saved().*c.level, 10);
     }
@@ -127,7 +150,7 @@ TEST_F(UpgradesTest, AnUpgradeBelongsToTheVehicleItWasBoughtFor) {
     ASSERT_TRUE(click(std::string(kUpgrades) + "Back"));
     ASSERT_TRUE(click(std::string(kPanel) + "Next"));
     ASSERT_TRUE(click(std::string(kPanel) + "Upgrades"));
-    EXPECT_EQ(text(row("Engine", "Level")), "1");
+    EXPECT_EQ(text(row("Engine", "Level")), "1 / 10");
     EXPECT_EQ(saved().currentEngine, 1);
     EXPECT_EQ(garage().vehiclesInfo[0]->LoadData()->currentEngine, 2);
     EXPECT_EQ(errors(), 0) << errorLines();

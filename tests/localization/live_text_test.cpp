@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Skyway Stunts developers
 // SPDX-License-Identifier: MIT
 // Labels that follow the interface language, on real scenes run through the frame loop.
+#include <array>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/style.h"
 #include "engine/ui/widgets.h"
+#include "src/core/stored_keys.h"
 #include "src/localization/localization_manager.h"
 #include "src/localization/localized_text.h"
 #include "tests/support/test_game.h"
@@ -173,25 +176,66 @@ TEST_F(LiveTextTest, TheChosenLanguageOutlastsSceneChanges) {
     EXPECT_EQ(text("Panel/Title"), "Titolo");
 }
 
-TEST(LocalizationStartTest, TheChoiceIsNotKeptOnTheDeviceSoTheNextRunStartsInEnglish) {
-    TempFolder folder;
-    const auto table = writeFile(folder, "table.json", kTable);
-    std::filesystem::path data;
-    {
-        HeadlessGame game;
-        data = game.dataFolder();
+// The language a run starts in, on a save folder that outlives the runs.
+struct LanguageRun {
+    TempFolder data;
+    std::filesystem::path table;
+    explicit LanguageRun(const TempFolder& folder) : table(writeFile(folder, "table.json", kTable)) {}
+
+    // One launch on a device set to `languages`; `during` runs with the menu up. Returns the
+    // language the run started in.
+    int launch(std::vector<std::string> languages, const std::function<void(HeadlessGame&)>& during = nullptr) {
+        HeadlessGame game({.dataFolder = data.path(), .languages = std::move(languages)});
         registerScenes(game, table);
         game.engine().scenes().loadScene("menu");
         game.frames(1);
-        LocalizationManager::Instance()->ChangeLanguage(3);
-        EXPECT_EQ(textAt(game, "Panel/Title"), "Titolo");
+        const int started = LocalizationManager::Instance()->currentLanguage;
+        EXPECT_EQ(textAt(game, "Panel/Title"), (std::array{"Title", "Titre", "Título", "Titolo", "Titel"}[started]));
+        if (during) during(game);
+        return started;
     }
-    HeadlessGame next({.dataFolder = data});
-    registerScenes(next, table);
-    next.engine().scenes().loadScene("menu");
-    next.frames(1);
-    EXPECT_EQ(LocalizationManager::Instance()->currentLanguage, 0);
-    EXPECT_EQ(textAt(next, "Panel/Title"), "Title");
+};
+
+TEST(LocalizationStartTest, TheChosenLanguageIsKeptForTheNextLaunch) {
+    TempFolder folder;
+    LanguageRun runs(folder);
+    EXPECT_EQ(runs.launch({"en"}, [](HeadlessGame&) { LocalizationManager::Instance()->ChangeLanguage(3); }), 0);
+    EXPECT_EQ(runs.launch({"en"}), 3) << "Italian, as left";
+    // A choice that is not a language stores nothing.
+    EXPECT_EQ(runs.launch({"de"}, [](HeadlessGame&) { LocalizationManager::Instance()->ChangeLanguage(9); }), 3);
+    EXPECT_EQ(runs.launch({"de"}), 3) << "a chosen language wins over the device's";
+}
+
+TEST(LocalizationStartTest, AFreshSaveStartsInTheDevicesLanguageWhenTheGameSpeaksIt) {
+    const struct {
+        std::vector<std::string> device;
+        int language;
+    } cases[] = {
+        {{"fr"}, 1},
+        {{"pt", "de", "fr"}, 4},  // the first one the game speaks
+        {{"es", "en"}, 2},
+        {{"ja", "zh"}, 0},
+        {{}, 0},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        LanguageRun runs(folder);
+        EXPECT_EQ(runs.launch(c.device), c.language) << ::testing::PrintToString(c.device);
+    }
+}
+
+TEST(LocalizationStartTest, AStoredLanguageThatIsNoneIsAnErrorAndTheDevicesLanguageIsUsed) {
+    TempFolder folder;
+    LanguageRun runs(folder);
+    {
+        HeadlessGame game({.dataFolder = runs.data.path()});
+        game.engine().preferences().setInt(skyway::keys::kLanguage, 12);
+    }
+    bool reported = false;
+    EXPECT_EQ(runs.launch({"it"}, [&](HeadlessGame& game) {
+        reported = game.console().contains("\"Language\" holds 12, not a language");
+    }), 3);
+    EXPECT_TRUE(reported);
 }
 
 TEST(LocalizationStartTest, ABrokenTableIsAnErrorAndEveryLabelKeepsItsSceneText) {

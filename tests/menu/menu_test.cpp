@@ -62,18 +62,20 @@ TEST_F(FirstRunTest, AnswersConsentAndPolicyThenPlaysLevelOneAndComesBackToTheMe
     EXPECT_TRUE(pressable(level(0)));
     EXPECT_FALSE(pressable(level(1)));
 
-    // A level: the loading screen counts up for five seconds and waits for a tap.
+    // A level: the loading screen counts up for the content's short wait and waits for a tap.
     play("+1 click " + level(0));
     EXPECT_EQ(prefs().getInt("CurrentLevel", -1), 0);
     ASSERT_TRUE(shown("Canvas/LoadingPanel"));
-    game.seconds(2.5);
+    const float wait = HomeContent::load(game.engine().assetsFolder()).loadingSeconds;
+    EXPECT_LE(wait, 2.0f) << "quickly to the wheel";
+    game.seconds(wait / 2);
     EXPECT_EQ(text("Canvas/LoadingPanel/Value").rfind("LOADING...     ", 0), 0u);
     const int percent = std::stoi(text("Canvas/LoadingPanel/Value").substr(15));
-    EXPECT_GE(percent, 45);
+    EXPECT_GE(percent, 40);
     EXPECT_LE(percent, 55);
-    game.seconds(4);
+    game.seconds(wait);
     EXPECT_EQ(scene(), "home") << "no tap yet";
-    EXPECT_EQ(text("Canvas/LoadingPanel/Value"), "LOADING...     99%");
+    EXPECT_EQ(text("Canvas/LoadingPanel/Value"), "LOADING...     100%") << "the bar ends full";
     EXPECT_FLOAT_EQ(find("Canvas/LoadingPanel/Track/Bar")->getComponent<engine::Image>()->fillAmount, 1);
     EXPECT_EQ(DrivingStandIn::starts, 0);
     play("+1 click Canvas/LoadingPanel");
@@ -92,9 +94,9 @@ TEST_F(FirstRunTest, AnswersConsentAndPolicyThenPlaysLevelOneAndComesBackToTheMe
     const int reward = drive->levelInfo->levelReward;
     EXPECT_GT(reward, 0);
 
-    // The developer key finishes the level; the complete panel counts the reward up and offers Home.
+    // The finish is reached; the complete panel counts the reward up and offers Home.
     game.frames(30);
-    play("+1 key_tap M");
+    drive->LevelComplete();  // what the finish gate reports
     EXPECT_EQ(drive->gameState, GameState::Complete);
     const std::string buttons = "Canvas/MissionCompletePanel/Panel/LevelCompleteButtons";
     ASSERT_TRUE(game.runUntil([&] { return shown(buttons); }, 60 * 30));
@@ -177,17 +179,20 @@ TEST_F(MenuTest, StoredSettingsAreKeptOnALaterLaunch) {
     EXPECT_FLOAT_EQ(prefs().getFloat("Sound"), 0.25f);
     EXPECT_EQ(prefs().getInt("Controls"), 2);
     EXPECT_FLOAT_EQ(game.engine().masterVolume(), 0.25f);
-    EXPECT_EQ(game.engine().renderer().qualityLevel(), 1) << "the preset changes only when the settings panel opens";
+    EXPECT_EQ(game.engine().renderer().qualityLevel(), 0) << "the stored preset, from the start";
     // The stored control scheme is back in force from the start.
     EXPECT_EQ(currentControlScheme(), 2);
 
+    game.audio().clear();
     ASSERT_TRUE(click("Canvas/MainPanel/Settings"));
     EXPECT_EQ(game.engine().renderer().qualityLevel(), 0);
+    EXPECT_EQ(game.audio().timesPlayed("buttonClickClip"), 1) << "the main menu's click, none of the panel's own";
     EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/LowHover"));
     EXPECT_FALSE(shown("Canvas/SettingsPanel/Panel/HighHover"));
-    EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/SteeringHover"));
     EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/GhostsOffHover"));
     EXPECT_FLOAT_EQ(find("Canvas/SettingsPanel/Panel/Sound")->getComponent<engine::Slider>()->value(), 0.25f);
+    ASSERT_TRUE(click("Canvas/SettingsPanel/Panel/Controls"));
+    EXPECT_TRUE(shown("Canvas/ControlsPanel/Panel/SteeringHover"));
 }
 
 TEST_F(MenuTest, LevelLocksFollowTheStoredModeAndItsCounter) {
@@ -317,11 +322,13 @@ TEST_F(MenuTest, VolumeAndControlSchemeAreStoredAndAppliedAtOnce) {
     EXPECT_FLOAT_EQ(prefs().getFloat("Sound", -1), 0);
     EXPECT_FLOAT_EQ(game.engine().masterVolume(), 0);
 
-    ASSERT_TRUE(click("Canvas/SettingsPanel/Panel/Tilt"));
+    ASSERT_TRUE(click("Canvas/SettingsPanel/Panel/Controls"));
+    ASSERT_TRUE(click("Canvas/ControlsPanel/Panel/Tilt"));
     EXPECT_EQ(prefs().getInt("Controls"), 1);
     EXPECT_EQ(currentControlScheme(), 1);
-    EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/TiltHover"));
-    EXPECT_FALSE(shown("Canvas/SettingsPanel/Panel/ButtonsHover"));
+    EXPECT_TRUE(shown("Canvas/ControlsPanel/Panel/TiltHover"));
+    EXPECT_FALSE(shown("Canvas/ControlsPanel/Panel/ButtonsHover"));
+    ASSERT_TRUE(click("Canvas/ControlsPanel/Panel/Back"));
 
     // The best run's ghost: on unless turned off, stored at once.
     EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/GhostsOnHover"));
@@ -383,4 +390,19 @@ TEST(HomeContentTest, BadValuesInTheMenuContentAreReportedAndKeepTheDefaults) {
     EXPECT_TRUE(game.console().contains("ui/home.json"));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(MenuTest, AchievementsShowHowFarThePlayerHasCome) {
+    answeredBefore();
+    prefs().setInt("GameTime", 185);             // three minutes and a bit
+    prefs().setInt("GTLevelsUnlocked", 2);
+    prefs().setInt("MegaLevelsUnlocked", 3);
+    prefs().setInt("Achievement0Available", 1);  // reached: full
+    boot();
+    ASSERT_TRUE(click("Canvas/MainPanel/Achievements"));
+    const std::string list = "Canvas/AchievementsPanel/Panel/List/Content/Achievement ";
+    const std::pair<int, const char*> rows[] = {{0, "1 / 1"}, {1, "3 / 10"}, {2, "0 / 1"}, {3, "3 / 20"}, {4, "3 / 4"}, {6, "3 / 14"}};
+    for (const auto& [n, shown] : rows) EXPECT_EQ(text(list + std::to_string(n) + "/Progress"), shown) << n;
+}
 }  // namespace

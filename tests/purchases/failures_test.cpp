@@ -100,7 +100,7 @@ TEST(PurchaseFailures, ARecordFileThatCannotBeWrittenKeepsTheBoughtBuildUntilItC
         ASSERT_TRUE(g.tap(engineLevel.pay.back()));
         EXPECT_TRUE(g.game.console().contains("stays in the preferences until its record file can be written"));
         EXPECT_EQ(DatabaseManager::instance->coins, 0);
-        EXPECT_EQ(label(g, "Canvas/UpgradesPanel/Engine/Level"), "2");
+        EXPECT_EQ(label(g, "Canvas/UpgradesPanel/Engine/Level"), "2 / 10");
         EXPECT_EQ(buildInMemory().value().currentEngine, 2);
     }
     {
@@ -108,7 +108,7 @@ TEST(PurchaseFailures, ARecordFileThatCannotBeWrittenKeepsTheBoughtBuildUntilItC
         Game g(folder.path());
         g.boot();
         for (const char* id : engineLevel.open) ASSERT_TRUE(g.tap(id)) << id;
-        EXPECT_EQ(label(g, "Canvas/UpgradesPanel/Engine/Level"), "2");
+        EXPECT_EQ(label(g, "Canvas/UpgradesPanel/Engine/Level"), "2 / 10");
         EXPECT_EQ(label(g, "Canvas/UpgradesPanel/Engine/Upgrade/Price"), "1000");
         EXPECT_EQ(g.prefs().keysWithPrefix(kPendingRecordPrefix).size(), 1u);
     }

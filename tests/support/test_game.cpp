@@ -20,6 +20,8 @@ HeadlessGame::HeadlessGame(HeadlessOptions options, const std::filesystem::path&
     engineOptions.headless = true;
     engineOptions.fixedFrameTime = options.frameTime;
     engineOptions.threadedSceneBuilds = false;
+    engineOptions.languages = options.languages;
+    engineOptions.testing = options.testing;
     if (!assetsFolder.empty()) engineOptions.assetsFolder = assetsFolder;
     if (options.dataFolder.empty()) {
         temp_ = std::make_unique<TempFolder>();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ namespace skyway::test {
 struct HeadlessOptions {
     float frameTime = 1.0f / 60.0f;
     std::filesystem::path dataFolder;  // empty: a fresh temp folder
+    std::vector<std::string> languages{"en"};  // the device's languages, whatever the machine's are
+    bool testing = false;  // the developer switch (--testing)
 };
 
 class HeadlessGame {

@@ -240,9 +240,10 @@ TEST_F(UiTest, CanvasScalesWithTheWindowAndPressesLandOnTheScaledWidgets) {
         glm::ivec2 window;
         float scale;
     };
-    // Matched half on width, half on height (in log space): a wider window keeps the scale of its height.
-    const Case cases[] = {{{1280, 720}, 1}, {{1920, 1080}, 1.5f}, {{640, 360}, 0.5f}, {{2560, 720}, std::sqrt(2.0f)},
-                          {{720, 1280}, 1}};
+    // The reference canvas fits inside the window: the smaller of the two ratios, so a wider window
+    // keeps the scale of its height and a taller one that of its width.
+    const Case cases[] = {{{1280, 720}, 1}, {{1920, 1080}, 1.5f}, {{640, 360}, 0.5f}, {{2560, 720}, 1},
+                          {{720, 1280}, 0.5625f}, {{960, 720}, 0.75f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
         window().resize(c.window);
