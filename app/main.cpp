@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/platform/console.h"
 #include "engine/platform/folders.h"
+#include "engine/render/model.h"
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/ad_mediation.h"
 #include "src/core/stored_keys.h"
@@ -114,6 +115,8 @@ int runGame(const app::Options& options, const std::function<int(engine::Engine&
     // screenshots, benchmarks) stay on this machine.
     engineOptions.thisMachineOnly = options.headless || options.frames >= 0 || !options.scriptFile.empty();
 
+    // Nothing is drawn headless: models keep their nodes and bounds, not their vertices.
+    if (options.headless) engine::ModelCache::setVertexData(false);
     engine::Engine engine(engineOptions, std::move(*backends));
     if (!options.promoSettingsFile.empty()) skyway::PromoSettings::overrideFile = options.promoSettingsFile;
     if (options.clockOffsetHours != 0)

@@ -84,21 +84,14 @@ void AutopilotRealTimeFactorOfTheLongestLevel(benchmark::State& state) {
 }
 BENCHMARK(AutopilotRealTimeFactorOfTheLongestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One whole process: its wall time and the game time its summary line reports.
-struct ProcessRun {
-    bool ok = false;
-    double wallSeconds = 0, gameSeconds = 0;
-};
-
-ProcessRun runAutopilotProcess(int mode, int level, const std::filesystem::path& dataFolder) {
-    const std::string binary = SKYWAY_BINARY;
-    std::vector<std::string> words = {binary, "--headless", "--autopilot", "--mode", std::to_string(mode),
-                                      "--level", std::to_string(level), "--data-dir", dataFolder.string()};
+// Runs `words` (the game's binary first) to its end, its output gathered; its wall time in seconds,
+// negative when it could not be started or did not end with status 0.
+double runProcess(std::vector<std::string> words, std::string& output) {
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return {};
+    if (::pipe(pipeFds) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
@@ -106,25 +99,74 @@ ProcessRun runAutopilotProcess(int mode, int level, const std::filesystem::path&
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
-    std::string output;
+    output.clear();
     char buffer[4096];
     ssize_t n;
     while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
     ::close(pipeFds[0]);
     int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) return {};
-    ProcessRun run;
-    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// One whole process: its wall time and the game time its summary line reports.
+struct ProcessRun {
+    bool ok = false;
+    double wallSeconds = 0, gameSeconds = 0;
+};
+
+ProcessRun runAutopilotProcess(int mode, int level, const std::filesystem::path& dataFolder) {
+    std::string output;
+    const double wall = runProcess({SKYWAY_BINARY, "--headless", "--autopilot", "--mode", std::to_string(mode), "--level",
+                                    std::to_string(level), "--data-dir", dataFolder.string()},
+                                   output);
     const size_t at = output.find("headless run: ");
     const size_t frames = at == std::string::npos ? at : output.find(" frames, ", at);
-    if (frames == std::string::npos) return {};
+    if (wall < 0 || frames == std::string::npos) return {};
+    ProcessRun run;
+    run.wallSeconds = wall;
     run.gameSeconds = std::strtod(output.c_str() + frames + 9, nullptr);
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.gameSeconds > 0;
+    run.ok = run.gameSeconds > 0;
     return run;
 }
+
+// What every autopilot run pays besides its driving, whole process, medians of 15: starting the
+// program (loading it and its libraries: `skyway --version`), and a run that builds the first level
+// and stops after its first driving frame (start-up, level build and shut-down, no driving; without
+// the autopilot, whose run would end as "stopped"). A
+// level's factor is its game time over this plus its driving.
+void AutopilotFixedCostWholeProcess(benchmark::State& state) {
+    constexpr int kRuns = 15;
+    std::vector<double> program, run;
+    bool ok = true;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            std::string output;
+            program.push_back(runProcess({SKYWAY_BINARY, "--version"}, output));
+            skyway::test::TempFolder data;
+            run.push_back(runProcess({SKYWAY_BINARY, "--headless", "--mode", "0", "--level", "0", "--frames", "2",
+                                      "--data-dir", data.path().string()},
+                                     output));
+            ok = ok && program.back() > 0 && run.back() > 0;
+        }
+    }
+    if (!ok) return state.SkipWithError("a run failed");
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2] * 1000;
+    };
+    state.counters["program_start_ms"] = median(program);
+    state.counters["start_build_shutdown_ms"] = median(run);
+    char figure[200];
+    std::snprintf(figure, sizeof figure, "%.1f ms a run, of which %.1f ms starting the program (mode 0 level 0, no driving)",
+                  median(run), median(program));
+    bench::reportFigure(std::string(bench::kAutopilotFactorRow) + ", fixed cost", figure);
+}
+BENCHMARK(AutopilotFixedCostWholeProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every level of both modes as its own process, `runs` times each; a level's factor is the median
 // of its runs.

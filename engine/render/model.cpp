@@ -18,6 +18,7 @@ namespace {
 struct Cache {
     std::mutex mutex;
     std::unordered_map<std::string, ModelRef> models;
+    bool vertexData = true;
 };
 
 Cache& cache() {
@@ -97,7 +98,9 @@ GameObject* findBelow(GameObject& object, std::string_view name) {
 
 }  // namespace
 
-std::shared_ptr<Model> ModelCache::read(const std::filesystem::path& file, bool decodeTextures) {
+namespace {
+
+std::shared_ptr<Model> readModelFile(const std::filesystem::path& file, bool decodeTextures, bool vertexData) {
     const std::string name = file.string();
     auto failed = [&](std::string why) {
         auto model = parseModel({}, name);  // the magenta box
@@ -108,17 +111,31 @@ std::shared_ptr<Model> ModelCache::read(const std::filesystem::path& file, bool 
     if (!read) return failed("it " + read.error);
     const std::vector<uint8_t>& bytes = read.bytes;
     return parseModel(bytes, name, file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path(),
-                      decodeTextures);
+                      decodeTextures, vertexData);
+}
+
+}  // namespace
+
+std::shared_ptr<Model> ModelCache::read(const std::filesystem::path& file, bool decodeTextures) {
+    return readModelFile(file, decodeTextures, true);
 }
 
 ModelRef ModelCache::load(const std::filesystem::path& file) {
     const std::string key = cacheKey(file);
+    bool vertexData = true;
     {
         auto& c = cache();
         std::lock_guard lock(c.mutex);
         if (auto it = c.models.find(key); it != c.models.end()) return it->second;
+        vertexData = c.vertexData;
     }
-    return remember(key, read(file));
+    return remember(key, readModelFile(file, false, vertexData));
+}
+
+void ModelCache::setVertexData(bool wanted) {
+    auto& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.vertexData = wanted;
 }
 
 ModelRef ModelCache::loadFromMemory(std::span<const uint8_t> bytes, const std::string& name) {

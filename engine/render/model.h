@@ -112,8 +112,10 @@ using ModelRef = std::shared_ptr<const Model>;
 // Parses glTF bytes (binary or JSON). Files the JSON names are read only from inside `folder`
 // (none when it is empty). Textures are decoded now with `decodeTextures`, else when first drawn.
 // Never throws; problems land in Model::problems.
+// Without `vertexData` each primitive's mesh holds only its bounds (see ModelCache::setVertexData).
 std::shared_ptr<Model> parseModel(std::span<const uint8_t> bytes, std::string name,
-                                  const std::filesystem::path& folder = {}, bool decodeTextures = false);
+                                  const std::filesystem::path& folder = {}, bool decodeTextures = false,
+                                  bool vertexData = true);
 
 // The fallbacks: a magenta box from `lo` to `hi`, its unlit magenta material, and the magenta
 // checker that stands in for a missing texture.
@@ -133,6 +135,11 @@ public:
     static std::shared_ptr<Model> read(const std::filesystem::path& file, bool decodeTextures = false);
     // Forgets every cached model (instances keep what they hold).
     static void clear();
+    // A run that never draws (the game's headless runs) loads models without their vertex data: the
+    // nodes, extras, materials and primitives are all there, each primitive's mesh empty but for its
+    // bounds, so building a level or a vehicle does not read, mirror and index every vertex only to
+    // throw them away. Set before the first load; models already cached stay as they are.
+    static void setVertexData(bool wanted);
     static size_t size();
 };
 

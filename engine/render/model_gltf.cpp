@@ -321,8 +321,9 @@ bool readAccessor(const tinygltf::Model& model, int index, std::initializer_list
 
 class Builder {
 public:
-    Builder(tinygltf::Model& gltf, Model& model, ImageContext& images, bool decodeTextures)
-        : gltf_(gltf), model_(model), problems_{model.problems}, images_(images), decodeTextures_(decodeTextures) {}
+    Builder(tinygltf::Model& gltf, Model& model, ImageContext& images, bool decodeTextures, bool vertexData)
+        : gltf_(gltf), model_(model), problems_{model.problems}, images_(images), decodeTextures_(decodeTextures),
+          vertexData_(vertexData) {}
 
     void build() {
         buildTextures();
@@ -494,7 +495,8 @@ private:
                     continue;  // points and lines: nothing the game draws
                 std::string why;
                 Model::Primitive out;
-                out.mesh = buildPrimitive(prim, where, totalVertices, why);
+                if (!vertexData_) out.mesh = boundsOnly(prim);
+                if (!out.mesh) out.mesh = buildPrimitive(prim, where, totalVertices, why);
                 if (!out.mesh) {
                     problems_.add(where + ": " + why);
                     out.mesh = fallbackBox(prim);
@@ -512,6 +514,27 @@ private:
             }
             model_.meshes.push_back(std::move(group));
         }
+    }
+
+    // A mesh without vertices that knows its bounds, from the POSITION accessor's minimum and maximum
+    // (mirrored in x like the vertices); null when the file gives no usable ones (the primitive is
+    // then read whole).
+    MeshRef boundsOnly(const tinygltf::Primitive& prim) const {
+        auto it = prim.attributes.find("POSITION");
+        if (it == prim.attributes.end() || it->second < 0 || static_cast<size_t>(it->second) >= gltf_.accessors.size())
+            return nullptr;
+        const tinygltf::Accessor& a = gltf_.accessors[static_cast<size_t>(it->second)];
+        if (a.type != TINYGLTF_TYPE_VEC3 || a.count == 0 || a.minValues.size() != 3 || a.maxValues.size() != 3)
+            return nullptr;
+        const glm::vec3 lo(static_cast<float>(-a.maxValues[0]), static_cast<float>(a.minValues[1]),
+                           static_cast<float>(a.minValues[2]));
+        const glm::vec3 hi(static_cast<float>(-a.minValues[0]), static_cast<float>(a.maxValues[1]),
+                           static_cast<float>(a.maxValues[2]));
+        if (!finite(lo) || !finite(hi) || glm::any(glm::greaterThan(lo, hi))) return nullptr;
+        auto mesh = std::make_shared<Mesh>();
+        mesh->boundsMin = lo;
+        mesh->boundsMax = hi;
+        return mesh;
     }
 
     MeshRef buildPrimitive(const tinygltf::Primitive& prim, const std::string& where, uint64_t& totalVertices,
@@ -807,6 +830,7 @@ private:
     Problems problems_;
     ImageContext& images_;
     const bool decodeTextures_;
+    const bool vertexData_;
     MaterialRef default_;
 };
 
@@ -928,7 +952,7 @@ std::shared_ptr<Model> failedModel(std::string name, std::string why) {
 }  // namespace
 
 std::shared_ptr<Model> parseModel(std::span<const uint8_t> bytes, std::string name, const std::filesystem::path& folder,
-                                  bool decodeTextures) {
+                                  bool decodeTextures, bool vertexData) {
     if (bytes.size() > ModelLimits::kFileBytes)
         return failedModel(std::move(name), "it is " + std::to_string(bytes.size()) + " bytes, over the limit of " +
                                                 std::to_string(ModelLimits::kFileBytes));
@@ -967,7 +991,7 @@ std::shared_ptr<Model> parseModel(std::span<const uint8_t> bytes, std::string na
     }
     auto model = std::make_shared<Model>();
     model->name = std::move(name);
-    Builder(gltf, *model, images, decodeTextures).build();
+    Builder(gltf, *model, images, decodeTextures, vertexData).build();
     return model;
 }
 

@@ -99,7 +99,9 @@ std::optional<std::vector<NotificationsManager::Entry>> NotificationsManager::re
 
 fs::path NotificationsManager::file() const { return engine::Engine::current().dataFolder() / kFileName; }
 
-void NotificationsManager::save() {
+void NotificationsManager::writeIfChanged() {
+    if (!unsaved_) return;
+    unsaved_ = false;
     const std::string text = pendingFileText(channels_, pending());
     engine::writeFileAtomically(file(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
@@ -111,7 +113,14 @@ void NotificationsManager::awake() {
     if (!notifier_) notifier_ = makeLibnotifyNotifier();
 }
 
-void NotificationsManager::onDestroy() { hideToast(); }
+void NotificationsManager::lateUpdate() { writeIfChanged(); }
+
+void NotificationsManager::onDisable() { writeIfChanged(); }
+
+void NotificationsManager::onDestroy() {
+    writeIfChanged();
+    hideToast();
+}
 
 bool NotificationsManager::Initialize(std::vector<NotificationChannel> channels) {
     std::set<std::string> ids;

@@ -130,6 +130,8 @@ public:
 protected:
     void awake() override;
     void update() override;
+    void lateUpdate() override;
+    void onDisable() override;
     void onDestroy() override;
 
 private:
@@ -137,12 +139,16 @@ private:
     Entry* find(std::uint64_t serial);
     const Entry* find(std::uint64_t serial) const;
     std::filesystem::path file() const;
-    void save();
+    // The file is brought up to date once at the end of a frame that changed what is pending (a
+    // launch that cancels and schedules five writes it once), and when the manager goes away.
+    void save() { unsaved_ = true; }
+    void writeIfChanged();
     void deliver(const Entry& entry);
     void showToast(const Notification& notification);
     void hideToast();
 
     bool initialized_ = false;
+    bool unsaved_ = false;
     std::vector<NotificationChannel> channels_;
     std::list<Entry> entries_;
     std::uint64_t nextSerial_ = 1;

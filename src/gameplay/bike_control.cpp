@@ -131,9 +131,8 @@ void BikeControl::applyBuild() {
 }
 
 void BikeControl::mountRim(int index) {
-    const DrivingLevel* level = DrivingLevel::current;
-    if (!level || index < 0 || index >= static_cast<int>(level->rimModels().size())) return;
-    const engine::GameObject* model = level->rimModels()[static_cast<size_t>(index)];
+    DrivingLevel* level = DrivingLevel::current;
+    const engine::GameObject* model = level ? level->rimModel(index) : nullptr;
     if (!model) return;
     for (engine::GameObject* axle : {bikeWheels.wheelFront, bikeWheels.wheelBack}) {
         if (!axle) continue;

@@ -24,6 +24,11 @@ public:
         if (current == this) current = nullptr;
     }
     virtual const std::vector<engine::GameObject*>& rimModels() const = 0;
+    // Rim template n (a level may make it only now, when first mounted), or null when there is none.
+    virtual const engine::GameObject* rimModel(int index) {
+        const auto& all = rimModels();
+        return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
+    }
     // Complete or failed: the rider no longer crashes.
     virtual bool levelOver() const = 0;
     // A level that replays a recorded run gives the vehicle the build it was recorded with (none: it

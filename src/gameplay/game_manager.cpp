@@ -212,7 +212,17 @@ void GameManager::createGates() {
     dress(levelInfo->finishPoint.get(), "finish");
 }
 
+const engine::GameObject* GameManager::rimModel(int index) {
+    if (index < 0 || index >= static_cast<int>(tyreTemplates.size())) return nullptr;
+    auto& rim = tyreTemplates[static_cast<size_t>(index)];
+    if (!rim && buildTyreTemplate) rim = buildTyreTemplate(index);
+    return rim;
+}
+
 bool GameManager::createVehicle() {
+    if (currentBike >= 0 && currentBike < static_cast<int>(bikeTemplates.size()) && !bikeTemplates[currentBike] &&
+        buildBikeTemplate)
+        bikeTemplates[currentBike] = buildBikeTemplate(currentBike);
     if (currentBike < 0 || currentBike >= static_cast<int>(bikeTemplates.size()) || !bikeTemplates[currentBike]) {
         engine::Console::error(std::string(runChoice && runChoice->vehicle ? "Chosen" : "Stored") + " vehicle " +
                                std::to_string(currentBike) + " is not one of the " +

@@ -8,6 +8,7 @@
 // finish show, rewards, unlock counters, achievements, the rating prompt, the complete and fail
 // panels and the rewarded-video payouts — is here too.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,8 +94,12 @@ public:
     engine::GameObject* gameplayPanel = nullptr;
     engine::GameObject* missionCompletePanel = nullptr;
     engine::GameObject* missionFailPanel = nullptr;
-    std::vector<engine::GameObject*> bikeTemplates;  // index = vehicle index
-    std::vector<engine::GameObject*> tyreTemplates;  // index = rim index of the build record
+    std::vector<engine::GameObject*> bikeTemplates;  // index = vehicle index; null until built
+    // Makes vehicle n's template the first time it is driven (null when all are made up front).
+    std::function<engine::GameObject*(int vehicle)> buildBikeTemplate;
+    std::vector<engine::GameObject*> tyreTemplates;  // index = rim index of the build record; null until built
+    // Makes rim n's template the first time it is mounted (null when all are made up front).
+    std::function<engine::GameObject*(int rim)> buildTyreTemplate;
     std::vector<std::filesystem::path> riveRaduLevels, raRizoruLevels;  // level content files
     engine::GameObject* startPointTemplate = nullptr;
     // The gates' size (width, height, depth): drawn from the level's kit where it has gates, which
@@ -204,6 +209,7 @@ public:
 
     // What the driven vehicle asks of its level.
     const std::vector<engine::GameObject*>& rimModels() const override { return tyreTemplates; }
+    const engine::GameObject* rimModel(int index) override;
     bool levelOver() const override { return gameState == GameState::Complete || gameState == GameState::Failed; }
     bool recordedBuild(std::optional<PlayerData>& build) const override;
 

@@ -26,6 +26,9 @@ void TestTrack::start() {
         currentBike = 0;
     }
     if (bikeTemplates.empty()) return;
+    auto& chosen = bikeTemplates[static_cast<size_t>(currentBike)];
+    if (!chosen && buildBikeTemplate) chosen = buildBikeTemplate(currentBike);
+    if (!chosen) return;
     const engine::Transform& spawn = spawnPoint->transform();
     engine::GameObject* bike = gameObject().world().instantiate(*bikeTemplates[static_cast<size_t>(currentBike)],
                                                                 spawn.position() + glm::vec3(0, 1.5f, 0), spawn.rotation());

@@ -4,6 +4,7 @@
 // The test track's level controller: one vehicle under keyboard, controller and on-screen controls
 // with the follow camera and a speed and gear read-out (the track itself is built by its scene,
 // src/scenes/test_track_scene.h). `skyway --scene testtrack --vehicle N`.
+#include <functional>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -23,7 +24,9 @@ class TestTrack : public engine::Component, public DrivingLevel, public DriveRel
 public:
     static inline int startVehicle = 0;  // the command line's --vehicle
 
-    std::vector<engine::GameObject*> bikeTemplates;
+    std::vector<engine::GameObject*> bikeTemplates;  // index = vehicle index; null until built
+    // Makes vehicle n's template when the track starts with it (null when all are made up front).
+    std::function<engine::GameObject*(int vehicle)> buildBikeTemplate;
     std::vector<engine::GameObject*> tyreTemplates;
     engine::GameObject* spawnPoint = nullptr;
     engine::Text* speedText = nullptr;

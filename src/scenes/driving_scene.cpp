@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "src/scenes/driving_scene.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/engine.h"
@@ -399,14 +400,27 @@ struct DrivingSceneBuilder {
     }
 
     void buildVehicles() {
-        if (content.vehicleTemplates) gm->bikeTemplates = content.vehicleTemplates(scene);
-        for (auto* vehicle : gm->bikeTemplates) {
-            if (!vehicle) continue;
+        const float force = values.vehicle.levellingForce;
+        auto withRules = [force](engine::GameObject* vehicle) {
+            if (!vehicle) return vehicle;
             auto* rules = vehicle->getComponent<M_CarController>();
             if (!rules) rules = vehicle->addComponent<M_CarController>();
-            rules->force = values.vehicle.levellingForce;
+            rules->force = force;
+            return vehicle;
+        };
+        if (content.vehicleTemplates) gm->bikeTemplates = content.vehicleTemplates(scene);
+        for (auto* vehicle : gm->bikeTemplates) withRules(vehicle);
+        if (content.vehicleTemplate && gm->bikeTemplates.empty()) {
+            gm->bikeTemplates.assign(static_cast<size_t>(std::max(0, content.vehicleCount)), nullptr);
+            gm->buildBikeTemplate = [withRules, make = content.vehicleTemplate, at = &scene](int vehicle) {
+                return withRules(make(*at, vehicle));
+            };
         }
         if (content.rimModels) gm->tyreTemplates = content.rimModels(scene);
+        if (content.rimModel && gm->tyreTemplates.empty()) {
+            gm->tyreTemplates.assign(static_cast<size_t>(std::max(0, content.rimCount)), nullptr);
+            gm->buildTyreTemplate = [make = content.rimModel, at = &scene](int rim) { return make(*at, rim); };
+        }
     }
 
     // An arch over the road: two posts and a beam.
@@ -864,18 +878,15 @@ void registerDrivingScene(engine::SceneManager& scenes) {
         auto catalogue = std::make_shared<std::optional<VehicleCatalogue>>(
             loadVehicleCatalogue(engine::Engine::current().assetsFolder() / kVehicleCatalogueFile));
         DrivingSceneContent content;
-        content.vehicleTemplates = [catalogue](engine::Scene& s) {
-            std::vector<engine::GameObject*> out;
-            if (*catalogue)
-                for (const auto& v : (*catalogue)->vehicles)
-                    out.push_back(buildVehicleTemplate(s, v, static_cast<int>(out.size())));
-            return out;
+        content.vehicleCount = *catalogue ? static_cast<int>((*catalogue)->vehicles.size()) : 0;
+        content.vehicleTemplate = [catalogue](engine::Scene& s, int vehicle) -> engine::GameObject* {
+            if (!*catalogue || vehicle < 0 || vehicle >= static_cast<int>((*catalogue)->vehicles.size())) return nullptr;
+            return buildVehicleTemplate(s, (*catalogue)->vehicles[static_cast<size_t>(vehicle)], vehicle);
         };
-        content.rimModels = [catalogue](engine::Scene& s) {
-            std::vector<engine::GameObject*> out;
-            if (*catalogue)
-                for (const auto& r : (*catalogue)->rims) out.push_back(buildRimTemplate(s, r));
-            return out;
+        content.rimCount = *catalogue ? static_cast<int>((*catalogue)->rims.size()) : 0;
+        content.rimModel = [catalogue](engine::Scene& s, int rim) -> engine::GameObject* {
+            if (!*catalogue || rim < 0 || rim >= static_cast<int>((*catalogue)->rims.size())) return nullptr;
+            return buildRimTemplate(s, (*catalogue)->rims[static_cast<size_t>(rim)]);
         };
         content.vehicleLook = [catalogue](engine::Scene& s, int vehicle) -> engine::GameObject* {
             if (!*catalogue || vehicle < 0 || vehicle >= static_cast<int>((*catalogue)->vehicles.size())) return nullptr;

@@ -17,7 +17,15 @@ inline const std::string drivingSceneName = "driving";
 struct DrivingSceneContent {
     // Templates made in the scene; index = vehicle index / rim index.
     std::function<std::vector<engine::GameObject*>(engine::Scene&)> vehicleTemplates;
+    // Or the vehicles made one at a time, in the running scene, when first driven: how many there
+    // are and the maker of vehicle n's template. A run builds (and loads the model of) only the
+    // vehicle it drives.
+    int vehicleCount = 0;
+    std::function<engine::GameObject*(engine::Scene&, int vehicle)> vehicleTemplate;
     std::function<std::vector<engine::GameObject*>(engine::Scene&)> rimModels;
+    // Or the rims made one at a time, when first mounted, as the vehicles are.
+    int rimCount = 0;
+    std::function<engine::GameObject*(engine::Scene&, int rim)> rimModel;
     // The look of vehicle n without physics, made in the running scene (the best run's ghost wears
     // it); null when there is none.
     std::function<engine::GameObject*(engine::Scene&, int vehicle)> vehicleLook;

@@ -3,6 +3,8 @@
 #include "src/scenes/test_track_scene.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -173,17 +175,21 @@ void buildGround(engine::Scene& scene, const TestTrackValues& v) {
         }
 }
 
-// The track's level controller with every vehicle template and rim model of the catalogue; the
-// vehicle is created on its spawn point when the controller starts.
+// The track's level controller with every rim model of the catalogue (J cycles them) and its
+// vehicles, of which only the one driven is made, when the controller starts; the vehicle is created
+// on its spawn point then.
 TestTrack* buildLevelController(engine::Scene& scene) {
     engine::GameObject* root = scene.createObject("TestTrack");
     auto* track = root->addComponent<TestTrack>();
     track->currentBike = TestTrack::startVehicle;
-    auto catalogue = loadVehicleCatalogue(engine::Engine::current().assetsFolder() / kVehicleCatalogueFile);
-    if (catalogue) {
-        for (const auto& v : catalogue->vehicles)
-            track->bikeTemplates.push_back(buildVehicleTemplate(scene, v, static_cast<int>(track->bikeTemplates.size())));
-        for (const auto& r : catalogue->rims) track->tyreTemplates.push_back(buildRimTemplate(scene, r));
+    auto catalogue = std::make_shared<std::optional<VehicleCatalogue>>(
+        loadVehicleCatalogue(engine::Engine::current().assetsFolder() / kVehicleCatalogueFile));
+    if (*catalogue) {
+        track->bikeTemplates.assign((*catalogue)->vehicles.size(), nullptr);
+        track->buildBikeTemplate = [catalogue, at = &scene](int vehicle) {
+            return buildVehicleTemplate(*at, (**catalogue).vehicles.at(static_cast<size_t>(vehicle)), vehicle);
+        };
+        for (const auto& r : (*catalogue)->rims) track->tyreTemplates.push_back(buildRimTemplate(scene, r));
     }
     track->spawnPoint = scene.createObject("SpawnPoint", &root->transform());
     return track;

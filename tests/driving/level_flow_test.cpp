@@ -4,6 +4,7 @@
 // and respawns, pause.
 #include "tests/driving/driving_fixture.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/engine.h"
@@ -360,6 +361,13 @@ TEST_F(RunChoiceTest, TheChosenLevelAndVehicleAreDrivenFromMemoryUntilTheMenu) {
         EXPECT_EQ(gm->currentLevel, level) << when;
         EXPECT_EQ(gm->currentBike, vehicle) << when;
         EXPECT_EQ(gm->bikeObj->name, gm->bikeTemplates.at(static_cast<size_t>(vehicle))->name) << when;
+        // A level start makes (and loads the models of) only the vehicle and the rim it drives.
+        auto made = [](const std::vector<engine::GameObject*>& templates) {
+            return std::count_if(templates.begin(), templates.end(), [](const engine::GameObject* t) { return t; });
+        };
+        EXPECT_GT(gm->bikeTemplates.size(), 1u) << when;
+        EXPECT_EQ(made(gm->bikeTemplates), 1) << when;
+        EXPECT_LE(made(gm->tyreTemplates), 1) << when;
     };
     auto expectNothingStored = [&](const char* when) {
         for (const char* key : {"Mode", "CurrentLevel", "CurrentVehicle", "Vehicle17"})

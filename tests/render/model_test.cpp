@@ -240,6 +240,75 @@ TEST(ModelLoading, TexturesStayCompressedWhenNothingIsDrawn) {
     ModelCache::clear();
 }
 
+// Headless runs load models without their vertex data: everything but the vertices is as a full
+// load makes it, and each primitive still knows its bounds.
+TEST(ModelLoading, WithoutVertexDataAModelKeepsItsNodesMaterialsAndBounds) {
+    auto expectSameButVertices = [](const Model& full, const Model& light) {
+        ASSERT_EQ(light.nodes.size(), full.nodes.size());
+        for (size_t i = 0; i < full.nodes.size(); ++i) {
+            SCOPED_TRACE(full.nodes[i].name);
+            EXPECT_EQ(light.nodes[i].name, full.nodes[i].name);
+            EXPECT_EQ(light.nodes[i].parent, full.nodes[i].parent);
+            EXPECT_EQ(light.nodes[i].mesh, full.nodes[i].mesh);
+            EXPECT_EQ(light.nodes[i].position, full.nodes[i].position);
+            EXPECT_EQ(light.nodes[i].rotation, full.nodes[i].rotation);
+            EXPECT_EQ(light.nodes[i].extras, full.nodes[i].extras);
+        }
+        EXPECT_EQ(light.roots, full.roots);
+        EXPECT_EQ(light.materials.size(), full.materials.size());
+        EXPECT_EQ(light.textures.size(), full.textures.size());
+        ASSERT_EQ(light.meshes.size(), full.meshes.size());
+        for (size_t m = 0; m < full.meshes.size(); ++m) {
+            ASSERT_EQ(light.meshes[m].primitives.size(), full.meshes[m].primitives.size());
+            for (size_t p = 0; p < full.meshes[m].primitives.size(); ++p) {
+                const auto& a = full.meshes[m].primitives[p];
+                const auto& b = light.meshes[m].primitives[p];
+                SCOPED_TRACE(a.mesh->name);
+                EXPECT_EQ(b.mesh->name, a.mesh->name);
+                EXPECT_EQ(b.material->name, a.material->name);
+                EXPECT_TRUE(b.mesh->vertices.empty());
+                EXPECT_TRUE(b.mesh->indices.empty());
+                EXPECT_TRUE(near(b.mesh->boundsMin, a.mesh->boundsMin, 1e-5f))
+                    << glm::to_string(b.mesh->boundsMin) << " " << glm::to_string(a.mesh->boundsMin);
+                EXPECT_TRUE(near(b.mesh->boundsMax, a.mesh->boundsMax, 1e-5f))
+                    << glm::to_string(b.mesh->boundsMax) << " " << glm::to_string(a.mesh->boundsMax);
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("the fixture");
+        Fixture f;
+        const auto bytes = f.b.glb();
+        const auto full = parseModel(bytes, "fixture.glb");
+        const auto light = parseModel(bytes, "fixture.glb", {}, false, false);
+        ASSERT_FALSE(full->meshes.empty());
+        EXPECT_FALSE(full->meshes[0].primitives[0].mesh->vertices.empty());
+        EXPECT_EQ(light->problems, full->problems);
+        expectSameButVertices(*full, *light);
+    }
+    {
+        SCOPED_TRACE("a vehicle of the game, through the cache as a headless run loads it");
+        skyway::test::HeadlessGame game;
+        ModelCache::clear();
+        ModelCache::setVertexData(false);
+        const auto file = std::filesystem::path(SKYWAY_ASSETS_DIR) / "models/vehicles/vehicle00.glb";
+        const ModelRef light = ModelCache::load(file);
+        ModelCache::setVertexData(true);
+        // The models check reads every vertex whatever the cache does.
+        const auto full = ModelCache::read(file);
+        ASSERT_TRUE(light && full);
+        EXPECT_TRUE(light->ok()) << light->problemSummary();
+        EXPECT_GT(full->triangleCount(), 0u);
+        EXPECT_EQ(light->triangleCount(), 0u);
+        expectSameButVertices(*full, *light);
+        GameObject* root = instantiateModel(light, game.world().activeScene());
+        EXPECT_NE(findModelNode(*root, "wheel_FL"), nullptr);
+        game.frames(2);
+        EXPECT_EQ(errorLines(game.console()), 0);
+        ModelCache::clear();
+    }
+}
+
 TEST(ModelLoading, APictureThatCannotBeDecodedSaysSoAndDrawsAsTheCheckerWhenFirstDrawn) {
     SKYWAY_GL_GAME(game);
     ModelCache::clear();

@@ -3,6 +3,7 @@
 // Local notifications: the channels and the four reminders of a launch, launches that replace
 // rather than pile up, scene-placed notifications, delivery while the game runs, and the pending
 // file on disk (listed by `skyway notifications`, damaged ones read as empty).
+#include <algorithm>
 #include <fstream>
 
 #include "engine/platform/console.h"
@@ -109,6 +110,34 @@ TEST_F(RetentionTest, ASecondLaunchCancelsAndReschedulesInsteadOfPilingUp) {
     EXPECT_EQ(NotificationManager::instance, s.manager);
     EXPECT_EQ(g.game.world().findAllOfType<NotificationManager>().size(), 1u);
     EXPECT_EQ(pending(s).size(), 4u);
+}
+
+TEST_F(RetentionTest, WhatIsPendingReachesTheFileByTheEndOfItsFrameAndAtShutdown) {
+    TempFolder folder;
+    const auto file = folder / "notifications.json";
+    auto idsOnDisk = [&file] {
+        std::string error;
+        std::vector<int> ids;
+        const auto entries = sdk::NotificationsManager::readFile(file, error);
+        EXPECT_TRUE(entries) << error;
+        if (entries)
+            for (const auto& e : *entries) ids.push_back(e.notification.id.value_or(-1));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    {
+        CalendarGame g(local(2024, 3, 5, 14, 0, 0), {.dataFolder = folder.path()});
+        LaunchedServices s = launchNotifications(g.game);
+        EXPECT_EQ(idsOnDisk().size(), 4u) << "the launch's reminders, written at the end of its first frame";
+        s.manager->LongNote(10);
+        s.manager->ShortNote(11);
+        g.game.frames(1);
+        EXPECT_EQ(idsOnDisk().size(), 6u);
+        s.manager->LongNote(12);  // and the game ends before another frame
+    }
+    const auto ids = idsOnDisk();
+    EXPECT_EQ(ids.size(), 7u);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 12), ids.end()) << "scheduled just before shutdown";
 }
 
 TEST_F(RetentionTest, WithoutAnInitialisedPackageNothingIsScheduled) {
