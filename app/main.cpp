@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "sdk/ads/ad_mediation.h"
 #include "src/core/stored_keys.h"
 #include "src/gameplay/autopilot.h"
+#include "src/gameplay/bike_control.h"
+#include "src/gameplay/game_manager.h"
 #include "src/gameplay/test_track_level.h"
 #include "src/promo/promo_web.h"
 #include "src/replay/replay_player.h"
@@ -146,6 +149,28 @@ int runGame(const app::Options& options, const std::function<int(engine::Engine&
             for (const auto& id : ids) std::cout << id << "\n";
             std::cout.flush();
             listed = true;
+        });
+    }
+    // Developers: where the driven vehicle is each frame, to find the frame of a moment (the top
+    // of a jump) for a screenshot.
+    std::ofstream trace;
+    if (!options.traceVehicleFile.empty()) {
+        trace.open(options.traceVehicleFile, std::ios::trunc);
+        if (!trace) {
+            engine::Console::error("--trace-vehicle: cannot write \"" + options.traceVehicleFile + "\"");
+            return 2;
+        }
+        trace << "frame time x y z speed\n";
+        engine.addBeforeRenderHook([&engine, &trace] {
+            const skyway::GameManager* level = skyway::GameManager::instance;
+            if (!level || !level->bikeObj) return;
+            const glm::vec3 p = level->bikeObj->transform().position();
+            const auto* drive = level->bikeObj->getComponent<skyway::BikeControl>();
+            char line[160];
+            std::snprintf(line, sizeof line, "%lld %.4f %.3f %.3f %.3f %.2f\n",
+                          static_cast<long long>(engine.clock().frameCount()), engine.clock().time(), p.x, p.y, p.z,
+                          drive ? drive->speed : 0.0f);
+            trace << line;
         });
     }
     long lastFrame = options.frames;

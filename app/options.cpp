@@ -100,6 +100,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             if (!parseNumber(v, o.listWidgetsFrame) || o.listWidgetsFrame < 1)
                 return (error = "--list-widgets needs a frame number ≥ 1"), false;
+        } else if (a == "--trace-vehicle") {
+            if (!value(o.traceVehicleFile)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -148,6 +150,9 @@ options:
                     and notifications see that time; for developers, never offered in the game
   --list-widgets N  print the ids of the visible, pressable widgets at frame N (for `click ID`
                     in scripts); without --frames the run ends there
+  --trace-vehicle FILE
+                    write the driven vehicle's place and speed to FILE every frame ("frame time x y z
+                    speed", frames as --frames counts them): find a frame to take a --screenshot of
   --frame-stats     at exit, print the median, 95th and 99th percentile frame time (the F3
                     overlay shows those of the latest frames live)
   --version         print the version

@@ -25,6 +25,7 @@ struct Options {
     long mode = -1;     // with --level: stored mode of the level to start (0 RiveRadu, 1 RARizoru)
     long level = -1;    // with --mode: level index to start, from 0
     long listWidgetsFrame = -1;  // print the pressable widgets' ids at this frame (-1: never)
+    std::string traceVehicleFile;  // developers: the driven vehicle's place and speed every frame go here
     std::string promoSettingsFile;  // developers: the cross-promotion's addresses from this file
     float clockOffsetHours = 0;  // developers: moves the calendar clock (daily rewards, notifications)
     bool autopilot = false;  // with --mode/--level: the autopilot drives the level, then the run ends

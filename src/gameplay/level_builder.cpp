@@ -212,8 +212,17 @@ void addWorld(const LevelData& level, engine::World& world, engine::Transform& p
     if (lo.x > hi.x) lo = hi = glm::vec3(0);
     engine::GameObject* backdrop = engine::instantiateModel(model, parent);
     backdrop->transform().setLocalPosition({(lo.x + hi.x) / 2, 0, (lo.z + hi.z) / 2});
-    const int root = model->roots.empty() ? -1 : model->roots.front();
-    const nlohmann::json& extras = root >= 0 ? model->nodes[static_cast<size_t>(root)].extras : nlohmann::json();
+    std::vector<engine::Camera*> skies;
+    for (auto* camera : world.findAllOfType<engine::Camera>())
+        if (camera->clear == engine::CameraClear::Sky) skies.push_back(camera);
+    applyWorldSky(*model, world.findFirstOfType<engine::RenderSettings>(), skies);
+}
+
+}  // namespace
+
+void applyWorldSky(const engine::Model& model, engine::RenderSettings* settings, const std::vector<engine::Camera*>& cameras) {
+    const int root = model.roots.empty() ? -1 : model.roots.front();
+    const nlohmann::json& extras = root >= 0 ? model.nodes[static_cast<size_t>(root)].extras : nlohmann::json();
     if (!extras.is_object() || !extras.contains("sky") || !extras["sky"].is_object()) return;
     const nlohmann::json& sky = extras["sky"];
     // A colour of the world's sky: three numbers; anything else leaves `out` as it was.
@@ -223,20 +232,17 @@ void addWorld(const LevelData& level, engine::World& world, engine::Transform& p
             if (!c.is_number()) return;
         out = {sky[key][0].get<float>(), sky[key][1].get<float>(), sky[key][2].get<float>(), 1};
     };
-    if (auto* settings = world.findFirstOfType<engine::RenderSettings>()) {
+    if (settings) {
         if (sky.contains("fogStart") && sky["fogStart"].is_number()) settings->fogStart = sky["fogStart"].get<float>();
         if (sky.contains("fogEnd") && sky["fogEnd"].is_number()) settings->fogEnd = sky["fogEnd"].get<float>();
         colour("fog", settings->fogColor);
     }
-    // The cameras that draw the sky draw this world's: its zenith, and its horizon fading into the fog.
-    for (auto* camera : world.findAllOfType<engine::Camera>())
-        if (camera->clear == engine::CameraClear::Sky) {
-            colour("zenith", camera->sky.zenith);
-            colour("horizon", camera->sky.horizon);
-        }
+    // The cameras draw this world's sky: its zenith, and its horizon fading into the fog.
+    for (auto* camera : cameras) {
+        colour("zenith", camera->sky.zenith);
+        colour("horizon", camera->sky.horizon);
+    }
 }
-
-}  // namespace
 
 bool addGateLook(engine::GameObject& gate, std::string_view kind, glm::vec3 size, std::string_view theme) {
     if (theme.empty() || !engine::Engine::exists()) return false;

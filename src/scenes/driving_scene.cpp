@@ -544,10 +544,13 @@ struct DrivingSceneBuilder {
         menu::icon(gauge->transform(), "SpeedIcon", "speed", h.speedIcon, {1, 1, 1, 0.85f});
         gm->speedText = hudLabel(&gauge->gameObject(), "SpeedText", h.speed.place, h.speed.fontSize,
                                  engine::TextAnchor::MiddleRight);
-        auto* unit = hudLabel(&gauge->gameObject(), "SpeedUnit", h.speedUnit.place, h.speedUnit.fontSize,
-                              engine::TextAnchor::MiddleRight);
-        unit->gameObject().addComponent<LocalizedText>("hud.speed_unit");
-        unit->color.a = 0.75f;
+        // The number is the drive model's own speed reading (the body's metres a second × 2.7, the
+        // unit the level rules and the recovery thresholds count in), not km/h: the caption names
+        // it plainly.
+        auto* speedCaption = hudLabel(&gauge->gameObject(), "SpeedCaption", h.speedUnit.place, h.speedUnit.fontSize,
+                                      engine::TextAnchor::MiddleRight);
+        speedCaption->gameObject().addComponent<LocalizedText>("hud.speed");
+        speedCaption->color.a = 0.75f;
         auto* chip = ui::createImage(gauge->transform(), "GearChip", h.gearChip, h.gearChipColor, h.gearChip.size.x / 2);
         chip->raycastTarget = false;
         gm->gearText = hudLabel(&chip->gameObject(), "GearText", h.gear.place, h.gear.fontSize);

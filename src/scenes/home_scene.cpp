@@ -23,6 +23,7 @@
 #include "src/retention/reward_integration.h"
 #include "src/scenes/boot_scene.h"
 #include "src/scenes/garage_builder.h"
+#include "src/scenes/menu_backdrop.h"
 #include "src/scenes/showcase_scene.h"
 #include "src/ui/achievements_manager.h"
 #include "src/ui/controls_page.h"
@@ -179,6 +180,7 @@ struct HomeBuilder {
     GameObject* modePanel = nullptr;
     GameObject* vehiclePanel = nullptr;
     GarageParts garage{};
+    MenuBackdrop backdrop{};
     GameObject* levelPanel = nullptr;
     GameObject* loadingPanel = nullptr;
     GameObject* storePanel = nullptr;
@@ -319,12 +321,19 @@ struct HomeBuilder {
         // Back on the main menu asks whether to quit.
         keysFor(mainPanel, play, [m = menu] { m->Quit(); });
 
-        // The park behind the menu turns slowly on its own, and a drag across the menu turns it
-        // (only while the main panel shows).
+        // The podium behind the menu (or the park, where the backdrop could not be drawn) turns
+        // slowly on its own, and a drag across the menu turns it (only while the main panel shows).
+        if (backdrop.podium) {
+            auto* spin = ui::createRect(p, "ParkTurn", Place::fill())->addComponent<CamRotate>();
+            spin->camObj = backdrop.podium;
+            spin->target = backdrop.turntable;
+            spin->speed = content.parkTurnSpeed;
+            backdrop.vehicle->watched = mainPanel;  // back on the main menu: the vehicle as the garage left it
+        }
         GameObject* pivot = nullptr;
         for (GameObject* root : scene.rootObjects())
             if (root->name == "CameraPivot") pivot = root;
-        if (pivot) {
+        if (pivot && !backdrop.podium) {
             GameObject* turntable = scene.createObject("ParkTurntable");
             turntable->transform().setPosition(pivot->transform().position());
             auto* spin = ui::createRect(p, "ParkTurn", Place::fill())->addComponent<CamRotate>();
@@ -884,10 +893,13 @@ struct HomeBuilder {
     void build() {
         scene.createObject("GameServicesGuard")->addComponent<GameServicesGuard>();
         scene.createObject("ScreenShotTaker")->addComponent<ScreenShotTaker>();  // developers: L saves the frame
-        // The display car stands to the right of the Play button, in full view over the button row.
-        buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .carSpot = content.displayCarSpot,
-                                                  .carHeading = content.displayCarHeading, .swingingCamera = false,
-                                                  .exhibits = false});
+        backdrop = buildMenuBackdrop(scene);
+        // Where the backdrop cannot be drawn, the park: its display car to the right of the Play
+        // button, in full view over the button row.
+        if (!backdrop.podium)
+            buildShowcaseScene(scene, ShowcaseOptions{.widgetPanel = false, .carSpot = content.displayCarSpot,
+                                                      .carHeading = content.displayCarHeading, .swingingCamera = false,
+                                                      .exhibits = false});
 
         GameObject* root = ui::createCanvas(scene);
         canvas = &root->transform();
@@ -897,7 +909,7 @@ struct HomeBuilder {
         achievements = root->addComponent<AchievementsManager>();
         promo = root->addComponent<PromoEntry>();
 
-        // A soft shade over the park so the panels read well.
+        // A soft shade over the backdrop so the panels read well.
         ui::createImage(*canvas, "Shade", Place::fill(), {0.02f, 0.04f, 0.10f, 0.35f})->raycastTarget = false;
         buildMain();
         buildMode();

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Skyway Stunts developers
 // SPDX-License-Identifier: MIT
 #pragma once
-// The menu scene "home": the park behind the menu's panels (main, mode, vehicle, levels, loading
-// screen, store, settings, achievements, quit, privacy policy), built from assets/ui/home.json.
+// The menu scene "home": the backdrop (src/scenes/menu_backdrop.h) behind the menu's panels (main,
+// mode, vehicle, levels, loading screen, store, settings, achievements, quit, privacy policy),
+// built from assets/ui/home.json.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ struct HomeContent {
     float achievementRowHeight = 118;
     // The Play button's beat: first after this many seconds, then at this interval.
     float playPulseDelay = 2, playPulseInterval = 5;
-    // Degrees a second the park behind the main menu turns by itself (a drag turns it too).
+    // Degrees a second the podium (or the park) behind the main menu turns by itself (a drag turns
+    // it too).
     float parkTurnSpeed = 3;
     std::vector<AchievementEntry> achievements;
     // Where the park's display car stands behind the main menu, and its heading in degrees.

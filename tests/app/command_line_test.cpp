@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Skyway Stunts developers
 // SPDX-License-Identifier: MIT
 // The skyway binary as a player or developer runs it.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -38,6 +40,44 @@ TEST(CommandLineTest, HeadlessRunOnAFreshFolderEndsWithItsSummary) {
         << out;
     EXPECT_NE(out.find("headless run: 603 frames, 10.0"), std::string::npos) << out;
     EXPECT_NE(out.find("s game time, scene \"home\", 0 errors"), std::string::npos) << out;
+}
+
+// --trace-vehicle: one line a frame from the driven vehicle's first frame to the last of --frames,
+// numbered as --frames counts, the vehicle moving once the countdown is over; a file that cannot be
+// written ends the run before it starts.
+TEST(CommandLineTest, TheVehicleTraceHasALineForEveryFrameOfTheLevel) {
+    TempFolder data;
+    std::string out;
+    const auto script = data.path() / "consent.script";
+    std::ofstream(script) << "@3 click Consent/Panel/Dialog/Allow\n";
+    ASSERT_EQ(runSkyway("--headless --frames 20 --script " + script.string() + " --data-dir " + data.path().string(), out), 0)
+        << out;
+    const auto trace = data.path() / "trace.txt";
+    ASSERT_EQ(runSkyway("--headless --frames 900 --mode 1 --level 0 --autopilot --data-dir " + data.path().string() +
+                            " --trace-vehicle " + trace.string(), out),
+              3)
+        << "stopped before the finish: " << out;
+    std::ifstream in(trace);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "frame time x y z speed");
+    long frame = 0, previous = -1, lines = 0;
+    double time = 0, x = 0, y = 0, z = 0, speed = 0, firstZ = 0, topSpeed = 0;
+    while (in >> frame >> time >> x >> y >> z >> speed) {
+        if (previous >= 0) EXPECT_EQ(frame, previous + 1) << "one line a frame";
+        if (lines++ == 0) firstZ = z;
+        previous = frame;
+        topSpeed = std::max(topSpeed, speed);
+    }
+    EXPECT_EQ(frame, 900) << "the last frame run";
+    EXPECT_GT(lines, 600);
+    EXPECT_GT(std::abs(z - firstZ), 5) << "the autopilot drove off";
+    EXPECT_GT(topSpeed, 10);
+
+    EXPECT_EQ(runSkyway("--headless --frames 5 --data-dir " + data.path().string() + " --trace-vehicle " +
+                            (data.path() / "no-such-folder" / "trace.txt").string(), out),
+              2);
+    EXPECT_NE(out.find("--trace-vehicle: cannot write"), std::string::npos) << out;
 }
 
 TEST(CommandLineTest, BadOptionsExitWithStatusTwo) {

@@ -167,10 +167,11 @@ TEST_F(DrivingTest, TheHudDrawsItsSignsWithTheInterfaceIcons) {
         ASSERT_TRUE(picture) << path << ": the icon file loads";
         EXPECT_EQ(picture->width, 128) << path;
     }
-    // The gauge shows the speed over its unit and the gear in its chip.
+    // The gauge shows the speed over its caption and the gear in its chip. The number is the drive
+    // model's speed reading (not km/h), so the caption claims no unit.
     until(9.5);
     EXPECT_EQ(gm()->speedText->transform().parent()->gameObject().name, "SpeedGauge");
-    EXPECT_EQ(text(game->world().findByPath("Canvas/GameplayPanel/SpeedGauge/SpeedUnit")->getComponent<engine::Text>()), "km/h");
+    EXPECT_EQ(text(game->world().findByPath("Canvas/GameplayPanel/SpeedGauge/SpeedCaption")->getComponent<engine::Text>()), "Speed");
     EXPECT_EQ(gm()->gearText->transform().parent()->gameObject().name, "GearChip");
 }
 

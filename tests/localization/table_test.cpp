@@ -96,10 +96,9 @@ TEST(TranslationTableTest, LoadsWholeWithUniqueKeysAndFiveStringsEach) {
 }
 
 TEST(TranslationTableTest, EveryEntryIsTranslatedExceptTextsThatReadTheSameEverywhere) {
-    // Gear letters, two words and the speed unit every language uses, and the language names, each shown
-    // in its own language.
-    const std::set<std::string> sameEverywhere = {"R", "N", "NITRO", "upgrade.turbo", "upgrade.nitro", "hud.speed_unit",
-                                                  "controls.nitro",
+    // Gear letters, a few words every language uses, and the language names, each shown in its own
+    // language.
+    const std::set<std::string> sameEverywhere = {"R", "N", "NITRO", "upgrade.turbo", "upgrade.nitro", "controls.nitro",
                                                   "language.english", "language.french", "language.spanish",
                                                   "language.italian", "language.german"};
     for (const auto& item : shippedTable().localizationItems) {

@@ -9,6 +9,12 @@
 
 #include "sdk/ads/ad_mediation.h"
 #include "src/core/connectivity_checker.h"
+#include "src/core/database_manager.h"
+#include "src/core/stored_keys.h"
+#include "src/garage/customization_manager.h"
+#include "src/garage/saved_build.h"
+#include "src/scenes/menu_backdrop.h"
+#include "src/vehicles/vehicle_look.h"
 #include "src/ui/ui_effects.h"
 #include "tests/menu/menu_fixture.h"
 
@@ -23,8 +29,29 @@ struct MenuEffectsTest : MenuTest {
     }
     float playScale() { return find("Canvas/MainPanel/Play")->transform().localScale().x; }
     float pivotYaw() {
-        const glm::vec3 f = find("CameraPivot")->transform().forward();
+        const glm::vec3 f = find("MenuBackdrop/menu/menu/podium")->transform().forward();
         return glm::degrees(std::atan2(f.x, f.z));
+    }
+    PodiumVehicle* podium() {
+        auto* stand = find("MenuBackdrop/menu/menu/podium/PodiumVehicle");
+        return stand ? stand->getComponent<PodiumVehicle>() : nullptr;
+    }
+    // The name of the rim mounted on the podium vehicle's front axle, or "" when none is.
+    std::string podiumRim() {
+        engine::GameObject* car = podium() ? podium()->display() : nullptr;
+        engine::Transform* axle = car ? car->transform().find("WheelFront") : nullptr;
+        return axle && axle->childCount() > 0 ? axle->child(0)->gameObject().name : "";
+    }
+    glm::vec3 podiumPaint() {
+        engine::GameObject* car = podium() ? podium()->display() : nullptr;
+        engine::MaterialRef paint = car ? vehiclePaint(*car) : nullptr;
+        return paint ? glm::vec3(paint->color()) : glm::vec3(-1);
+    }
+    void saveRecord(int vehicle, glm::vec3 paint, int rim) {
+        const auto catalogue = loadVehicleCatalogue(game.engine().assetsFolder() / kVehicleCatalogueFile);
+        ASSERT_TRUE(catalogue);
+        const std::string file = catalogue->vehicles[static_cast<size_t>(vehicle)].fileName;
+        ASSERT_TRUE(saveBuild(prefs(), game.engine().dataFolder(), file, PlayerData(file, paint.r, paint.g, paint.b, rim)));
     }
 };
 
@@ -65,8 +92,8 @@ TEST_F(MenuEffectsTest, TitlesCarryGradients) {
     EXPECT_EQ(gradient->StartColor, glm::u8vec4(255, 236, 150, 255));
 }
 
-// The park turns by itself behind the main menu and a drag across the menu turns it further.
-TEST_F(MenuEffectsTest, TheParkTurnsBehindTheMainMenu) {
+// The podium turns by itself behind the main menu and a drag across the menu turns it further.
+TEST_F(MenuEffectsTest, ThePodiumTurnsBehindTheMainMenu) {
     home();
     const float before = pivotYaw();
     game.seconds(2);
@@ -78,6 +105,43 @@ TEST_F(MenuEffectsTest, TheParkTurnsBehindTheMainMenu) {
          "+5 pointer_up 300 200");
     game.frames(60);
     EXPECT_GT(pivotYaw() - beforeDrag, 30) << "200 pixels: 40 degrees of turn";
+}
+
+// The podium shows the current vehicle as its build record has it (paint and rim), and shows the
+// choice again when the main menu comes back after the vehicle or its build changed.
+TEST_F(MenuEffectsTest, ThePodiumShowsTheCurrentVehicleAsItsBuildHasIt) {
+    answeredBefore();
+    prefs().setInt(keys::kCurrentVehicle, 5);
+    saveRecord(5, {0.1f, 0.8f, 0.25f}, 3);
+    home();
+    ASSERT_TRUE(podium());
+    ASSERT_TRUE(CustomizationManager::instance);
+    const auto& rims = CustomizationManager::instance->rimModels;
+    ASSERT_GT(rims.size(), 6u);
+    EXPECT_EQ(podium()->shownVehicle(), 5);
+    EXPECT_NEAR(glm::distance(podiumPaint(), glm::vec3(0.1f, 0.8f, 0.25f)), 0, 1e-5f);
+    EXPECT_EQ(podiumRim(), rims[3]->name);
+    engine::GameObject* first = podium()->display();
+
+    // Another vehicle and another build while the menu is away: shown once it is back.
+    ASSERT_TRUE(click("Canvas/MainPanel/Play"));
+    DatabaseManager::instance->SetCurrentVehicle(2);
+    saveRecord(2, {0.9f, 0.1f, 0.6f}, 6);
+    game.frames(3);
+    EXPECT_EQ(podium()->shownVehicle(), 5) << "not while the main menu is away";
+    ASSERT_TRUE(click("Canvas/ModePanel/Back"));
+    EXPECT_EQ(podium()->shownVehicle(), 2);
+    EXPECT_NEAR(glm::distance(podiumPaint(), glm::vec3(0.9f, 0.1f, 0.6f)), 0, 1e-5f);
+    EXPECT_EQ(podiumRim(), rims[6]->name);
+    EXPECT_NE(podium()->display(), first);
+    EXPECT_EQ(find("MenuBackdrop/menu/menu/podium/PodiumVehicle")->transform().childCount(), 1) << "the old one is gone";
+
+    // Nothing changed: the same display stays.
+    engine::GameObject* second = podium()->display();
+    ASSERT_TRUE(click("Canvas/MainPanel/Play"));
+    ASSERT_TRUE(click("Canvas/ModePanel/Back"));
+    EXPECT_EQ(podium()->display(), second);
+    EXPECT_EQ(errors(), 0);
 }
 
 // The developer aids in the settings show only when testing; the debugger button opens the ad
