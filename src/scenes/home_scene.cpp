@@ -289,7 +289,7 @@ struct HomeBuilder {
              "settings"},
             {"RateUs", "home.rate_us", [m = menu] { m->RateUs(); }, "star"},
             {"MoreGames", "home.more_games", [p = promo] { p->MoreGames(); }, "play"},
-            {"Quit", "home.quit", [m = menu] { m->Quit(); }, nullptr},
+            {"Quit", "home.quit", [m = menu] { m->Quit(); }, "back"},
         };
         const float width = 186, gap = 18, total = 6 * width + 5 * gap;
         std::vector<Button*> buttons;
@@ -298,7 +298,8 @@ struct HomeBuilder {
             Button* b = menu::button(p, row[i].name, row[i].key, Place::at({0.5f, 0}, {x, 96}, {width, 100}),
                                      i == 0 ? ButtonKind::Primary : i == 5 ? ButtonKind::Danger : ButtonKind::Secondary);
             b->onClick.addListener(row[i].action);
-            if (row[i].icon) menu::addButtonIcon(*b, row[i].icon, 40);
+            // Icons above the captions, so "Achievements" has the button's whole width.
+            if (row[i].icon) menu::addButtonIconAbove(*b, row[i].icon, 36);
             buttons.push_back(b);
             if (i == 4) moreGamesButton = &b->gameObject();
             if (i == 0) b->gameObject().getComponent<Image>()->color = menu::kGreen;
@@ -312,8 +313,9 @@ struct HomeBuilder {
                 achievements->notification = &badge->gameObject();
             }
         }
-        // One size for the row; a long caption ("Weitere Spiele") takes two lines.
-        menu::sameTextSize(*mainPanel, buttons, true);
+        // One size for the row, on one line under the icons: a long caption ("Weitere Spiele")
+        // makes the whole row a little smaller.
+        menu::sameTextSize(*mainPanel, buttons);
         Button* policy = menu::button(p, "PrivacyPolicy", "home.privacy_policy",
                                       Place::at({0, 0}, {24, 12}, {420, 60}), ButtonKind::Secondary);
         policy->gameObject().getComponent<Image>()->color = {0, 0, 0, 0};

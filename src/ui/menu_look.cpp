@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "src/ui/menu_look.h"
 
+#include <algorithm>
+
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/uniform_text.h"
 #include "src/localization/localized_text.h"
@@ -61,6 +63,20 @@ void addButtonIcon(engine::Button& button, const std::string& iconName, float si
             const float shift = size + inset;
             rect->anchoredPosition.x += shift * (1 - rect->pivot.x);
             rect->sizeDelta.x -= shift;
+        }
+}
+
+void addButtonIconAbove(engine::Button& button, const std::string& iconName, float size) {
+    const float inset = size * 0.2f;
+    icon(button.transform(), "Icon", iconName, ui::Place::at({0.5f, 1}, {0, -inset}, {size, size}));
+    if (engine::Transform* caption = button.transform().find("Label"))
+        if (auto* rect = caption->gameObject().getComponent<engine::RectTransform>()) {
+            // The caption keeps its bottom; its top moves below the icon, and it takes nearly the
+            // button's whole width (a row of narrow buttons under icons).
+            const float shift = size + inset;
+            rect->anchoredPosition.y -= shift * rect->pivot.y;
+            rect->sizeDelta.y -= shift;
+            rect->sizeDelta.x = std::max(rect->sizeDelta.x, -8.0f);
         }
 }
 

@@ -33,6 +33,8 @@ engine::Button* iconButton(engine::Transform& parent, const std::string& name, c
                            float inset = 14);
 // Puts `icon` at the left of a captioned button, the caption moved right to make room for it.
 void addButtonIcon(engine::Button& button, const std::string& icon, float size);
+// Puts `icon` at the top of a captioned button, the caption below it across the button's width.
+void addButtonIconAbove(engine::Button& button, const std::string& icon, float size);
 // The captions of a row of buttons at one size, the largest that fits them all (on `holder`);
 // `wrap` lets long captions take two lines.
 void sameTextSize(engine::GameObject& holder, const std::vector<engine::Button*>& row, bool wrap = false);
