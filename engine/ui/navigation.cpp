@@ -255,6 +255,10 @@ bool UiNavigation::stepped(Held& state, bool heldNow, float dt) {
     return true;
 }
 
+namespace {
+bool usable(const Selectable* widget) { return widget && widget->isActiveAndEnabled() && widget->isInteractable(); }
+}  // namespace
+
 // Keeping the focus right needs the interface laid out, which a frame that draws nothing (every
 // headless run) would otherwise skip. So the full check runs only when something it depends on may
 // have changed: a panel or drop-down opened or closed, the focused widget went away, the window
@@ -266,7 +270,7 @@ bool UiNavigation::focusMayHaveMoved() {
         if (ref && ref->isActiveAndEnabled()) now.openPanels.push_back(ref.get());
     now.dropdown = ui_.openDropdown();
     now.focused = focused_.get();
-    now.focusedUsable = now.focused && now.focused->isActiveAndEnabled() && now.focused->isInteractable();
+    now.focusedUsable = usable(now.focused);
     now.window = engine_.window().size();
     // With nothing focused, a panel's buttons may appear any frame (a list filled after it opens).
     const bool changed = !checked_ || *checked_ != now || !now.focused;
@@ -301,7 +305,7 @@ void UiNavigation::frameStart() {
         // keepFocus may have moved the focus itself: what it settled on is what the next frame compares with.
         if (checked_) {
             checked_->focused = focused_.get();
-            checked_->focusedUsable = focused_ && focused_->isActiveAndEnabled() && focused_->isInteractable();
+            checked_->focusedUsable = usable(checked_->focused);
         }
     }
     readInput();

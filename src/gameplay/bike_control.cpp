@@ -452,15 +452,10 @@ void BikeControl::driveWheels(float forwardMetres, bool grounded) {
 void BikeControl::levelOnTheRoad() {
     // The physics cannot roll the body while its roll is frozen, so a knock that left it leaning
     // would leave it leaning for good: settle it onto the road under its wheels, a little each step.
-    glm::vec3 road(0);
-    for (int w = 0; w < wheels_->wheelCount(); ++w) {
-        const engine::WheelState s = wheels_->wheelState(w);
-        if (s.grounded) road += s.contactNormal;
-    }
-    if (glm::length(road) < 1e-3f) return;
-    road = glm::normalize(road);
+    const std::optional<glm::vec3> road = roadUnderWheels();
+    if (!road) return;
     engine::Transform& t = transform();
-    const float lean = std::asin(std::clamp(glm::dot(t.right(), road), -1.0f, 1.0f));
+    const float lean = std::asin(std::clamp(glm::dot(t.right(), *road), -1.0f, 1.0f));
     if (std::abs(lean) < 0.002f) return;
     t.setRotation(glm::angleAxis(-lean * 0.15f, t.forward()) * t.rotation());
 }
@@ -474,17 +469,23 @@ bool BikeControl::onLoop() const {
     return false;
 }
 
-void BikeControl::cushionLanding() {
+// The mean of the grounded wheels' contact normals; none with no wheel down.
+std::optional<glm::vec3> BikeControl::roadUnderWheels() const {
     glm::vec3 road(0);
     for (int w = 0; w < wheels_->wheelCount(); ++w) {
         const engine::WheelState s = wheels_->wheelState(w);
         if (s.grounded) road += s.contactNormal;
     }
-    if (glm::length(road) < 1e-3f) return;
-    road = glm::normalize(road);
+    if (glm::length(road) < 1e-3f) return std::nullopt;
+    return glm::normalize(road);
+}
+
+void BikeControl::cushionLanding() {
+    const std::optional<glm::vec3> road = roadUnderWheels();
+    if (!road) return;
     const glm::vec3 velocity = body_->velocity();
-    const float into = -glm::dot(velocity, road);
-    if (into > bikeSetting.landingSpeed) body_->setVelocity(velocity + road * (into - bikeSetting.landingSpeed));
+    const float into = -glm::dot(velocity, *road);
+    if (into > bikeSetting.landingSpeed) body_->setVelocity(velocity + *road * (into - bikeSetting.landingSpeed));
 }
 
 void BikeControl::steadyInTheAir() {

@@ -122,6 +122,7 @@ private:
     void cushionLanding();
     bool onLoop() const;  // a wheel rides a loop's deck
     void levelOnTheRoad();
+    std::optional<glm::vec3> roadUnderWheels() const;
     void autoRecover(float dt);
     engine::Sequence AfterEachStep();
     void standUpright();
